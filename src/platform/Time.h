@@ -1,0 +1,14 @@
+#pragma once
+// Frame time for game code, read from the running engine.
+namespace quill {
+class Time {
+public:
+    static float deltaTime();          // scaled
+    static float unscaledDeltaTime();
+    static float time();               // scaled seconds since launch
+    static float unscaledTime();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static long frameCount();
+};
+}  // namespace quill

@@ -1,0 +1,126 @@
+#include "platform/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "platform/GameObject.h"
+
+namespace quill {
+
+glm::quat QuatFromEuler(glm::vec3 d) {
+    const glm::vec3 r = glm::radians(d);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 EulerFromQuat(glm::quat q) {
+    // Inverse of y * x * z: read the angles off the rotation matrix.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    // m[col][row]
+    const float sx = -m[2][1];
+    float x, y, z;
+    if (std::abs(sx) < 0.99999f) {
+        x = std::asin(sx);
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0;
+    }
+    glm::vec3 deg = glm::degrees(glm::vec3(x, y, z));
+    for (int i = 0; i < 3; ++i) {
+        if (deg[i] < 0) deg[i] += 360.0f;
+        if (deg[i] >= 359.9995f) deg[i] = 0;
+        if (std::abs(deg[i]) < 5e-4f) deg[i] = 0;
+    }
+    return deg;
+}
+
+glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(glm::mat4(1), localScale_);
+    if (const GameObject* p = owner_->parent()) m = p->transform().localToWorld() * m;
+    return m;
+}
+
+glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
+
+glm::vec3 Transform::position() const {
+    const GameObject* p = owner_->parent();
+    return p ? glm::vec3(p->transform().localToWorld() * glm::vec4(localPosition_, 1)) : localPosition_;
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+    const GameObject* p = owner_->parent();
+    localPosition_ = p ? glm::vec3(p->transform().worldToLocal() * glm::vec4(world, 1)) : world;
+}
+
+glm::quat Transform::rotation() const {
+    const GameObject* p = owner_->parent();
+    return p ? glm::normalize(p->transform().rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(glm::quat world) {
+    const GameObject* p = owner_->parent();
+    localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+}
+
+void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
+
+glm::vec3 Transform::lossyScale() const {
+    const GameObject* p = owner_->parent();
+    return p ? p->transform().lossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::Translate(glm::vec3 delta, Space space) {
+    if (space == Space::Self) delta = rotation() * delta;
+    SetPosition(position() + delta);
+}
+
+void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
+    const glm::quat q = QuatFromEuler(eulerDegrees);
+    if (space == Space::Self)
+        localRotation_ = glm::normalize(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
+}
+
+void Transform::RotateAround(glm::vec3 point, glm::vec3 axis, float degrees) {
+    const glm::quat q = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    SetPosition(point + q * (position() - point));
+    SetRotation(q * rotation());
+}
+
+void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
+    const glm::vec3 dir = target - position();
+    if (glm::length(dir) < 1e-6f) return;
+    glm::vec3 up = worldUp;
+    if (glm::length(glm::cross(glm::normalize(dir), glm::normalize(up))) < 1e-6f) up = glm::vec3(0, 0, 1);
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), up));
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1)); }
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    return glm::vec3(worldToLocal() * glm::vec4(world, 1));
+}
+glm::vec3 Transform::TransformDirection(glm::vec3 local) const { return rotation() * local; }
+
+}  // namespace quill
