@@ -1,10 +1,224 @@
 #include "app/CommandLine.h"
 
-#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "app/Demo.h"
+#include "app/Runner.h"
+#include "app/Session.h"
+#include "platform/PreferencesStore.h"
+#include "platform/SceneLibrary.h"
+#if defined(QUILL_HAS_PLAYER) && __has_include("app/player/Player.h")
+#include "app/player/Player.h"
+#define QUILL_WITH_PLAYER 1
+#endif
 
 namespace quill {
-int RunCommandLine(int, char**) {
-    std::puts("quillenmoor");
-    return 0;
+namespace {
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quillenmoor";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "quillenmoor";
+    return std::filesystem::current_path() / "quillenmoor-data";
 }
+
+std::filesystem::path DefaultScenesDir() {
+    // Installed: <prefix>/bin/quillenmoor beside <prefix>/share/quillenmoor/scenes.
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const auto installed = exe.parent_path().parent_path() / "share" / "quillenmoor" / "scenes";
+        if (std::filesystem::exists(installed / "scenes.json")) return installed;
+    }
+    return QUILL_SOURCE_SCENES;
+}
+
+int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
+    auto store = PreferencesStore::Open(dataDir / "prefs.sqlite", [](std::string_view line) { std::cerr << line << "\n"; });
+    auto usage = [] {
+        std::cerr << "usage: quillenmoor prefs [--data DIR] list | get KEY | set int|float|string KEY VALUE | delete KEY | "
+                     "delete-all\n";
+        return 2;
+    };
+    if (args.empty()) return usage();
+    const std::string& verb = args[0];
+    auto show = [](const PrefEntry& e) {
+        return std::visit(
+            [&](auto&& v) -> std::string {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::string>) return nlohmann::json(v).dump();
+                else return fmt::format("{}", v);
+            },
+            e.value);
+    };
+    if (verb == "list" && args.size() == 1) {
+        for (auto& e : store->List()) std::cout << e.key << " " << PrefTypeName(e.type) << " " << show(e) << "\n";
+        return 0;
+    }
+    if (verb == "get" && args.size() == 2) {
+        for (auto& e : store->List())
+            if (e.key == args[1]) {
+                std::cout << PrefTypeName(e.type) << " " << show(e) << "\n";
+                return 0;
+            }
+        std::cerr << "no key '" << args[1] << "'\n";
+        return 1;
+    }
+    if (verb == "set" && args.size() == 4) {
+        auto type = ParsePrefType(args[1]);
+        if (!type) return usage();
+        try {
+            std::size_t used = 0;
+            if (*type == PrefType::Int) {
+                const long long v = std::stoll(args[3], &used);
+                if (used != args[3].size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("int");
+                store->SetInt(args[2], std::int32_t(v));
+            } else if (*type == PrefType::Float) {
+                const float v = std::stof(args[3], &used);
+                if (used != args[3].size()) throw std::invalid_argument("float");
+                store->SetFloat(args[2], v);
+            } else {
+                store->SetString(args[2], args[3]);
+            }
+        } catch (const std::exception&) {
+            std::cerr << "'" << args[3] << "' is not a " << args[1] << "\n";
+            return 2;
+        }
+        return 0;
+    }
+    if (verb == "delete" && args.size() == 2) {
+        store->DeleteKey(args[1]);
+        return 0;
+    }
+    if (verb == "delete-all" && args.size() == 1) {
+        store->DeleteAll();
+        return 0;
+    }
+    return usage();
+}
+
+int Check(const std::filesystem::path& scenesDir, const std::vector<std::string>& files) {
+    Platform platform;
+    auto store = PreferencesStore::OpenInMemory();
+    platform.prefs = store.get();
+    Engine engine(platform);
+    int problems = 0;
+    if (auto listed = engine.scenes().SetDirectory(scenesDir); !listed) {
+        std::cerr << listed.error().ToString() << "\n";
+        return 1;
+    }
+    std::vector<std::filesystem::path> targets;
+    if (files.empty()) {
+        for (auto& name : engine.scenes().SceneList()) {
+            targets.push_back(engine.scenes().SceneFile(name));
+            if (!std::filesystem::exists(targets.back())) {
+                std::cerr << (scenesDir / "scenes.json").string() << ": the scene list names '" << name
+                          << "', which has no file\n";
+                ++problems;
+                targets.pop_back();
+            }
+        }
+        std::error_code ec;
+        for (auto& entry : std::filesystem::directory_iterator(scenesDir / "prefabs", ec))
+            if (entry.path().extension() == ".json") targets.push_back(entry.path());
+    } else {
+        for (auto& f : files) targets.emplace_back(f);
+    }
+    for (auto& file : targets) {
+        const bool prefab = file.parent_path().filename() == "prefabs";
+        LoadReport report = prefab ? engine.scenes().BuildPrefab(engine, file.stem().string(), nullptr)
+                                   : engine.scenes().BuildScene(engine, file);
+        for (auto& e : report.errors) std::cerr << e.ToString() << "\n";
+        problems += int(report.errors.size());
+        for (auto* r : report.roots) engine.Destroy(*r);
+        engine.Step(0);
+    }
+    if (problems == 0) std::cout << targets.size() << " files checked, no problems\n";
+    return problems == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, char** argv) {
+    CLI::App app{"Quillenmoor: a horse-riding game. Plays in a window, or headless from scenarios."};
+    app.set_version_flag("--version", std::string("quillenmoor ") + QUILL_VERSION);
+    app.require_subcommand(1);
+    std::string data, scenes, trace, scenarioFile, screenshot, window = "1280x720";
+    int fps = 60;
+    bool fullscreen = false, stats = false;
+    std::vector<std::string> files, prefsArgs;
+
+    auto* play = app.add_subcommand("play", "play in a window (the demo in the terminal without a display)");
+    play->add_option("--data", data, "where the preferences store lives");
+    play->add_option("--scenes", scenes, "the scene folder");
+    play->add_option("--window", window, "window size WxH");
+    play->add_flag("--fullscreen", fullscreen);
+    play->add_option("--scenario", scenarioFile, "play a scenario in the window");
+    play->add_option("--screenshot", screenshot, "after the scenario, save the last frame as a PNG");
+    play->add_flag("--stats", stats, "print frame-time percentiles on exit");
+
+    auto* demo = app.add_subcommand("demo", "play a scripted first run headless, printing what happens");
+    demo->add_option("--data", data);
+    demo->add_option("--scenes", scenes);
+    demo->add_option("--trace", trace);
+
+    auto* run = app.add_subcommand("run", "play scenarios headless and check their expectations");
+    run->add_option("--data", data, "a store to use instead of a fresh one per scenario");
+    run->add_option("--scenes", scenes);
+    run->add_option("--trace", trace, "write the trace of all scenarios");
+    run->add_option("--fps", fps, "frame rate")->check(CLI::Range(1, 1000));
+    run->add_option("scenarios", files, "scenario files")->required();
+
+    auto* prefs = app.add_subcommand("prefs", "read and edit the preferences store");
+    prefs->add_option("--data", data);
+    prefs->add_option("args", prefsArgs, "list | get KEY | set int|float|string KEY VALUE | delete KEY | delete-all");
+    prefs->allow_extras(false);
+
+    auto* check = app.add_subcommand("check", "load every scene and prefab, report each problem as FILE:LINE: message");
+    check->add_option("--scenes", scenes);
+    check->add_option("files", files, "scene files to check instead of all");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return app.exit(e) == 0 ? 0 : 2;
+    }
+    const std::filesystem::path scenesDir = scenes.empty() ? DefaultScenesDir() : std::filesystem::path(scenes);
+    const std::filesystem::path dataDir = data.empty() ? DefaultDataDir() : std::filesystem::path(data);
+
+    if (*run) {
+        std::vector<std::filesystem::path> paths(files.begin(), files.end());
+        return RunScenarioFiles(paths, data, scenesDir, trace, fps);
+    }
+    if (*prefs) return Prefs(dataDir, prefsArgs);
+    if (*check) return Check(scenesDir, files);
+    if (*demo) return RunDemo(dataDir, scenesDir, trace);
+    if (*play) {
+#ifdef QUILL_WITH_PLAYER
+        if (DisplayAvailable()) {
+            PlayerOptions options;
+            options.dataDir = dataDir;
+            options.scenesDir = scenesDir;
+            if (std::sscanf(window.c_str(), "%dx%d", &options.width, &options.height) != 2) {
+                std::cerr << "--window takes WxH, e.g. 1280x720\n";
+                return 2;
+            }
+            options.fullscreen = fullscreen;
+            options.scenario = scenarioFile;
+            options.screenshot = screenshot;
+            options.stats = stats;
+            return RunPlayer(options);
+        }
+#endif
+        std::cout << "No display is available: playing the demo in the terminal instead.\n";
+        return RunDemo(dataDir, scenesDir, trace);
+    }
+    return 2;
+}
+
 }  // namespace quill

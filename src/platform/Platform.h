@@ -19,6 +19,8 @@
 namespace quill {
 
 class PreferencesStore;
+class AdService;
+class AnalyticsService;
 
 enum class PlatformKind { Desktop, Android };
 
@@ -35,6 +37,11 @@ public:
     std::string version = QUILL_VERSION;
     std::string dataDir;  // where the store and what would be sent to services live
     glm::vec2 screenSize{1280, 720};
+    // The mobile joystick's axis as the input device gives it (the horse controls read it).
+    glm::vec2 joystick{0};
+    // Stand-ins for the outside services; they live for one run of the app.
+    std::shared_ptr<AdService> ads;
+    std::shared_ptr<AnalyticsService> analytics;
 
     // Hands the text to the opener as it is; the default records it only.
     std::function<void(const std::string& url)> urlOpener;

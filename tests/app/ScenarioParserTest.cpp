@@ -191,7 +191,19 @@ struct ValidLine {
   const char* shape;
 };
 
-void PrintTo(const ValidLine& row, std::ostream* out) { *out << row.text; }
+// Test discovery turns printed parameters into test names, which must stay plain ASCII without
+// quotes or backslashes; the failure messages show the exact line.
+std::string Label(std::string_view text) {
+  std::string label;
+  for (const char c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       std::string_view("_-./#@()<>=~!,:[]").find(c) != std::string_view::npos;
+    label += plain ? c : (c == ' ' ? '_' : '?');
+  }
+  return label;
+}
+
+void PrintTo(const ValidLine& row, std::ostream* out) { *out << Label(row.text); }
 
 class ScenarioValidLineTest : public testing::TestWithParam<ValidLine> {};
 
@@ -289,7 +301,7 @@ struct AddressCase {
   const char* shape;
 };
 
-void PrintTo(const AddressCase& row, std::ostream* out) { *out << row.text; }
+void PrintTo(const AddressCase& row, std::ostream* out) { *out << Label(row.text); }
 
 class ScenarioAddressTest : public testing::TestWithParam<AddressCase> {};
 
@@ -328,7 +340,7 @@ struct BadLine {
   const char* fragment;
 };
 
-void PrintTo(const BadLine& row, std::ostream* out) { *out << row.text; }
+void PrintTo(const BadLine& row, std::ostream* out) { *out << Label(row.text); }
 
 class ScenarioMalformedLineTest : public testing::TestWithParam<BadLine> {};
 

@@ -108,6 +108,8 @@ struct BadJson {
   const char* fragment;
 };
 
+void PrintTo(const BadJson& bad, std::ostream* out) { *out << bad.name; }
+
 class JsonSyntaxErrorTest : public testing::TestWithParam<BadJson> {};
 
 TEST_P(JsonSyntaxErrorTest, ReportsTheLineAndAReadableMessage) {

@@ -1,0 +1,722 @@
+#include "app/Runner.h"
+
+#include <cmath>
+#include <iostream>
+#include <regex>
+
+#include <fmt/format.h>
+
+#include "platform/AnalyticsService.h"
+#include "platform/Animator.h"
+#include "platform/Camera.h"
+#include "platform/LocalDateTime.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/SceneLibrary.h"
+#include "platform/Ui.h"
+#include "platform/UiSystem.h"
+#if __has_include("platform/AdService.h")
+#include "platform/AdService.h"
+#define QUILL_RUNNER_HAS_ADS 1
+#endif
+
+namespace quill {
+
+using namespace scenario;
+
+struct Runner::Target {
+    enum class Kind { None, Object, Component, Value } kind = Kind::None;
+    GameObject* object = nullptr;
+    Component* component = nullptr;
+    quill::Value value;
+    std::function<std::string(const quill::Value&)> write;
+
+    static Target Of(GameObject* o) {
+        Target t;
+        if (o) t.kind = Kind::Object, t.object = o;
+        return t;
+    }
+    static Target Of(Component* c) {
+        Target t;
+        if (c) t.kind = Kind::Component, t.component = c, t.object = &c->gameObject();
+        return t;
+    }
+    static Target Val(quill::Value v, std::function<std::string(const quill::Value&)> w = {}) {
+        Target t;
+        // A reference held in a field is the object or component it points at.
+        if (auto* id = v.As<ObjectId>()) {
+            t = Of(HandleTable::Resolve(*id));
+        } else if (auto* cid = v.As<ComponentId>()) {
+            t = Of(HandleTable::Resolve(*cid));
+        } else {
+            t.kind = v.IsNone() ? Kind::None : Kind::Value;
+            t.value = std::move(v);
+        }
+        t.write = std::move(w);
+        return t;
+    }
+    std::string Display() const {
+        switch (kind) {
+            case Kind::None: return "none";
+            case Kind::Object: return PathOf(object);
+            case Kind::Component: return PathOf(object) + "#" + component->type().name;
+            default: return ToDisplayString(value);
+        }
+    }
+};
+
+namespace {
+
+struct RunnerError {
+    std::string message;
+};
+
+nlohmann::json DumpComponent(Component& c) {
+    nlohmann::json j = {{"type", c.type().name}, {"enabled", c.enabled()}};
+    void* self = c.type().self(c);
+    for (auto& f : c.type().fields) j[f.name] = ToJson(f.get(self));
+    return j;
+}
+
+nlohmann::json DumpObject(GameObject& o) {
+    nlohmann::json children = nlohmann::json::array();
+    for (auto* child : o.children()) children.push_back(child->name());
+    nlohmann::json components = nlohmann::json::array();
+    for (auto& c : o.components()) components.push_back(DumpComponent(*c));
+    const glm::vec3 p = o.transform().position(), r = o.transform().eulerAngles();
+    return {{"name", o.name()},     {"path", PathOf(&o)},  {"tag", o.tag()},
+            {"layer", o.layer()},   {"active", o.activeSelf()}, {"shown", o.activeInHierarchy()},
+            {"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"children", children},
+            {"components", components}};
+}
+
+bool Near(double a, double b, double tol) { return std::abs(a - b) <= tol; }
+
+}  // namespace
+
+Runner::Runner(Session& session, const Script& script) : session_(session), script_(script) {}
+
+void Runner::Error(const std::string& message) { throw RunnerError{message}; }
+
+void Runner::Fail(int line, const std::string& message) {
+    failed_ = true;
+    std::cerr << fmt::format("{}:{}: {}\n", script_.file, line, message);
+}
+
+void Runner::RequireApp() {
+    if (!session_.running()) Error("the app is not running: `start` it first");
+}
+
+void Runner::Frame() {
+    session_.Step(frameTime);
+    if (afterFrame) afterFrame(session_);
+}
+
+Runner::Target Runner::Member(const Target& on, const std::string& name) {
+    using K = Target::Kind;
+    if (on.kind == K::None) Error(fmt::format("no '{}' on none", name));
+    if (on.kind == K::Value) {
+        if (auto* r = on.value.As<ValueRecord>())
+            for (auto& [k, v] : *r)
+                if (k == name) return Target::Val(v);
+        Error(fmt::format("a {} has no '{}'", on.value.KindName(), name));
+    }
+    auto builtinOfComponent = [&](Component& c) -> std::optional<Target> {
+        if (name == "enabled")
+            return Target::Val(c.enabled(), [&c](const quill::Value& v) {
+                auto* b = v.As<bool>();
+                if (!b) return std::string("enabled is true or false");
+                c.SetEnabled(*b);
+                return std::string();
+            });
+        if (const FieldInfo* f = c.type().FindField(name)) {
+            void* self = c.type().self(c);
+            return Target::Val(f->get(self), [f, self](const quill::Value& v) { return f->set(self, v); });
+        }
+        if (auto* t = dynamic_cast<Text*>(&c); t && name == "text")
+            return Target::Val(t->text, [t](const quill::Value& v) {
+                auto* s = v.As<std::string>();
+                if (!s) return std::string("text is a text");
+                t->text = *s;
+                return std::string();
+            });
+        if (auto* img = dynamic_cast<Image*>(&c); img && name == "alpha")
+            return Target::Val(double(img->color.a), [img](const quill::Value& v) {
+                if (!v.IsNumber()) return std::string("alpha is a number");
+                img->color.a = float(v.Number());
+                return std::string();
+            });
+        if (auto* a = dynamic_cast<Animator*>(&c)) {
+            if (name == "state") return Target::Val(a->state());
+            if (name.rfind("bool.", 0) == 0) {
+                const std::string param = name.substr(5);
+                return Target::Val(a->GetBool(param), [a, param](const quill::Value& v) {
+                    auto* b = v.As<bool>();
+                    if (!b) return std::string("a bool parameter is true or false");
+                    a->SetBool(param, *b);
+                    return std::string();
+                });
+            }
+        }
+        return std::nullopt;
+    };
+    auto builtinOfObject = [&](GameObject& o) -> std::optional<Target> {
+        if (name == "active")
+            return Target::Val(o.activeSelf(), [&o](const quill::Value& v) {
+                auto* b = v.As<bool>();
+                if (!b) return std::string("active is true or false");
+                o.SetActive(*b);
+                return std::string();
+            });
+        if (name == "shown") return Target::Val(o.activeInHierarchy());
+        if (name == "name") return Target::Val(o.name());
+        if (name == "tag") return Target::Val(o.tag());
+        if (name == "parent") return Target::Of(o.parent());
+        if (name == "childCount") return Target::Val(o.childCount());
+        auto vecWriter = [&o](bool local, bool rotation) {
+            return [&o, local, rotation](const quill::Value& v) {
+                auto* p = v.As<glm::vec3>();
+                if (!p) return std::string("expected a vector (x, y, z)");
+                if (rotation) o.transform().SetEulerAngles(*p);
+                else if (local) o.transform().SetLocalPosition(*p);
+                else o.transform().SetPosition(*p);
+                return std::string();
+            };
+        };
+        if (name == "position") return Target::Val(o.transform().position(), vecWriter(false, false));
+        if (name == "localPosition") return Target::Val(o.transform().localPosition(), vecWriter(true, false));
+        if (name == "rotation") return Target::Val(o.transform().eulerAngles(), vecWriter(false, true));
+        return std::nullopt;
+    };
+    if (on.kind == K::Component) {
+        if (auto t = builtinOfComponent(*on.component)) return *t;
+        if (auto t = builtinOfObject(*on.object)) return *t;
+        Error(fmt::format("{} has no field or property '{}'", on.component->type().name, name));
+    }
+    if (auto t = builtinOfObject(*on.object)) return *t;
+    for (auto& c : on.object->components())
+        if (auto t = builtinOfComponent(*c); t && name != "enabled") return *t;
+    Error(fmt::format("{} has no property '{}', nor a component with it", PathOf(on.object), name));
+}
+
+Runner::Target Runner::Resolve(const Address& address) { return Resolve(address, address.steps.size()); }
+
+Runner::Target Runner::Resolve(const Address& address, std::size_t count) {
+    RequireApp();
+    Engine& engine = session_.engine();
+    Target t;
+    for (std::size_t i = 0; i < count; ++i) {
+        const AddressStep& s = address.steps[i];
+        using K = AddressStep::Kind;
+        switch (s.kind) {
+            case K::RootName: t = Target::Of(engine.FindRoot(s.name)); break;
+            case K::FirstOfType: {
+                const ComponentType* type = ComponentType::Find(s.name);
+                if (!type) Error(fmt::format("unknown component type '{}'", s.name));
+                t = Target::Of(engine.FindFirstComponent(*type, true));
+                break;
+            }
+            case K::ButtonBinding: {
+                t = Target();
+                const std::string call = s.bindingType + "." + s.bindingMethod;
+                if (!ComponentType::Find(s.bindingType)) Error(fmt::format("unknown component type '{}'", s.bindingType));
+                std::optional<quill::Value> arg;
+                if (s.bindingArg) arg = ToValue(*s.bindingArg);
+                for (Button* b : engine.FindObjectsOfType<Button>(true)) {
+                    for (auto& bind : b->onClick) {
+                        if (bind.call != call) continue;
+                        if (arg && ToDisplayString(bind.arg) != ToDisplayString(*arg) &&
+                            !(bind.arg.IsNumber() && arg->IsNumber() && bind.arg.Number() == arg->Number()))
+                            continue;
+                        t = Target::Of(&b->gameObject());
+                        break;
+                    }
+                    if (t.kind != Target::Kind::None) break;
+                }
+                break;
+            }
+            case K::ChildName:
+                if (t.kind == Target::Kind::Object || t.kind == Target::Kind::Component)
+                    t = Target::Of(t.object->FindChild(s.name));
+                else if (t.kind == Target::Kind::None)
+                    break;
+                else
+                    Error(fmt::format("a {} has no children", t.value.KindName()));
+                break;
+            case K::Index:
+                if (t.kind == Target::Kind::Value) {
+                    auto* list = t.value.As<ValueList>();
+                    if (!list) Error(fmt::format("a {} is not a list", t.value.KindName()));
+                    t = s.index >= 0 && std::size_t(s.index) < list->size() ? Target::Val((*list)[std::size_t(s.index)])
+                                                                           : Target();
+                } else if (t.kind != Target::Kind::None) {
+                    t = Target::Of(t.object->GetChild(s.index));
+                }
+                break;
+            case K::SubtreeType: {
+                const ComponentType* type = ComponentType::Find(s.name);
+                if (!type) Error(fmt::format("unknown component type '{}'", s.name));
+                if (t.kind != Target::Kind::Object && t.kind != Target::Kind::Component) {
+                    t = Target();
+                    break;
+                }
+                Component* found = nullptr;
+                std::function<void(GameObject&)> walk = [&](GameObject& o) {
+                    if (found) return;
+                    if ((found = o.GetComponent(*type))) return;
+                    for (auto* c : o.children()) walk(*c);
+                };
+                walk(*t.object);
+                t = Target::Of(found);
+                break;
+            }
+            case K::Member: t = Member(t, s.name); break;
+        }
+    }
+    return t;
+}
+
+quill::Value Runner::ToValue(const Literal& l) {
+    switch (l.kind) {
+        case Literal::Kind::None: return {};
+        case Literal::Kind::Bool: return l.boolean;
+        case Literal::Kind::Number: return l.integral ? quill::Value(l.integer) : quill::Value(l.number);
+        case Literal::Kind::Text: return l.text;
+        case Literal::Kind::Vector: return l.vector;
+        case Literal::Kind::Address: {
+            Target t = Resolve(l.address);
+            if (t.kind == Target::Kind::Component) return t.component->id();
+            if (t.kind == Target::Kind::Object) return t.object->id();
+            return t.value;
+        }
+    }
+    return {};
+}
+
+bool Runner::Evaluate(const Expression& e, std::string& found) {
+    switch (e.kind) {
+        case Expression::Kind::SceneIs:
+            RequireApp();
+            found = "scene " + session_.engine().activeSceneName();
+            return session_.engine().activeSceneName() == e.sceneName;
+        case Expression::Kind::PrefsAbsent: {
+            const bool absent = !session_.store().HasKey(e.key);
+            found = absent ? "absent" : fmt::format("a value for \"{}\"", e.key);
+            return absent;
+        }
+        case Expression::Kind::PrefsCompare: {
+            auto& store = session_.store();
+            double have = 0, want = e.rhs.number;
+            if (e.rhs.kind == Literal::Kind::Text) {
+                const std::string s = store.GetString(e.key);
+                found = nlohmann::json(s).dump();
+                if (e.op == CompareOp::Equal) return s == e.rhs.text;
+                if (e.op == CompareOp::NotEqual) return s != e.rhs.text;
+                Error("texts compare with == or != only");
+            }
+            have = e.rhs.integral ? double(store.GetInt(e.key)) : double(store.GetFloat(e.key));
+            found = fmt::format("{}", have);
+            switch (e.op) {
+                case CompareOp::Equal: return have == want;
+                case CompareOp::NotEqual: return have != want;
+                case CompareOp::Less: return have < want;
+                case CompareOp::LessEqual: return have <= want;
+                case CompareOp::Greater: return have > want;
+                case CompareOp::GreaterEqual: return have >= want;
+                case CompareOp::Near: return Near(have, want, e.tolerance.value_or(kDefaultTolerance));
+            }
+            return false;
+        }
+        case Expression::Kind::Matches: {
+            Target t = Resolve(e.lhs);
+            found = t.Display();
+            auto* s = t.value.As<std::string>();
+            if (!s) return false;
+            return std::regex_match(*s, std::regex(e.regex, std::regex::ECMAScript));
+        }
+        case Expression::Kind::Compare: break;
+    }
+    Target lhs = Resolve(e.lhs);
+    found = lhs.Display();
+    using K = Target::Kind;
+    // Identity: objects and components compare with addresses and none.
+    if (lhs.kind == K::Object || lhs.kind == K::Component || lhs.kind == K::None ||
+        e.rhs.kind == Literal::Kind::None || e.rhs.kind == Literal::Kind::Address) {
+        Target rhs;
+        if (e.rhs.kind == Literal::Kind::Address) rhs = Resolve(e.rhs.address);
+        else if (e.rhs.kind != Literal::Kind::None) rhs = Target::Val(ToValue(e.rhs));
+        bool same;
+        if (lhs.kind == K::Value && rhs.kind == K::Value) {
+            same = ToDisplayString(lhs.value) == ToDisplayString(rhs.value) ||
+                   (lhs.value.IsNumber() && rhs.value.IsNumber() && lhs.value.Number() == rhs.value.Number());
+        } else if (lhs.kind == K::None || rhs.kind == K::None) {
+            same = lhs.kind == rhs.kind;
+        } else {
+            // An object and a component on it are not the same thing; compare like with like.
+            same = lhs.kind == rhs.kind && (lhs.kind == K::Object ? lhs.object == rhs.object : lhs.component == rhs.component);
+        }
+        if (e.op == CompareOp::Equal) return same;
+        if (e.op == CompareOp::NotEqual) return !same;
+        if (lhs.kind == K::Value && rhs.kind == K::Value && lhs.value.IsNumber() && rhs.value.IsNumber()) {
+            const double a = lhs.value.Number(), b = rhs.value.Number();
+            switch (e.op) {
+                case CompareOp::Less: return a < b;
+                case CompareOp::LessEqual: return a <= b;
+                case CompareOp::Greater: return a > b;
+                case CompareOp::GreaterEqual: return a >= b;
+                case CompareOp::Near: return Near(a, b, e.tolerance.value_or(kDefaultTolerance));
+                default: break;
+            }
+        }
+        Error(fmt::format("cannot compare {} {} {}", found, ToString(e.op), rhs.Display()));
+    }
+    const quill::Value& have = lhs.value;
+    const quill::Value want = ToValue(e.rhs);
+    const double tol = e.tolerance.value_or(e.op == CompareOp::Near ? kDefaultTolerance : 1e-6);
+    auto vectorOf = [](const quill::Value& v, glm::vec4& out, int& n) {
+        if (auto* a = v.As<glm::vec2>()) return out = glm::vec4(*a, 0, 0), n = 2, true;
+        if (auto* a = v.As<glm::vec3>()) return out = glm::vec4(*a, 0), n = 3, true;
+        if (auto* a = v.As<glm::vec4>()) return out = *a, n = 4, true;
+        return false;
+    };
+    glm::vec4 va, vb;
+    int na = 0, nb = 0;
+    if (vectorOf(have, va, na) && vectorOf(want, vb, nb)) {
+        const int n = std::min(na, nb);
+        bool same = true;
+        for (int i = 0; i < n; ++i) same = same && Near(va[i], vb[i], tol);
+        if (e.op == CompareOp::Equal || e.op == CompareOp::Near) return same;
+        if (e.op == CompareOp::NotEqual) return !same;
+        Error("vectors compare with ==, != or ~=");
+    }
+    if (have.IsNumber() && want.IsNumber()) {
+        const double a = have.Number(), b = want.Number();
+        switch (e.op) {
+            case CompareOp::Equal: return Near(a, b, 1e-9 * std::max(1.0, std::abs(b))) || a == b;
+            case CompareOp::NotEqual: return !(a == b);
+            case CompareOp::Less: return a < b;
+            case CompareOp::LessEqual: return a <= b;
+            case CompareOp::Greater: return a > b;
+            case CompareOp::GreaterEqual: return a >= b;
+            case CompareOp::Near: return Near(a, b, tol);
+        }
+    }
+    if (have.Is<bool>() && want.Is<bool>()) {
+        if (e.op == CompareOp::Equal) return *have.As<bool>() == *want.As<bool>();
+        if (e.op == CompareOp::NotEqual) return *have.As<bool>() != *want.As<bool>();
+    }
+    if (have.Is<std::string>() && want.Is<std::string>()) {
+        if (e.op == CompareOp::Equal) return *have.As<std::string>() == *want.As<std::string>();
+        if (e.op == CompareOp::NotEqual) return *have.As<std::string>() != *want.As<std::string>();
+    }
+    if (e.op == CompareOp::NotEqual) return true;
+    if (e.op == CompareOp::Equal) return false;
+    Error(fmt::format("cannot compare a {} with {} {}", have.KindName(), ToString(e.op), e.rhs.source));
+}
+
+GameObject& Runner::ObjectOf(const Address& a) {
+    Target t = Resolve(a);
+    if (t.kind != Target::Kind::Object && t.kind != Target::Kind::Component)
+        Error(fmt::format("{} is not an object (found {})", a.text, t.Display()));
+    return *t.object;
+}
+
+glm::vec3 Runner::PointOf(const Destination& d) {
+    if (auto* v = std::get_if<glm::vec3>(&d)) return *v;
+    return ObjectOf(std::get<Address>(d)).transform().position();
+}
+
+RunResult Runner::Run() {
+    for (const auto& command : script_.commands) {
+        current_ = &command;
+        try {
+            if (Execute(command) == RunResult::Error) return RunResult::Error;
+        } catch (const RunnerError& e) {
+            std::cerr << fmt::format("{}:{}: {}\n", script_.file, command.line, e.message);
+            return RunResult::Error;
+        }
+        if (session_.running() && session_.platform().quitRequested) {
+            // The app has quit: only expectations about that make sense now, and they are checked.
+        }
+    }
+    return failed_ ? RunResult::Failed : RunResult::Passed;
+}
+
+RunResult Runner::Execute(const Command& command) {
+    quill::Platform& platform = session_.platform();
+    auto expectResult = [&](bool ok, const std::string& what, const std::string& found) {
+        platform.Trace("expect", {{"line", command.line}, {"ok", ok}, {"detail", ok ? what : what + ", found " + found}});
+        if (!ok) Fail(command.line, fmt::format("expected {}, found {}", what, found));
+    };
+    auto ads = [&]() {
+#ifdef QUILL_RUNNER_HAS_ADS
+        RequireApp();
+        if (!platform.ads) Error("this build has no ad service");
+        return platform.ads.get();
+#else
+        Error("this build has no ad service");
+        return nullptr;
+#endif
+    };
+    std::visit(
+        [&](auto&& c) {
+            using C = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<C, Start>) {
+                session_.Start();
+                eventsMark_ = session_.events.size();
+            } else if constexpr (std::is_same_v<C, Restart>) {
+                session_.Restart();
+            } else if constexpr (std::is_same_v<C, scenario::Load>) {
+                RequireApp();
+                if (c.quoted || c.scene.find('/') != std::string::npos || c.scene.ends_with(".json")) {
+                    std::filesystem::path p = c.scene;
+                    if (p.is_relative()) {
+                        const auto beside = std::filesystem::path(script_.file).parent_path() / p;
+                        if (std::filesystem::exists(beside)) p = beside;
+                    }
+                    if (!std::filesystem::exists(p)) Error(fmt::format("no scene file '{}'", c.scene));
+                    if (!session_.engine().LoadSceneFile(p))
+                        Error(fmt::format("the scene file '{}' could not be loaded: {}", c.scene,
+                                          session_.logLines.empty() ? "" : session_.logLines.back()));
+                } else {
+                    if (!session_.engine().scenes().HasScene(c.scene)) Error(fmt::format("no scene '{}'", c.scene));
+                    session_.engine().LoadScene(c.scene);
+                    if (session_.engine().activeSceneName() != c.scene)
+                        Error(fmt::format("the scene '{}' could not be loaded: {}", c.scene,
+                                          session_.logLines.empty() ? "" : session_.logLines.back()));
+                }
+            } else if constexpr (std::is_same_v<C, Spawn>) {
+                RequireApp();
+                if (!std::filesystem::exists(session_.engine().scenes().PrefabFile(c.prefab)))
+                    Error(fmt::format("no prefab '{}'", c.prefab));
+                GameObject* o = session_.engine().SpawnPrefab(c.prefab);
+                if (!o) Error(fmt::format("the prefab '{}' could not be built: {}", c.prefab,
+                                          session_.logLines.empty() ? "" : session_.logLines.back()));
+                if (c.name) o->SetName(*c.name);
+                if (c.position) o->transform().SetPosition(*c.position);
+            } else if constexpr (std::is_same_v<C, Frames>) {
+                RequireApp();
+                for (int i = 0; i < c.count; ++i) Frame();
+            } else if constexpr (std::is_same_v<C, scenario::Wait>) {
+                RequireApp();
+                const long n = std::lround(std::ceil(c.seconds / frameTime - 1e-6));
+                for (long i = 0; i < n; ++i) Frame();
+            } else if constexpr (std::is_same_v<C, WaitUntil>) {
+                RequireApp();
+                double waited = 0;
+                std::string found;
+                while (!Evaluate(c.condition, found)) {
+                    if (waited >= c.maxSeconds - 1e-9) {
+                        expectResult(false, fmt::format("{} within {} s", c.condition.text, c.maxSeconds), found);
+                        return;
+                    }
+                    Frame();
+                    waited += frameTime;
+                }
+            } else if constexpr (std::is_same_v<C, Fps>) {
+                frameTime = 1.0 / c.rate;
+            } else if constexpr (std::is_same_v<C, Screen>) {
+                platform.screenSize = {c.width, c.height};
+                if (session_.running()) session_.engine().ui().screenSize = platform.screenSize;
+            } else if constexpr (std::is_same_v<C, Click>) {
+                session_.engine().ui().Tap(ObjectOf(c.target));
+            } else if constexpr (std::is_same_v<C, scenario::Pointer>) {
+                RequireApp();
+                const auto phase = c.phase == scenario::Pointer::Phase::Down ? PointerPhase::Down
+                                   : c.phase == scenario::Pointer::Phase::Drag ? PointerPhase::Drag
+                                                                               : PointerPhase::Up;
+                session_.engine().ui().Pointer(phase, {float(c.x), float(c.y)});
+            } else if constexpr (std::is_same_v<C, Joystick>) {
+                platform.joystick = {float(c.x), float(c.y)};
+            } else if constexpr (std::is_same_v<C, Move>) {
+                GameObject& o = ObjectOf(c.object);
+                const ObjectRef keep(&o);
+                for (long frames = 0;; ++frames) {
+                    if (!keep) Error(fmt::format("{} was destroyed on its way", c.object.text));
+                    const glm::vec3 to = PointOf(c.destination), at = keep->transform().position();
+                    const glm::vec3 d = to - at;
+                    const float step = float(c.speed * frameTime);
+                    if (glm::length(d) <= 1e-5f) break;
+                    keep->transform().SetPosition(glm::length(d) <= step ? to : at + glm::normalize(d) * step);
+                    Frame();
+                    if (frames > 60 * 60 * 60) Error("the move did not arrive within an hour of play");
+                }
+            } else if constexpr (std::is_same_v<C, Place>) {
+                ObjectOf(c.object).transform().SetPosition(PointOf(c.destination));
+            } else if constexpr (std::is_same_v<C, Call>) {
+                const Address& a = c.target;
+                const std::string method = a.steps.back().name;
+                Target t = Resolve(a, a.steps.size() - 1);
+                Component* comp = t.component;
+                if (t.kind == Target::Kind::Object)
+                    for (auto& cc : t.object->components())
+                        if (cc->type().FindMethod(method)) {
+                            comp = cc.get();
+                            break;
+                        }
+                if (!comp) Error(fmt::format("{} has nothing with an operation '{}'", t.Display(), method));
+                const MethodInfo* m = comp->type().FindMethod(method);
+                if (!m) Error(fmt::format("{} has no operation '{}'", comp->type().name, method));
+                quill::Value arg, checked;
+                if (c.argument) arg = ToValue(*c.argument);
+                if (auto err = m->checkArg(arg, checked); !err.empty())
+                    Error(fmt::format("{}.{}: {}", comp->type().name, method, err));
+                m->invoke(comp->type().self(*comp), checked);
+            } else if constexpr (std::is_same_v<C, scenario::Set>) {
+                Target t = Resolve(c.target);
+                if (!t.write) Error(fmt::format("{} cannot be written", c.target.text));
+                if (auto err = t.write(ToValue(c.value)); !err.empty()) Error(fmt::format("{}: {}", c.target.text, err));
+            } else if constexpr (std::is_same_v<C, PrefsSet>) {
+                std::visit(
+                    [&](auto&& v) {
+                        using V = std::decay_t<decltype(v)>;
+                        if constexpr (std::is_same_v<V, std::int64_t>) {
+                            if (v < INT32_MIN || v > INT32_MAX) Error("an int preference holds 32 bits");
+                            PlayerPrefs::SetInt(c.key, std::int32_t(v));
+                        } else if constexpr (std::is_same_v<V, double>) {
+                            PlayerPrefs::SetFloat(c.key, float(v));
+                        } else {
+                            PlayerPrefs::SetString(c.key, v);
+                        }
+                    },
+                    c.value);
+            } else if constexpr (std::is_same_v<C, PrefsDelete>) {
+                PlayerPrefs::DeleteKey(c.key);
+            } else if constexpr (std::is_same_v<C, PrefsDeleteAll>) {
+                PlayerPrefs::DeleteAll();
+            } else if constexpr (std::is_same_v<C, Network>) {
+                platform.reachability = int(c.reachability);
+            } else if constexpr (std::is_same_v<C, ClockSet>) {
+                platform.clock.Set({c.time.year, c.time.month, c.time.day, c.time.hour, c.time.minute, c.time.second});
+            } else if constexpr (std::is_same_v<C, ClockAdvance>) {
+                platform.clock.Advance(c.seconds);
+            } else if constexpr (std::is_same_v<C, scenario::Culture>) {
+                if (!IsKnownCulture(c.name)) Error(fmt::format("unknown culture '{}' (en-US, de-DE, en-GB, fr-FR)", c.name));
+                platform.clock.SetCulture(c.name);
+            } else if constexpr (std::is_same_v<C, App>) {
+                RequireApp();
+                session_.engine().SendApplicationPause(c.event == App::Event::Pause);
+            } else if constexpr (std::is_same_v<C, scenario::Platform>) {
+                platform.kind = c.kind == scenario::Platform::Kind::Android ? PlatformKind::Android : PlatformKind::Desktop;
+            } else if constexpr (std::is_same_v<C, AdsFill>) {
+                session_.adFill.emplace_back(std::string(ToString(c.format)), c.fills);
+#ifdef QUILL_RUNNER_HAS_ADS
+                if (session_.running() && platform.ads) platform.ads->SetFill(ToString(c.format), c.fills);
+#endif
+            } else if constexpr (std::is_same_v<C, AdsReward>) {
+#ifdef QUILL_RUNNER_HAS_ADS
+                if (!ads()->GrantReward()) Error("no rewarded video is on screen");
+#else
+                ads();
+#endif
+            } else if constexpr (std::is_same_v<C, AdsClose>) {
+#ifdef QUILL_RUNNER_HAS_ADS
+                if (!ads()->CloseFullScreen()) Error("no full-screen ad is on screen");
+#else
+                ads();
+#endif
+            } else if constexpr (std::is_same_v<C, AdsDisplayFail>) {
+#ifdef QUILL_RUNNER_HAS_ADS
+                ads()->FailNextDisplay(ToString(c.format));
+#else
+                ads();
+#endif
+            } else if constexpr (std::is_same_v<C, AdsRevenue>) {
+#ifdef QUILL_RUNNER_HAS_ADS
+                ads()->PayRevenue(ToString(c.format), c.revenue);
+#else
+                ads();
+#endif
+            } else if constexpr (std::is_same_v<C, AnalyticsStatus>) {
+                session_.analyticsStatus = c.status;
+                if (platform.analytics) platform.analytics->SetNextStatus(c.status);
+            } else if constexpr (std::is_same_v<C, AnalyticsHold>) {
+                session_.analyticsHold = c.hold;
+                if (platform.analytics) platform.analytics->SetHold(c.hold);
+            } else if constexpr (std::is_same_v<C, Kills>) {
+                Error("this build has no action kit whose kill counter `kills` could set");
+            } else if constexpr (std::is_same_v<C, Expect>) {
+                std::string found;
+                const bool ok = Evaluate(c.condition, found);
+                expectResult(ok, c.condition.text, found);
+            } else if constexpr (std::is_same_v<C, ExpectEvent>) {
+                bool seen = false;
+                for (std::size_t i = eventsMark_; i < session_.events.size(); ++i) seen = seen || session_.events[i] == c.name;
+                expectResult(seen == c.logged, fmt::format("{}event \"{}\"", c.logged ? "" : "no ", c.name),
+                             seen ? "it was logged" : "none");
+            } else if constexpr (std::is_same_v<C, ExpectLog>) {
+                bool seen = false;
+                for (std::size_t i = logMark_; i < session_.logLines.size(); ++i) seen = seen || session_.logLines[i] == c.text;
+                expectResult(seen, fmt::format("log line \"{}\"", c.text),
+                             logMark_ < session_.logLines.size() ? "\"" + session_.logLines.back() + "\" last"
+                                                                 : std::string("no log lines"));
+            } else if constexpr (std::is_same_v<C, ExpectUrl>) {
+                expectResult(platform.lastUrl == c.url, fmt::format("url \"{}\"", c.url),
+                             platform.lastUrl.empty() ? "none opened" : "\"" + platform.lastUrl + "\"");
+            } else if constexpr (std::is_same_v<C, ExpectQuit>) {
+                expectResult(platform.quitRequested, "the app to quit", "still running");
+            } else if constexpr (std::is_same_v<C, Clear>) {
+                if (c.what == Clear::What::Events) eventsMark_ = session_.events.size();
+                else logMark_ = session_.logLines.size();
+            } else if constexpr (std::is_same_v<C, Dump>) {
+                Target t = Resolve(c.target);
+                nlohmann::json j = t.kind == Target::Kind::Object      ? DumpObject(*t.object)
+                                   : t.kind == Target::Kind::Component ? DumpComponent(*t.component)
+                                                                       : ToJson(t.value);
+                std::cout << c.target.text << " = " << j.dump(2) << "\n";
+                platform.Trace("dump", {{"address", c.target.text}, {"value", j}});
+            } else if constexpr (std::is_same_v<C, scenario::Log>) {
+                std::cout << c.text << "\n";
+                platform.Trace("note", {{"text", c.text}});
+            }
+        },
+        command.payload);
+    return RunResult::Passed;
+}
+
+int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& dataDir,
+                     const std::filesystem::path& scenesDir, const std::filesystem::path& traceFile, int fps,
+                     const std::function<void(Session&)>& afterFrame) {
+    int worst = 0;
+    if (!traceFile.empty()) std::ofstream(traceFile, std::ios::trunc);
+    for (const auto& file : files) {
+        auto script = scenario::ParseScenarioFile(file);
+        if (!script) {
+            std::cerr << script.error().ToString() << "\n";
+            worst = 2;
+            continue;
+        }
+        std::filesystem::path data = dataDir;
+        bool temporary = false;
+        if (data.empty()) {
+            // A fresh store per scenario, removed afterwards.
+            char pattern[] = "/tmp/quillenmoor-run-XXXXXX";
+            if (!mkdtemp(pattern)) {
+                std::cerr << "cannot make a temporary data folder\n";
+                return 2;
+            }
+            data = pattern;
+            temporary = true;
+        }
+        int result = 0;
+        {
+            Session session({data, scenesDir, traceFile, false});
+            if (!session.Open()) {
+                result = 2;
+            } else {
+                session.platform().Trace("scenario", {{"file", file.string()}});
+                Runner runner(session, *script);
+                runner.frameTime = 1.0 / std::max(1, fps);
+                runner.afterFrame = afterFrame;
+                result = int(runner.Run());
+            }
+        }
+        if (temporary) {
+            std::error_code ec;
+            std::filesystem::remove_all(data, ec);
+        }
+        worst = std::max(worst, result);
+    }
+    return worst;
+}
+
+}  // namespace quill

@@ -1,0 +1,104 @@
+#include "app/Session.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "platform/AnalyticsService.h"
+#include "platform/SceneLibrary.h"
+#include "platform/Statics.h"
+#include "platform/UiSystem.h"
+#if __has_include("platform/AdService.h")
+#include "platform/AdService.h"
+#define QUILL_HAS_AD_SERVICE 1
+#endif
+
+namespace quill {
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {}
+
+Session::~Session() { Shutdown(); }
+
+bool Session::Open() {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    platform_ = std::make_unique<Platform>();
+    platform_->dataDir = options_.dataDir.string();
+    platform_->logSink = [this](const std::string& line) {
+        logLines.push_back(line);
+        if (options_.echoLog) std::cout << line << "\n";
+    };
+    platform_->traceSink = [this](std::string_view kind, nlohmann::json fields) { WriteTrace(kind, std::move(fields)); };
+    if (!options_.traceFile.empty()) {
+        trace_.open(options_.traceFile, std::ios::app);
+        if (!trace_) {
+            std::cerr << options_.traceFile.string() << ": cannot write the trace file\n";
+            return false;
+        }
+    }
+    store_ = PreferencesStore::Open(options_.dataDir / "prefs.sqlite", [this](std::string_view line) {
+        platform_->Log(line);
+    });
+    platform_->prefs = store_.get();
+    return true;
+}
+
+void Session::WriteTrace(std::string_view kind, nlohmann::json fields) {
+    nlohmann::json entry = nlohmann::json::object();
+    entry["frame"] = engine_ ? engine_->frameCount() : 0;
+    entry["time"] = engine_ ? engine_->unscaledTime() : 0.0;
+    entry["kind"] = kind;
+    for (auto& [k, v] : fields.items()) entry[k] = v;
+    if (kind == "analytics") events.push_back(entry.value("name", ""));
+    if (trace_) trace_ << entry.dump() << "\n";
+    if (onTrace) onTrace(kind, entry);
+}
+
+void Session::Launch() {
+    Statics::ResetAll();
+    engine_ = std::make_unique<Engine>(*platform_);
+    engine_->ui().screenSize = platform_->screenSize;
+    if (auto listed = engine_->scenes().SetDirectory(options_.scenesDir); !listed) platform_->Log(listed.error().ToString());
+    platform_->analytics = std::make_shared<AnalyticsService>(*platform_);
+    platform_->analytics->SetNextStatus(analyticsStatus);
+    platform_->analytics->SetHold(analyticsHold);
+    platform_->analytics->Attach(*engine_);
+#ifdef QUILL_HAS_AD_SERVICE
+    platform_->ads = std::make_shared<AdService>();
+    for (auto& [format, on] : adFill) platform_->ads->SetFill(format, on);
+    platform_->ads->Attach(*engine_);
+#endif
+}
+
+void Session::Start() {
+    if (engine_) Shutdown();
+    Launch();
+    const auto& list = engine_->scenes().SceneList();
+    if (list.empty()) {
+        platform_->Log("The scene list is empty: nothing to start");
+        return;
+    }
+    engine_->LoadScene(list.front());
+}
+
+void Session::Restart() {
+    Shutdown();
+    Start();
+}
+
+void Session::Shutdown() {
+    if (!engine_) return;
+    engine_.reset();
+    if (platform_) {
+        platform_->ads.reset();
+        platform_->analytics.reset();
+    }
+    HandleTable::ReleaseAll();
+}
+
+void Session::Step(double dt) {
+    if (engine_) engine_->Step(dt);
+}
+
+}  // namespace quill

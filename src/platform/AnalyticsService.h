@@ -1,0 +1,54 @@
+#pragma once
+// Stand-in for the analytics SDK. The dependency check completes on a worker thread with
+// the status the runner set (0, available, by default); to keep play deterministic the worker
+// is released at a frame boundary and the frame waits for it, unless the check is held.
+// Logged events are appended as JSON lines to analytics.jsonl in the data folder (what would
+// be sent) and go to the trace.
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace quill {
+
+class Engine;
+class Platform;
+
+class AnalyticsService {
+public:
+    using Param = std::variant<std::string, double>;
+    using Params = std::vector<std::pair<std::string, Param>>;
+
+    explicit AnalyticsService(Platform& platform);
+    ~AnalyticsService();
+
+    // Runner controls.
+    void SetNextStatus(int status) { nextStatus_ = status; }
+    void SetHold(bool hold);
+
+    // SDK: starts the check; `done` runs on the worker thread with the status.
+    void CheckAndFixDependencies(std::function<void(int status)> done);
+    void LogEvent(const std::string& name, const Params& params = {});
+    static std::string StatusName(int status);
+
+    // Releases a pending check at the start of each frame and waits for it to complete.
+    void Attach(Engine& engine);
+    void PumpFrame();
+
+private:
+    void Finish();
+    Platform& platform_;
+    int nextStatus_ = 0;
+    bool hold_ = false;
+    std::mutex mutex_;
+    std::condition_variable released_;
+    bool go_ = false;
+    std::thread worker_;
+    bool pending_ = false;
+};
+
+}  // namespace quill
