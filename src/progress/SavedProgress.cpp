@@ -1,0 +1,30 @@
+#include "progress/SavedProgress.h"
+
+#include <fmt/format.h>
+
+#include "platform/DeviceClock.h"
+#include "platform/LocalDateTime.h"
+#include "platform/PlayerPrefs.h"
+
+namespace quill {
+
+std::string SavedProgress::SlotKey(std::string_view prefix, int slot) { return fmt::format("{}{}", prefix, slot); }
+
+std::int32_t SavedProgress::AddCoins(std::int32_t amount) {
+    const std::int32_t balance = PlayerPrefs::GetInt(Coins) + amount;
+    PlayerPrefs::SetInt(Coins, balance);
+    return balance;
+}
+
+void SavedProgress::UnlockAfter(const char* unlockKey, int completedLevel) {
+    const std::int32_t unlocked = PlayerPrefs::GetInt(unlockKey);
+    if (completedLevel >= unlocked) PlayerPrefs::SetInt(unlockKey, unlocked + 1);
+}
+
+bool SavedProgress::FreeCoinsWaitEnded(const std::string& firstdate, const DeviceClock& clock) {
+    auto ends = ParseGeneralDateTime(firstdate, clock.Culture());
+    if (!ends) return true;
+    return *ends <= clock.Now();
+}
+
+}  // namespace quill
