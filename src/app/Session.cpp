@@ -57,6 +57,7 @@ void Session::WriteTrace(std::string_view kind, nlohmann::json fields) {
 
 void Session::Launch() {
     Statics::ResetAll();
+    platform_->quitRequested = false;
     engine_ = std::make_unique<Engine>(*platform_);
     engine_->ui().screenSize = platform_->screenSize;
     if (auto listed = engine_->scenes().SetDirectory(options_.scenesDir); !listed) platform_->Log(listed.error().ToString());

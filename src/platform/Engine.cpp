@@ -213,6 +213,12 @@ GameObject& Engine::CloneTree(const GameObject& original, GameObject* parent,
 }
 
 GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+    GameObject& copy = CloneDormant(original, parent);
+    Wake(copy);
+    return copy;
+}
+
+GameObject& Engine::CloneDormant(const GameObject& original, GameObject* parent) {
     std::vector<std::pair<const Component*, Component*>> pairs;
     std::vector<std::pair<ObjectId, ObjectId>> objectMap;
     GameObject& copy = CloneTree(original, parent, pairs, objectMap);
@@ -239,17 +245,16 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
         const void* src = from->type_->self(const_cast<Component&>(*from));
         for (auto& field : to->type_->fields) field.copy(dst, src, remap);
     }
-    Wake(copy);
     return copy;
 }
 
 GameObject& Engine::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                                 GameObject* parent) {
-    // Place before waking, so that the copy's own hooks see where it is.
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    GameObject& copy = Instantiate(original, parent);
+    // Placed before it wakes, so that its own hooks see where it is.
+    GameObject& copy = CloneDormant(original, parent);
     copy.transform_.SetPosition(position);
     copy.transform_.SetRotation(rotation);
+    Wake(copy);
     return copy;
 }
 

@@ -123,6 +123,7 @@ private:
     void PerformSceneLoad();
     bool ReplaceScene(const std::string& name, const std::filesystem::path& file);
     void Discard(GameObject& object);
+    GameObject& CloneDormant(const GameObject& original, GameObject* parent);
     GameObject& CloneTree(const GameObject& original, GameObject* parent,
                           std::vector<std::pair<const Component*, Component*>>& pairs,
                           std::vector<std::pair<ObjectId, ObjectId>>& objectMap);

@@ -43,9 +43,6 @@ void Scheduler::CancelCalls(ComponentId owner, std::string_view method) {
     auto match = [&](const Entry& e) {
         return e.owner == owner && e.method && (method.empty() || e.method->name == method);
     };
-    if (running_)
-        for (auto& e : entries_)
-            if (match(e)) cancelledInBatch_.push_back(e.order);
     std::erase_if(entries_, match);
     // Entries already taken for this frame's batch are cancelled through their order numbers.
     if (running_) cancelAllOwner_.push_back({owner, std::string(method)});

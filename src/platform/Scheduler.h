@@ -48,7 +48,6 @@ private:
         Sequence::Handle handle;
     };
     std::vector<Entry> entries_;
-    std::vector<std::uint64_t> cancelledInBatch_;
     std::vector<std::pair<ComponentId, std::string>> cancelAllOwner_;
     std::uint64_t nextOrder_ = 1;
     bool running_ = false;
