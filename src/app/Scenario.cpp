@@ -1,5 +1,7 @@
 #include "app/Scenario.h"
 
+#include "platform/SourceFile.h"
+
 #include <array>
 #include <charconv>
 #include <fstream>
@@ -891,15 +893,9 @@ Expected<Script> ParseScenarioText(std::string_view text, std::string fileName) 
 }
 
 Expected<Script> ParseScenarioFile(const std::filesystem::path& file) {
-  const std::string fileName = file.string();
-  std::error_code ignored;
-  if (!std::filesystem::exists(file, ignored)) return SourceError{fileName, 0, "no such file"};
-  if (std::filesystem::is_directory(file, ignored)) return SourceError{fileName, 0, "is a folder, not a file"};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return SourceError{fileName, 0, "cannot open the file"};
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return SourceError{fileName, 0, "cannot read the file"};
-  return ParseScenarioText(text, fileName);
+  auto text = ReadSourceFile(file);
+  if (!text) return text.error();
+  return ParseScenarioText(*text, file.string());
 }
 
 }  // namespace quill::scenario

@@ -1,4 +1,5 @@
 #include "platform/JsonDocument.h"
+#include "platform/SourceFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -297,15 +298,9 @@ ParseResult<JsonNode> ParseJsonText(std::string_view text, std::string fileName)
 }
 
 ParseResult<JsonNode> ParseJsonFile(const std::filesystem::path& file) {
-  const std::string fileName = file.string();
-  std::error_code ignored;
-  if (!std::filesystem::exists(file, ignored)) return SourceError{fileName, 0, "no such file"};
-  if (std::filesystem::is_directory(file, ignored)) return SourceError{fileName, 0, "is a folder, not a file"};
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return SourceError{fileName, 0, "cannot open the file"};
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return SourceError{fileName, 0, "cannot read the file"};
-  return ParseJsonText(text, fileName);
+  auto text = ReadSourceFile(file);
+  if (!text) return text.error();
+  return ParseJsonText(*text, file.string());
 }
 
 }  // namespace quill
