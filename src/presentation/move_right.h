@@ -1,0 +1,12 @@
+#pragma once
+// Drifts an object slowly forward and to its right, in its own axes.
+#include "platform/Component.h"
+
+namespace quill {
+
+class move_right : public Component {
+public:
+    void Update() override;
+};
+
+}  // namespace quill
