@@ -403,9 +403,10 @@ void Engine::FlushDestroys() {
         std::erase_if(lateUpdaters_, dead);
         listsDirty_ = false;
         graveyard_.clear();
+        // Freed objects are deleted last, after the lists no longer point at their components.
+        // Objects are only ever freed by Release, which marks the lists, so a quiet frame skips the scan.
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !HandleTable::Resolve(o->id_); });
     }
-    // Freed objects are deleted last, after the lists no longer point at their components.
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !HandleTable::Resolve(o->id_); });
 }
 
 void Engine::DestroyComponentNow(Component& c) {

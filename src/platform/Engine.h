@@ -70,7 +70,10 @@ public:
     Component* FindFirstComponent(const ComponentType& type, bool includeInactive = true) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        return static_cast<T*>(FindFirstComponent(TypeOf<T>(), includeInactive));
+        // By C++ type, not by declared type, so that undeclared bases (Collider, Graphic) work.
+        T* found = nullptr;
+        ForEachObject([&](GameObject& o) { return !(found = o.GetComponent<T>()); }, includeInactive);
+        return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {

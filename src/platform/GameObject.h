@@ -36,6 +36,7 @@ public:
     bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool destroyRequested() const { return destroyRequested_; }
+    bool keptAcrossLoads() const { return keepAcrossLoads_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

@@ -1,6 +1,7 @@
 #include "platform/PhysicsWorld.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 #include "platform/Collider.h"
@@ -60,6 +61,7 @@ void Dispatch(Collider& self, Collider& other, bool enter) {
 
 void PhysicsWorld::OnComponentAdded(Component& c) {
     if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
+    if (dynamic_cast<Rigidbody*>(&c)) bodies_.push_back(&c);
 }
 
 void PhysicsWorld::OnComponentRemoved(Component& c) {
@@ -68,6 +70,7 @@ void PhysicsWorld::OnComponentRemoved(Component& c) {
         const ComponentId id = c.id();
         std::erase_if(contacts_, [&](auto& p) { return p.first == id || p.second == id; });
     }
+    if (dynamic_cast<Rigidbody*>(&c)) std::erase(bodies_, &c);
 }
 
 void PhysicsWorld::OnActivationChanged(GameObject&) {}
@@ -77,11 +80,22 @@ void PhysicsWorld::Step() {
     proxies_.clear();
     bounds_.clear();
     movers_.clear();
+    bodyOwners_.clear();
+    for (Component* body : bodies_) bodyOwners_.push_back(&body->gameObject());
+    std::sort(bodyOwners_.begin(), bodyOwners_.end(), std::less<>());
+    // The same answer as attachedRigidbody(), asking only the objects known to hold a body.
+    auto hasBody = [this](const Collider& c) {
+        for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+            if (std::binary_search(bodyOwners_.begin(), bodyOwners_.end(), o, std::less<>()) &&
+                o->GetComponent<Rigidbody>())
+                return true;
+        return false;
+    };
     for (Collider* c : colliders_) {
         if (!IsLive(*c)) continue;
         const int index = int(bounds_.size());
         bounds_.push_back(c->WorldBounds());
-        movers_.push_back(c->attachedRigidbody() != nullptr);
+        movers_.push_back(hasBody(*c));
         proxies_.push_back({c, bounds_.back().min.x, bounds_.back().max.x, index});
     }
     std::sort(proxies_.begin(), proxies_.end(), [](const Proxy& a, const Proxy& b) { return a.minX < b.minX; });
@@ -90,8 +104,10 @@ void PhysicsWorld::Step() {
         const Proxy& a = proxies_[i];
         for (std::size_t j = i + 1; j < proxies_.size() && proxies_[j].minX <= a.maxX; ++j) {
             const Proxy& b = proxies_[j];
-            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
+            // The tests that read only the frame's arrays go before those that visit the colliders.
             if (!movers_[std::size_t(a.index)] && !movers_[std::size_t(b.index)]) continue;
+            if (!bounds_[std::size_t(a.index)].Overlaps(bounds_[std::size_t(b.index)])) continue;
+            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
             if (&a.collider->gameObject() == &b.collider->gameObject()) continue;
             if (!Touching(*a.collider, *b.collider, bounds_[std::size_t(a.index)], bounds_[std::size_t(b.index)]))
                 continue;

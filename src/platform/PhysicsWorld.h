@@ -56,6 +56,10 @@ private:
     std::vector<Proxy> proxies_;
     std::vector<Aabb> bounds_;
     std::vector<char> movers_;
+    // Every rigid body, and each frame the objects holding one, sorted: a collider then learns
+    // whether it moves without a type test on every component up its parent chain.
+    std::vector<Component*> bodies_;
+    std::vector<const GameObject*> bodyOwners_;
 };
 
 }  // namespace quill

@@ -1,5 +1,7 @@
 #include "platform/SceneLibrary.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "platform/Component.h"
@@ -116,7 +118,10 @@ public:
     }
 
     void Resolve() {
-        for (auto& d : deferred_) {
+        // A "prefab:" target builds its template here and defers that template's own
+        // references, so the list grows while it is walked: go by index, on a copy.
+        for (std::size_t i = 0; i < deferred_.size(); ++i) {
+            const Deferred d = deferred_[i];
             file_ = d.file;
             auto target = Find(d);
             if (!target) {
@@ -129,6 +134,7 @@ public:
     }
 
     std::string file_;
+    bool sceneLoad_ = false;
 
 private:
     bool ApplyObjectProperty(GameObject& o, const JsonNode::Member& m) {
@@ -175,6 +181,7 @@ private:
         const ComponentType* type = ComponentType::Find(typeName->text);
         if (!type) return Error(typeName->line, fmt::format("unknown component type '{}'", typeName->text));
         Component& c = engine_.AddComponent(o, *type);
+        std::vector<const JsonNode::Member*> fields;
         for (auto& m : node.members) {
             if (m.key == "type") continue;
             if (m.key == "enabled") {
@@ -185,8 +192,17 @@ private:
                 SetEnabledDormant(c, m.value.boolean);
                 continue;
             }
-            SetField(c, m.key, m.keyLine, m.value);
+            fields.push_back(&m);
         }
+        // Fields go in in their declared order, not the file's: a clamped value (a slider's
+        // value) must meet its range first, however the file orders the keys.
+        auto declared = [type](const JsonNode::Member* m) {
+            const FieldInfo* f = type->FindField(m->key);
+            return f ? f - type->fields.data() : -1;
+        };
+        std::stable_sort(fields.begin(), fields.end(),
+                         [&](const JsonNode::Member* a, const JsonNode::Member* b) { return declared(a) < declared(b); });
+        for (auto* m : fields) SetField(c, m->key, m->keyLine, m->value);
     }
 
     void SetField(Component& c, const std::string& fieldName, int line, const JsonNode& value) {
@@ -209,6 +225,9 @@ private:
         GameObject* instance = BuildPrefabTree(prefab.text, prefab.line, parent);
         if (!instance) return nullptr;
         if (!parent) report_.roots.push_back(instance);
+        // Overrides written in this file see "~/" from this file's own tree.
+        GameObject* previousRoot = fileRoot_;
+        if (!fileRoot_) fileRoot_ = instance;
         for (auto& m : node.members) {
             if (m.key == "prefab") continue;
             if (m.key == "name") {
@@ -224,6 +243,7 @@ private:
                                              m.key));
             }
         }
+        fileRoot_ = previousRoot;
         return instance;
     }
 
@@ -321,7 +341,10 @@ private:
                     object = r;
                     break;
                 }
-            if (!object) object = engine_.FindRoot(rootName);
+            // A scene load replaces the current scene, so only the kept objects remain to be named.
+            for (GameObject* r : engine_.Roots())
+                if (!object && r->name() == rootName && !r->destroyRequested() && (!sceneLoad_ || r->keptAcrossLoads()))
+                    object = r;
             if (object && second != std::string::npos) object = FindRelative(*object, path.substr(second + 1));
         } else if (path.rfind("~/", 0) == 0 || path == "~") {
             object = d.fileRoot ? FindRelative(*d.fileRoot, path.size() > 2 ? path.substr(2) : "") : nullptr;
@@ -365,6 +388,7 @@ LoadReport SceneLibrary::BuildScene(Engine& engine, const std::filesystem::path&
     LoadReport report;
     SceneBuilder builder(engine, *this, report);
     builder.file_ = file.string();
+    builder.sceneLoad_ = true;
     const auto& parsed = Parse(file);
     if (!parsed) {
         report.errors.push_back(parsed.error());

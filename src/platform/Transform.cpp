@@ -45,8 +45,13 @@ glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotati
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
 
 glm::mat4 Transform::localToWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1), localScale_);
+    // Translation * rotation * scale written out: the same values as multiplying the three
+    // matrices, without the two full products that dominated every frame's transform work.
+    glm::mat4 m = glm::mat4_cast(localRotation_);
+    m[0] *= localScale_.x;
+    m[1] *= localScale_.y;
+    m[2] *= localScale_.z;
+    m[3] = glm::vec4(localPosition_, 1);
     if (const GameObject* p = owner_->parent()) m = p->transform().localToWorld() * m;
     return m;
 }
@@ -91,8 +96,16 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 void Transform::Translate(glm::vec3 delta, Space space) {
+    const GameObject* p = owner_->parent();
+    if (!p) {
+        // A root's own rotation is its world rotation.
+        localPosition_ += space == Space::Self ? localRotation_ * delta : delta;
+        return;
+    }
     if (space == Space::Self) delta = rotation() * delta;
-    SetPosition(position() + delta);
+    // A displacement feels only the parent's linear part, so it maps back through a 3x3 inverse
+    // instead of taking the position to world space and back with a full 4x4 inverse.
+    localPosition_ += glm::inverse(glm::mat3(p->transform().localToWorld())) * delta;
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {

@@ -1,0 +1,22 @@
+#pragma once
+// Frame times of a play session, for `play --stats`: the whole frame (what the player sees,
+// including the wait for vsync and the frame-rate cap) and the work part (events, game step,
+// drawing), whose percentiles say how much headroom the machine has.
+#include <string>
+#include <vector>
+
+namespace quill {
+
+class FrameStats {
+public:
+    void Add(double frameSeconds, double workSeconds);
+    std::size_t count() const { return frames_.size(); }
+    // Percentile p (0..100) of the samples, nearest rank; 0 without samples.
+    static double Percentile(std::vector<double> samples, double p);
+    std::string Report() const;
+
+private:
+    std::vector<double> frames_, work_;
+};
+
+}  // namespace quill

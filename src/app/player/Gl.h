@@ -1,0 +1,75 @@
+#pragma once
+// The OpenGL entry points the player uses, loaded through SDL once a context exists. Only
+// calls that OpenGL ES 3.0 also has are listed, so a phone build can reuse the renderers.
+#include <string>
+
+#include <GL/glcorearb.h>
+
+namespace quill::gl {
+
+#define QUILL_GL_FUNCTIONS(X)                                   \
+    X(PFNGLCLEARPROC, Clear)                                    \
+    X(PFNGLCLEARCOLORPROC, ClearColor)                          \
+    X(PFNGLVIEWPORTPROC, Viewport)                              \
+    X(PFNGLSCISSORPROC, Scissor)                                \
+    X(PFNGLENABLEPROC, Enable)                                  \
+    X(PFNGLDISABLEPROC, Disable)                                \
+    X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)            \
+    X(PFNGLDEPTHMASKPROC, DepthMask)                            \
+    X(PFNGLDEPTHFUNCPROC, DepthFunc)                            \
+    X(PFNGLGETERRORPROC, GetError)                              \
+    X(PFNGLGETSTRINGPROC, GetString)                            \
+    X(PFNGLPIXELSTOREIPROC, PixelStorei)                        \
+    X(PFNGLREADPIXELSPROC, ReadPixels)                          \
+    X(PFNGLGENTEXTURESPROC, GenTextures)                        \
+    X(PFNGLDELETETEXTURESPROC, DeleteTextures)                  \
+    X(PFNGLBINDTEXTUREPROC, BindTexture)                        \
+    X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                    \
+    X(PFNGLTEXIMAGE2DPROC, TexImage2D)                          \
+    X(PFNGLTEXPARAMETERIPROC, TexParameteri)                    \
+    X(PFNGLCREATESHADERPROC, CreateShader)                      \
+    X(PFNGLSHADERSOURCEPROC, ShaderSource)                      \
+    X(PFNGLCOMPILESHADERPROC, CompileShader)                    \
+    X(PFNGLGETSHADERIVPROC, GetShaderiv)                        \
+    X(PFNGLGETSHADERINFOLOGPROC, GetShaderInfoLog)              \
+    X(PFNGLDELETESHADERPROC, DeleteShader)                      \
+    X(PFNGLCREATEPROGRAMPROC, CreateProgram)                    \
+    X(PFNGLATTACHSHADERPROC, AttachShader)                      \
+    X(PFNGLLINKPROGRAMPROC, LinkProgram)                        \
+    X(PFNGLGETPROGRAMIVPROC, GetProgramiv)                      \
+    X(PFNGLGETPROGRAMINFOLOGPROC, GetProgramInfoLog)            \
+    X(PFNGLDELETEPROGRAMPROC, DeleteProgram)                    \
+    X(PFNGLUSEPROGRAMPROC, UseProgram)                          \
+    X(PFNGLGETUNIFORMLOCATIONPROC, GetUniformLocation)          \
+    X(PFNGLUNIFORM1IPROC, Uniform1i)                            \
+    X(PFNGLUNIFORM2FPROC, Uniform2f)                            \
+    X(PFNGLUNIFORM3FPROC, Uniform3f)                            \
+    X(PFNGLUNIFORM4FPROC, Uniform4f)                            \
+    X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv)              \
+    X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)              \
+    X(PFNGLGENVERTEXARRAYSPROC, GenVertexArrays)                \
+    X(PFNGLDELETEVERTEXARRAYSPROC, DeleteVertexArrays)          \
+    X(PFNGLBINDVERTEXARRAYPROC, BindVertexArray)                \
+    X(PFNGLGENBUFFERSPROC, GenBuffers)                          \
+    X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                    \
+    X(PFNGLBINDBUFFERPROC, BindBuffer)                          \
+    X(PFNGLBUFFERDATAPROC, BufferData)                          \
+    X(PFNGLBUFFERSUBDATAPROC, BufferSubData)                    \
+    X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer)        \
+    X(PFNGLENABLEVERTEXATTRIBARRAYPROC, EnableVertexAttribArray) \
+    X(PFNGLDRAWARRAYSPROC, DrawArrays)                          \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)
+
+#define QUILL_GL_DECLARE(type, name) extern type name;
+QUILL_GL_FUNCTIONS(QUILL_GL_DECLARE)
+#undef QUILL_GL_DECLARE
+
+// Needs a current context; false (naming the first missing call) when the driver lacks one.
+bool Load(const char** missing);
+
+// Compiles and links a program from the shared body of a vertex and a fragment shader; the
+// version line and `defines` (lines of "#define NAME") are added here, so the bodies stay
+// valid GLSL ES 3.00 as well. 0 on failure, after writing the driver's message into `error`.
+GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::string* error, const char* defines = "");
+
+}  // namespace quill::gl

@@ -1,0 +1,46 @@
+#include "app/player/KeyBindings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "platform/UiSystem.h"
+
+namespace quill {
+
+int BackRank(std::string_view call) {
+    const auto dot = call.rfind('.');
+    std::string name(dot == std::string_view::npos ? call : call.substr(dot + 1));
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    static constexpr std::string_view ranked[] = {"btn_home", "btn_pause", "btn_resume", "btn_back", "btn_close"};
+    for (int i = int(std::size(ranked)) - 1; i >= 0; --i)
+        if (name.starts_with(ranked[i])) return i + 1;
+    return 0;
+}
+
+Button* BackButton(Engine& engine) {
+    Button* best = nullptr;
+    int bestRank = 0;
+    // Later in the drawing order is on top, so a tie goes to the later one.
+    for (const auto& d : engine.ui().DrawList()) {
+        auto* b = d.graphic->GetComponent<Button>();
+        if (!b || !b->IsReachable()) continue;
+        int rank = 0;
+        for (const auto& binding : b->onClick) rank = std::max(rank, BackRank(binding.call));
+        if (rank > 0 && rank >= bestRank) {
+            best = b;
+            bestRank = rank;
+        }
+    }
+    return best;
+}
+
+glm::vec2 JoystickAxis(bool left, bool right, bool down, bool up) {
+    glm::vec2 axis(float(right) - float(left), float(up) - float(down));
+    const float length = glm::length(axis);
+    return length > 1 ? axis / length : axis;
+}
+
+}  // namespace quill

@@ -1,0 +1,26 @@
+#pragma once
+// What the keyboard stands in for on a desktop: the arrow keys or WASD are the mobile
+// joystick, and Escape is the phone's back key, which presses the current panel's own
+// close, back, resume, pause or home button.
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+namespace quill {
+
+class Button;
+class Engine;
+
+// 0 when the operation is no back-like button operation, else its rank (higher wins): an
+// operation whose name, after "Type.", starts with BTN_Close, BTN_Back, BTN_Resume, BTN_Pause
+// or BTN_Home, in any letter case.
+int BackRank(std::string_view call);
+
+// The button Escape clicks: among the reachable buttons that are drawn and bound to a
+// back-like operation, the one with the highest rank, the topmost on a tie. Null when none.
+Button* BackButton(Engine& engine);
+
+// The joystick axis for the held direction keys, each axis in -1..1, diagonals normalised.
+glm::vec2 JoystickAxis(bool left, bool right, bool down, bool up);
+
+}  // namespace quill

@@ -1,0 +1,107 @@
+#include "app/player/Player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include <SDL.h>
+
+#include "app/Runner.h"
+#include "app/Session.h"
+#include "app/player/FrameStats.h"
+#include "platform/Platform.h"
+
+namespace quill {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+int PlayScenario(const PlayerOptions& options) {
+    PlayerWindow window;
+    if (!window.Open(options.width, options.height, options.fullscreen)) return 2;
+    window.followWindowSize = false;
+    window.pauseOnFocusLoss = false;
+    window.keepLastFrame = !options.screenshot.empty();
+    window.SetVsync(false);
+    FrameStats stats;
+    Session* attached = nullptr;
+    bool open = true;
+    auto last = Clock::now();
+    const auto hook = [&](Session& session) {
+        const auto begin = Clock::now();
+        if (attached != &session) {
+            window.Attach(session);
+            attached = &session;
+        }
+        // Once the window is closed the scenario still runs to its end, unseen.
+        if (open) open = window.PumpEvents(session);
+        if (open) window.Render(session);
+        const auto end = Clock::now();
+        stats.Add(Seconds(end - last), Seconds(end - begin));
+        last = end;
+    };
+    const int result = RunScenarioFiles({options.scenario}, {}, options.scenesDir, {}, 60, hook);
+    if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) return std::max(result, 2);
+    if (options.stats) std::cout << stats.Report();
+    return result;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x || !*x) && (!wayland || !*wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const bool any = SDL_GetNumVideoDisplays() > 0;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return any;
+}
+
+int RunPlayer(const PlayerOptions& options) {
+    if (!options.scenario.empty()) return PlayScenario(options);
+
+    Session session({options.dataDir, options.scenesDir, {}, false});
+    if (!session.Open()) return 2;
+    PlayerWindow window;
+    if (!window.Open(options.width, options.height, options.fullscreen)) return 2;
+    session.platform().screenSize = glm::vec2(window.drawableSize());
+    window.Attach(session);
+    session.Start();
+
+    FrameStats stats;
+    const double minFrame = options.maxFps > 0 ? 1.0 / options.maxFps : 0.0;
+    auto last = Clock::now();
+    while (true) {
+        const auto begin = Clock::now();
+        // Real time drives the game, capped so a stall (a drag of the window, a breakpoint)
+        // does not make the game jump ahead.
+        const double dt = std::min(Seconds(begin - last), 0.1);
+        last = begin;
+        if (!window.PumpEvents(session)) break;
+        if (session.platform().quitRequested) break;
+        if (window.paused()) {
+            // In the background the game stands still and the window only waits for events.
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
+        }
+        session.Step(dt);
+        window.Render(session);
+        const auto done = Clock::now();
+        if (minFrame > 0) {
+            const auto due = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minFrame));
+            if (done < due) std::this_thread::sleep_until(due);
+        }
+        stats.Add(Seconds(Clock::now() - begin), Seconds(done - begin));
+    }
+    window.Detach(session);
+    if (options.stats) std::cout << stats.Report();
+    return 0;
+}
+
+}  // namespace quill

@@ -1,0 +1,28 @@
+#pragma once
+// `quillenmoor play`: the game in a window. Built only when SDL2 and OpenGL are found
+// (QUILL_HAS_PLAYER); without a display the command line plays the demo instead.
+#include <filesystem>
+
+#include "app/player/PlayerWindow.h"
+
+namespace quill {
+
+struct PlayerOptions {
+    std::filesystem::path dataDir, scenesDir;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    std::filesystem::path scenario, screenshot;
+    bool stats = false;
+    int maxFps = 60;  // frame-rate cap on top of vsync; 0 for none
+};
+
+// Whether a window can be opened: a display is named (DISPLAY or WAYLAND_DISPLAY) and SDL's
+// video starts on it.
+bool DisplayAvailable();
+
+// Opens the window and plays until it is closed or the game quits; with a scenario, plays
+// that in the window (expectations checked as `run` does, on a fresh temporary store) and,
+// with a screenshot file, saves its last frame there. Returns the exit code.
+int RunPlayer(const PlayerOptions& options);
+
+}  // namespace quill

@@ -1,0 +1,332 @@
+#include "app/player/PlayerWindow.h"
+
+#include <ctime>
+#include <iostream>
+
+#include <SDL.h>
+
+#include "app/Session.h"
+#include "app/player/AudioMixer.h"
+#include "app/player/FontCache.h"
+#include "app/player/Gl.h"
+#include "app/player/KeyBindings.h"
+#include "app/player/SceneRenderer.h"
+#include "app/player/TextureLibrary.h"
+#include "app/player/UiRenderer.h"
+#include "platform/AudioSource.h"
+#include "platform/Engine.h"
+#include "platform/Platform.h"
+#include "platform/Ui.h"
+
+namespace quill {
+namespace {
+
+bool IsMoveKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_w: case SDLK_a: case SDLK_s: case SDLK_d:
+        case SDLK_UP: case SDLK_DOWN: case SDLK_LEFT: case SDLK_RIGHT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The object that takes a press on `hit`: the first one with a selectable, up to its canvas.
+ObjectRef PressTarget(Graphic* hit) {
+    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent()) {
+        for (auto& c : o->components())
+            if (dynamic_cast<Selectable*>(c.get())) return ObjectRef(o);
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+PlayerWindow::PlayerWindow() = default;
+
+PlayerWindow::~PlayerWindow() {
+    AudioSource::output = nullptr;
+    audio_.reset();
+    ui_.reset();
+    scene_.reset();
+    fonts_.reset();
+    textures_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::filesystem::path PlayerWindow::AssetsDir() {
+    std::error_code ec;
+#ifdef QUILL_SOURCE_ASSETS
+    if (std::filesystem::is_directory(QUILL_SOURCE_ASSETS, ec)) return QUILL_SOURCE_ASSETS;
+#endif
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "quillenmoor" / "assets";
+        SDL_free(base);
+        if (std::filesystem::is_directory(installed, ec)) return installed;
+    }
+    return "assets";
+}
+
+std::filesystem::path PlayerWindow::ScreenshotPath(const std::filesystem::path& dataDir) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "screenshot-%Y%m%d-%H%M%S.png", &local);
+    return dataDir / name;
+}
+
+bool PlayerWindow::Open(int width, int height, bool fullscreen) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("Quillenmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window_) {
+        std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        std::cerr << "no OpenGL 3.3 core context: " << SDL_GetError() << "\n";
+        return false;
+    }
+    const char* missing = nullptr;
+    if (!gl::Load(&missing)) {
+        std::cerr << "the OpenGL driver lacks " << missing << "\n";
+        return false;
+    }
+    SetVsync(true);
+    const auto assets = AssetsDir();
+    textures_ = std::make_unique<TextureLibrary>(assets);
+    fonts_ = std::make_unique<FontCache>();
+    scene_ = std::make_unique<SceneRenderer>(*textures_);
+    ui_ = std::make_unique<UiRenderer>(*textures_, *fonts_);
+    if (!scene_->ready() || !ui_->ready()) return false;
+    audio_ = std::make_unique<AudioMixer>(assets);
+    audio_->Open();
+    AudioSource::output = [this](const std::string& clip, float volume, bool loop) {
+        if (audio_) audio_->Play(clip, volume, loop);
+    };
+    return true;
+}
+
+void PlayerWindow::SetVsync(bool on) {
+    // Adaptive vsync first, so a late frame tears instead of waiting a whole refresh.
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
+
+void PlayerWindow::ToggleFullscreen() {
+    if (!window_) return;
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void PlayerWindow::Attach(Session& session) {
+    previousTrace_ = session.onTrace;
+    session.onTrace = [this](std::string_view kind, const nlohmann::json& entry) {
+        if (previousTrace_) previousTrace_(kind, entry);
+        if (kind != "toast") return;
+        for (const char* field : {"text", "message"})
+            if (entry.contains(field) && entry[field].is_string()) return ShowToast(entry[field].get<std::string>());
+    };
+}
+
+void PlayerWindow::Detach(Session& session) {
+    session.onTrace = previousTrace_;
+    previousTrace_ = nullptr;
+}
+
+void PlayerWindow::ShowToast(std::string text, double seconds) {
+    toasts_.push_back({std::move(text), SDL_GetTicks64() / 1000.0 + seconds});
+    while (toasts_.size() > 3) toasts_.pop_front();
+}
+
+glm::ivec2 PlayerWindow::drawableSize() const {
+    glm::ivec2 d{1, 1};
+    if (window_) SDL_GL_GetDrawableSize(window_, &d.x, &d.y);
+    return glm::max(d, glm::ivec2(1));
+}
+
+glm::vec2 PlayerWindow::ToScreen(int windowX, int windowY, glm::vec2 screen) const {
+    glm::ivec2 w{1, 1};
+    if (window_) SDL_GetWindowSize(window_, &w.x, &w.y);
+    w = glm::max(w, glm::ivec2(1));
+    return {(windowX + 0.5f) * screen.x / float(w.x), screen.y - (windowY + 0.5f) * screen.y / float(w.y)};
+}
+
+void PlayerWindow::SetPaused(Session& session, bool paused) {
+    if (paused == paused_ || !pauseOnFocusLoss) return;
+    paused_ = paused;
+    if (session.running()) session.engine().SendApplicationPause(paused);
+}
+
+void PlayerWindow::Pointer(Session& session, PointerPhase phase, int windowX, int windowY) {
+    if (!session.running()) return;
+    Engine& engine = session.engine();
+    const glm::vec2 at = ToScreen(windowX, windowY, engine.ui().screenSize);
+    if (overlayPointer && overlayPointer(phase, at)) return;
+    if (phase == PointerPhase::Down) {
+        pointerDown_ = true;
+        pressed_ = PressTarget(engine.ui().HitTest(at));
+    } else if (phase == PointerPhase::Up) {
+        pointerDown_ = false;
+        pressed_ = nullptr;
+    }
+    engine.ui().Pointer(phase, at);
+}
+
+void PlayerWindow::UpdateJoystick(Session& session) {
+    const Uint8* k = SDL_GetKeyboardState(nullptr);
+    session.platform().joystick =
+        JoystickAxis(k[SDL_SCANCODE_A] || k[SDL_SCANCODE_LEFT], k[SDL_SCANCODE_D] || k[SDL_SCANCODE_RIGHT],
+                     k[SDL_SCANCODE_S] || k[SDL_SCANCODE_DOWN], k[SDL_SCANCODE_W] || k[SDL_SCANCODE_UP]);
+}
+
+void PlayerWindow::KeyDown(Session& session, int key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+            if (session.running())
+                if (Button* back = BackButton(session.engine())) back->Click();
+            break;
+        case SDLK_F11:
+            ToggleFullscreen();
+            break;
+        case SDLK_F12:
+            pendingShot_ = ScreenshotPath(session.options().dataDir);
+            break;
+        default:
+            break;
+    }
+}
+
+bool PlayerWindow::PumpEvents(Session& session) {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) Pointer(session, PointerPhase::Down, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && pointerDown_) Pointer(session, PointerPhase::Up, e.button.x, e.button.y);
+                break;
+            case SDL_MOUSEMOTION:
+                if (pointerDown_ && (e.motion.state & SDL_BUTTON_LMASK)) Pointer(session, PointerPhase::Drag, e.motion.x, e.motion.y);
+                break;
+            case SDL_KEYDOWN:
+                if (IsMoveKey(e.key.keysym.sym)) UpdateJoystick(session);
+                else if (!e.key.repeat) KeyDown(session, e.key.keysym.sym);
+                break;
+            case SDL_KEYUP:
+                if (IsMoveKey(e.key.keysym.sym)) UpdateJoystick(session);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    SetPaused(session, true);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    SetPaused(session, false);
+                break;
+            default:
+                break;
+        }
+    }
+    if (followWindowSize) {
+        const glm::vec2 size(drawableSize());
+        session.platform().screenSize = size;
+        if (session.running()) session.engine().ui().screenSize = size;
+    }
+    return open;
+}
+
+void PlayerWindow::DrawToasts() {
+    const double now = SDL_GetTicks64() / 1000.0;
+    while (!toasts_.empty() && toasts_.front().until <= now) toasts_.pop_front();
+    const glm::vec2 screen = ui_->screen();
+    const float size = std::max(14.0f, screen.y * 0.03f);
+    float y = screen.y * 0.12f;
+    for (auto it = toasts_.rbegin(); it != toasts_.rend(); ++it) {
+        const glm::vec2 text = ui_->MeasureText(it->text, size);
+        const glm::vec2 box = text + glm::vec2(size * 1.6f, size * 0.8f);
+        const Rect r{{(screen.x - box.x) * 0.5f, y}, box};
+        ui_->FillRect(r, {0.1f, 0.1f, 0.1f, 0.85f});
+        ui_->DrawText(r, it->text, size, {1, 1, 1, 1}, TextAlign::Center);
+        y += box.y + size * 0.4f;
+    }
+}
+
+PngImage PlayerWindow::ReadFrame() const {
+    const glm::ivec2 d = drawableSize();
+    PngImage image(d.x, d.y);
+    std::vector<std::uint8_t> rows(image.rgba.size());
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, d.x, d.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; image files start at the top.
+    const std::size_t stride = std::size_t(d.x) * 4;
+    for (int y = 0; y < d.y; ++y)
+        std::copy_n(&rows[std::size_t(d.y - 1 - y) * stride], stride, image.At(0, y));
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+void PlayerWindow::Render(Session& session) {
+    if (!window_) return;
+    const glm::ivec2 drawable = drawableSize();
+    if (!session.running()) {
+        gl::Viewport(0, 0, drawable.x, drawable.y);
+        gl::ClearColor(0, 0, 0, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
+    Engine& engine = session.engine();
+    if (engine.activeSceneName() != lastScene_) {
+        lastScene_ = engine.activeSceneName();
+        if (audio_) audio_->StopLoops();
+    }
+    scene_->Draw(engine, drawable);
+    ui_->Begin(engine.ui().screenSize, drawable);
+    ui_->DrawCanvases(engine, pointerDown_ ? pressed_ : ObjectRef());
+    if (overlay) overlay(*ui_, session);
+    DrawToasts();
+    ui_->End();
+    if (keepLastFrame || !pendingShot_.empty()) lastFrame_ = ReadFrame();
+    if (!pendingShot_.empty()) {
+        const auto file = std::exchange(pendingShot_, {});
+        if (lastFrame_->Write(file)) {
+            std::cout << "screenshot: " << file.string() << "\n";
+            ShowToast("Screenshot saved");
+        } else {
+            std::cerr << file.string() << ": cannot write the screenshot\n";
+        }
+    }
+    SDL_GL_SwapWindow(window_);
+}
+
+bool PlayerWindow::SaveScreenshot(const std::filesystem::path& file) {
+    if (!lastFrame_) {
+        std::cerr << file.string() << ": no frame was kept to save\n";
+        return false;
+    }
+    if (!lastFrame_->Write(file)) {
+        std::cerr << file.string() << ": cannot write the screenshot\n";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace quill

@@ -1,0 +1,108 @@
+#pragma once
+// The game's window: an SDL2 window with an OpenGL 3.3 core context that draws a Session's
+// engine (cameras, meshes, then canvases), turns mouse, touch and keys into the game's input,
+// plays its sounds and shows its toasts. The free-play loop (RunPlayer) and the scenario
+// runner's per-frame hook both drive it through PumpEvents and Render.
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "app/player/PngImage.h"
+#include "platform/Handles.h"
+#include "platform/UiSystem.h"
+
+struct SDL_Window;
+
+namespace quill {
+
+class AudioMixer;
+class FontCache;
+class SceneRenderer;
+class Session;
+class TextureLibrary;
+class UiRenderer;
+
+class PlayerWindow {
+public:
+    PlayerWindow();
+    ~PlayerWindow();
+    PlayerWindow(const PlayerWindow&) = delete;
+    PlayerWindow& operator=(const PlayerWindow&) = delete;
+
+    // False (after printing why) when no window or no OpenGL 3.3 context can be made.
+    bool Open(int width, int height, bool fullscreen);
+    // Routes the session's sounds and toasts here; Detach before the window goes if the
+    // session lives on.
+    void Attach(Session& session);
+    void Detach(Session& session);
+
+    // Handles the window's pending events; false once the window was closed.
+    bool PumpEvents(Session& session);
+    // Draws one frame of the session and shows it.
+    void Render(Session& session);
+    // Writes the frame the last Render drew; needs keepLastFrame set before that Render.
+    bool SaveScreenshot(const std::filesystem::path& file);
+
+    // Free play: the UI is laid out for the window's size, and losing focus pauses the app.
+    // A scenario keeps the screen size it sets and its own pause and resume.
+    bool followWindowSize = true;
+    bool pauseOnFocusLoss = true;
+    // Read back every frame, so the last one can be saved after its session has ended.
+    bool keepLastFrame = false;
+    bool paused() const { return paused_; }
+    void SetVsync(bool on);
+    void ToggleFullscreen();
+
+    void ShowToast(std::string text, double seconds = 2.5);
+
+    // The ad service draws its full-screen ads, banners and MRECs here, after the canvases and
+    // before the toasts, in the UI's pixels (origin bottom-left); overlayPointer sees every
+    // pointer event first and returns true for the ones its overlay takes (a close control).
+    std::function<void(UiRenderer& painter, Session& session)> overlay;
+    std::function<bool(PointerPhase phase, glm::vec2 position)> overlayPointer;
+
+    // Window pixels (origin top-left) to the UI's screen position (origin bottom-left).
+    glm::vec2 ToScreen(int windowX, int windowY, glm::vec2 screen) const;
+    glm::ivec2 drawableSize() const;
+    const std::optional<PngImage>& lastFrame() const { return lastFrame_; }
+
+    static std::filesystem::path AssetsDir();
+    // Where F12 writes: the data folder, a name with the local date and time.
+    static std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir);
+
+private:
+    void Pointer(Session& session, PointerPhase phase, int windowX, int windowY);
+    void KeyDown(Session& session, int key);
+    void UpdateJoystick(Session& session);
+    void SetPaused(Session& session, bool paused);
+    void DrawToasts();
+    PngImage ReadFrame() const;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    std::unique_ptr<TextureLibrary> textures_;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<SceneRenderer> scene_;
+    std::unique_ptr<UiRenderer> ui_;
+    std::unique_ptr<AudioMixer> audio_;
+    ObjectRef pressed_;
+    bool pointerDown_ = false;
+    bool paused_ = false;
+    std::string lastScene_;
+    std::filesystem::path pendingShot_;
+    std::optional<PngImage> lastFrame_;
+    struct Toast {
+        std::string text;
+        double until;
+    };
+    std::deque<Toast> toasts_;
+    std::function<void(std::string_view, const nlohmann::json&)> previousTrace_;
+};
+
+}  // namespace quill

@@ -1,0 +1,247 @@
+#include "app/player/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+
+#include "platform/Engine.h"
+#include "platform/UiSystem.h"
+
+namespace quill {
+namespace {
+
+const char* const kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragment = R"(
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+    fragColor = texture(uTexture, vUv) * uColor;
+#else
+    fragColor = uColor;
+#endif
+}
+)";
+
+TextAlign AlignOf(const std::string& a) {
+    if (a.find("left") != std::string::npos || a.find("Left") != std::string::npos) return TextAlign::Left;
+    if (a.find("right") != std::string::npos || a.find("Right") != std::string::npos) return TextAlign::Right;
+    return TextAlign::Center;
+}
+
+std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return b;
+    const glm::vec2 lo = glm::max(a->min, b.min);
+    const glm::vec2 hi = glm::max(lo, glm::min(a->min + a->size, b.min + b.size));
+    return Rect{lo, hi - lo};
+}
+
+// A button tints the image on its own object; a slider's tint would go to its handle, which
+// these scenes do not have, so its track keeps its colour.
+const Button* OwnButton(const GameObject& o) { return o.GetComponent<Button>(); }
+
+}  // namespace
+
+UiRenderer::UiRenderer(TextureLibrary& textures, FontCache& fonts) : textures_(textures), fonts_(fonts) {
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        Program& p = programs_[i];
+        p.id = gl::BuildProgram(kVertex, kFragment, &error, i ? "#define TEXTURED 1\n" : "");
+        if (!p.id) {
+            std::cerr << "the UI shader does not build: " << error << "\n";
+            return;
+        }
+        p.uScreen = gl::GetUniformLocation(p.id, "uScreen");
+        p.uColor = gl::GetUniformLocation(p.id, "uColor");
+        p.uTexture = gl::GetUniformLocation(p.id, "uTexture");
+    }
+    gl::GenVertexArrays(1, &vao_);
+    gl::GenBuffers(1, &vbo_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, sizeof(float) * 16, nullptr, GL_DYNAMIC_DRAW);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, reinterpret_cast<void*>(sizeof(float) * 2));
+    gl::EnableVertexAttribArray(1);
+    gl::BindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+    if (vbo_) gl::DeleteBuffers(1, &vbo_);
+    if (vao_) gl::DeleteVertexArrays(1, &vao_);
+    for (auto& p : programs_)
+        if (p.id) gl::DeleteProgram(p.id);
+}
+
+void UiRenderer::Begin(glm::vec2 screen, glm::ivec2 drawable) {
+    screen_ = glm::max(screen, glm::vec2(1));
+    drawable_ = glm::max(drawable, glm::ivec2(1));
+    pixelScale_ = glm::vec2(drawable_) / screen_;
+    gl::Viewport(0, 0, drawable_.x, drawable_.y);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (auto& p : programs_) {
+        gl::UseProgram(p.id);
+        gl::Uniform2f(p.uScreen, screen_.x, screen_.y);
+        gl::Uniform1i(p.uTexture, 0);
+    }
+    current_ = 1;
+    blending_ = 0;
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void UiRenderer::Use(int program, bool blend) {
+    if (program != current_) gl::UseProgram(programs_[program].id);
+    current_ = program;
+    if (int(blend) != blending_) blend ? gl::Enable(GL_BLEND) : gl::Disable(GL_BLEND);
+    blending_ = int(blend);
+}
+
+void UiRenderer::End() {
+    SetClip(std::nullopt);
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
+}
+
+void UiRenderer::SetClip(const std::optional<Rect>& clip) {
+    if (!clip) {
+        if (clipping_) gl::Disable(GL_SCISSOR_TEST);
+        clipping_ = false;
+        return;
+    }
+    if (!clipping_) gl::Enable(GL_SCISSOR_TEST);
+    clipping_ = true;
+    const glm::vec2 lo = glm::floor(clip->min * pixelScale_);
+    const glm::vec2 hi = glm::ceil((clip->min + clip->size) * pixelScale_);
+    gl::Scissor(GLint(lo.x), GLint(lo.y), GLsizei(std::max(0.0f, hi.x - lo.x)), GLsizei(std::max(0.0f, hi.y - lo.y)));
+}
+
+void UiRenderer::DrawTexture(const Rect& r, const Texture& t, glm::vec4 color, glm::vec2 uvMin, glm::vec2 uvMax) {
+    if (!ready() || r.size.x <= 0 || r.size.y <= 0 || color.a <= 0) return;
+    const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
+    // Images are stored top row first, so the top edge takes v = uvMin.y.
+    const float quad[16] = {x0, y0, uvMin.x, uvMax.y, x1, y0, uvMax.x, uvMax.y,
+                            x0, y1, uvMin.x, uvMin.y, x1, y1, uvMax.x, uvMin.y};
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+    const bool textured = t.id != textures_.White().id;
+    Use(textured ? 1 : 0, textured || color.a < 1);
+    if (textured) gl::BindTexture(GL_TEXTURE_2D, t.id);
+    const Program& p = programs_[current_];
+    gl::Uniform4f(p.uColor, color.r, color.g, color.b, color.a);
+    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void UiRenderer::FillRect(const Rect& r, glm::vec4 color) { DrawTexture(r, textures_.White(), color); }
+
+glm::vec2 UiRenderer::MeasureText(const std::string& text, float fontSize) {
+    const Texture* t = fonts_.Get(text, int(std::lround(fontSize * pixelScale_.y)), 0, TextAlign::Center);
+    return t ? glm::vec2(t->width, t->height) / pixelScale_ : glm::vec2(0);
+}
+
+void UiRenderer::DrawText(const Rect& r, const std::string& text, float fontSize, glm::vec4 color, TextAlign align) {
+    // Rasterised at the drawable's resolution so a scaled window keeps sharp glyphs.
+    const int wrap = int(std::floor(r.size.x * pixelScale_.x));
+    const Texture* t = fonts_.Get(text, int(std::lround(fontSize * pixelScale_.y)), wrap > 0 ? wrap : 0, align);
+    if (!t) return;
+    const glm::vec2 size = glm::vec2(t->width, t->height) / pixelScale_;
+    float x = r.min.x + (r.size.x - size.x) * 0.5f;
+    if (align == TextAlign::Left) x = r.min.x;
+    if (align == TextAlign::Right) x = r.min.x + r.size.x - size.x;
+    const float y = r.min.y + (r.size.y - size.y) * 0.5f;
+    DrawTexture({glm::round(glm::vec2(x, y) * pixelScale_) / pixelScale_, size}, *t, color);
+}
+
+glm::vec4 UiRenderer::TintFor(const Selectable& s, bool pressed, glm::vec4 color) {
+    if (!s.interactable) return color * glm::vec4(0.78f, 0.78f, 0.78f, 0.5f);
+    if (pressed) return color * glm::vec4(0.78f, 0.78f, 0.78f, 1.0f);
+    return color;
+}
+
+void UiRenderer::DrawCanvases(Engine& engine, const ObjectRef& pressed) {
+    for (const auto& d : engine.ui().DrawList()) DrawGraphic(*d.graphic, *d.canvas, pressed);
+    SetClip(std::nullopt);
+    fonts_.EndFrame();
+}
+
+void UiRenderer::DrawGraphic(const Graphic& g, const Canvas& canvas, const ObjectRef& pressed) {
+    const GameObject& object = g.gameObject();
+    auto* rt = object.GetComponent<RectTransform>();
+    if (!rt) return;
+    Rect r = rt->ScreenRect(screen_);
+
+    // Scroll views show their content only inside their own rect.
+    std::optional<Rect> clip;
+    for (const GameObject* p = object.parent(); p; p = p->parent()) {
+        if (p->GetComponent<ScrollRect>())
+            if (auto* prt = p->GetComponent<RectTransform>()) clip = Intersect(clip, prt->ScreenRect(screen_));
+        if (p->GetComponent<Canvas>()) break;
+    }
+    SetClip(clip);
+
+    if (auto* text = dynamic_cast<const Text*>(&g)) {
+        DrawText(r, text->text, float(text->fontSize) * canvas.ScaleFor(screen_), text->color, AlignOf(text->alignment));
+        return;
+    }
+    auto* image = dynamic_cast<const Image*>(&g);
+    if (!image) return;
+
+    glm::vec4 color = image->color;
+    if (const Button* own = OwnButton(object)) color = TintFor(*own, pressed && pressed.get() == &object, color);
+
+    const Texture* sprite = textures_.Find(image->sprite);
+    const Texture& texture = sprite ? *sprite : textures_.White();
+    glm::vec2 uvMax{1, 1};
+    // Scene files cannot set an image's kind ("type" names the component there), so any image
+    // whose fill amount is below 1 shows as filled from the left.
+    float fill = image->fillAmount();
+    // A slider's "Fill" child shows its value, as slider prefabs are built.
+    if (object.name() == "Fill")
+        for (const GameObject* p = object.parent(); p; p = p->parent()) {
+            if (auto* s = p->GetComponent<Slider>()) {
+                const float span = s->maxValue - s->minValue;
+                fill = span != 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
+                break;
+            }
+            if (p->GetComponent<Canvas>()) break;
+        }
+    r.size.x *= fill;
+    uvMax.x = fill;
+    DrawTexture(r, texture, color, {0, 0}, uvMax);
+
+    // A slider without a fill child of its own gets one drawn over its track.
+    if (auto* s = object.GetComponent<Slider>()) {
+        bool hasFill = false;
+        std::vector<Image*> images;
+        object.GetComponentsInChildren<Image>(images, true);
+        for (auto* i : images) hasFill = hasFill || i->gameObject().name() == "Fill";
+        if (!hasFill) {
+            const float span = s->maxValue - s->minValue;
+            const float t = span != 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
+            Rect bar = rt->ScreenRect(screen_);
+            const float inset = std::min(3.0f, bar.size.y * 0.2f);
+            bar.min += glm::vec2(inset);
+            bar.size = glm::max(bar.size - glm::vec2(2 * inset), glm::vec2(0));
+            bar.size.x *= t;
+            FillRect(bar, glm::vec4(0.36f, 0.78f, 0.42f, color.a));
+        }
+    }
+}
+
+}  // namespace quill

@@ -1,0 +1,254 @@
+// Window tests: they open a real window, so they build only into quill_player_tests and run
+// under Xvfb (tests/app/player/under_xvfb.cmake); the plain test binary compiles this file empty.
+#ifdef QUILL_HAS_PLAYER
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/Session.h"
+#include "app/player/AudioMixer.h"
+#include "app/player/PlayerWindow.h"
+#include "app/player/PngImage.h"
+#include "platform/Engine.h"
+#include "platform/Ui.h"
+#include "platform/UiSystem.h"
+
+namespace quill {
+
+class PlayerProbe : public Component {
+public:
+    std::vector<std::string> calls;
+    void Press(int which) { calls.push_back("Press " + std::to_string(which)); }
+    void BTN_Pause() { calls.push_back("BTN_Pause"); }
+    void BTN_Home() { calls.push_back("BTN_Home"); }
+    void btn_resume() { calls.push_back("btn_resume"); }
+    static void Declare(TypeBuilder<PlayerProbe>& d) {
+        d.Method("Press", &PlayerProbe::Press)
+            .Method("BTN_Pause", &PlayerProbe::BTN_Pause)
+            .Method("BTN_Home", &PlayerProbe::BTN_Home)
+            .Method("btn_resume", &PlayerProbe::btn_resume);
+    }
+};
+QUILL_COMPONENT(PlayerProbe)
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(QUILL_TEST_DATA) / "scenarios" / "fixtures";
+constexpr int kWidth = 1280, kHeight = 720;
+
+// A pixel to check, from the bottom-left corner as the UI counts.
+struct Probe {
+    const char* what;
+    int x, y;
+    int r, g, b;
+    int tolerance;
+};
+
+// What the fixture scene player_scene.json must look like at 1280 x 720.
+const Probe kSceneProbes[] = {
+    {"camera background", 640, 200, 51, 77, 204, 2},
+    {"lit front face of the red box", 640, 360, 166, 18, 18, 5},
+    {"minimap camera in its corner", 40, 700, 255, 0, 255, 1},
+    {"green image", 120, 70, 0, 255, 0, 1},
+    {"filled quarter of the progress image", 60, 360, 255, 255, 255, 1},
+    {"unfilled rest of the progress image", 300, 360, 51, 77, 204, 2},
+    {"sprite tinted by its image colour", 70, 210, 255, 128, 0, 1},
+    {"sprite's transparent corner", 22, 162, 51, 77, 204, 2},
+    {"slider fill at half its value", 500, 685, 92, 199, 107, 2},
+    {"slider track beyond its value", 800, 685, 26, 26, 26, 1},
+    {"yellow button around its label", 1030, 630, 255, 255, 0, 1},
+    {"disabled button: grey and half see-through", 1140, 60, 125, 138, 201, 3},
+};
+
+void ExpectPicture(const PngImage& image) {
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    for (const Probe& p : kSceneProbes) {
+        const std::uint8_t* px = image.At(p.x, kHeight - 1 - p.y);
+        EXPECT_NEAR(px[0], p.r, p.tolerance) << p.what;
+        EXPECT_NEAR(px[1], p.g, p.tolerance) << p.what;
+        EXPECT_NEAR(px[2], p.b, p.tolerance) << p.what;
+    }
+    // The label "PLAY" is dark glyphs on the yellow button, centred in it.
+    int dark = 0, darkLeft = 1280, darkRight = 0;
+    for (int y = 625; y < 695; ++y)
+        for (int x = 1025; x < 1255; ++x) {
+            const std::uint8_t* px = image.At(x, kHeight - 1 - y);
+            if (px[0] < 80 && px[1] < 80) {
+                ++dark;
+                darkLeft = std::min(darkLeft, x);
+                darkRight = std::max(darkRight, x);
+            }
+        }
+    EXPECT_GT(dark, 300) << "the button's label is not drawn";
+    EXPECT_NEAR((darkLeft + darkRight) / 2, 1140, 6) << "the label is not centred";
+}
+
+class PlayerWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        window_ = new PlayerWindow;
+        ASSERT_TRUE(window_->Open(kWidth, kHeight, false));
+        window_->followWindowSize = false;
+        window_->pauseOnFocusLoss = false;
+        window_->keepLastFrame = true;
+        window_->SetVsync(false);
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void SetUp() override {
+        char pattern[] = "/tmp/quill-player-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // An empty scene folder: the app starts with nothing, and each test loads its fixture.
+        session_ = std::make_unique<Session>(SessionOptions{dir_, dir_ / "no-scenes", {}, false});
+        ASSERT_TRUE(session_->Open());
+        session_->Start();
+        ASSERT_TRUE(session_->running());
+        window_->Attach(*session_);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        if (session_) window_->Detach(*session_);
+        session_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    void Load(const char* fixture) {
+        ASSERT_TRUE(session_->engine().LoadSceneFile(kFixtures / fixture));
+        session_->Step(1.0 / 60);
+    }
+    // A mouse event as the window system would send it, at a UI position (origin bottom-left).
+    static void Mouse(Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = int(at.x);
+        e.button.y = kHeight - int(at.y);
+        SDL_PushEvent(&e);
+    }
+    void Click(glm::vec2 at) {
+        Mouse(SDL_MOUSEBUTTONDOWN, at);
+        Mouse(SDL_MOUSEBUTTONUP, at);
+        ASSERT_TRUE(window_->PumpEvents(*session_));
+    }
+    void Key(SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+        ASSERT_TRUE(window_->PumpEvents(*session_));
+    }
+    PlayerProbe& Probe() { return *session_->engine().FindObjectOfType<PlayerProbe>(); }
+    const PngImage& Frame() {
+        window_->Render(*session_);
+        return *window_->lastFrame();
+    }
+
+    static inline PlayerWindow* window_ = nullptr;
+    std::filesystem::path dir_;
+    std::unique_ptr<Session> session_;
+};
+
+TEST_F(PlayerWindowTest, DrawsCamerasMeshesAndCanvasesWhereTheSceneSays) {
+    Load("player_scene.json");
+    window_->Render(*session_);
+    const auto file = dir_ / "shot.png";
+    ASSERT_TRUE(window_->SaveScreenshot(file));
+    auto image = PngImage::Read(file);
+    ASSERT_TRUE(image) << image.error().ToString();
+    ExpectPicture(*image);
+}
+
+TEST_F(PlayerWindowTest, ClicksReachOnlyShownInteractableButtons) {
+    Load("player_buttons.json");
+    struct Case {
+        const char* button;
+        glm::vec2 at;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"shown and interactable", {200, 150}, {"Press 1"}},
+        {"inactive", {500, 150}, {}},
+        {"not interactable", {800, 150}, {}},
+        {"just outside the shown one", {305, 150}, {}},
+    };
+    for (const Case& c : cases) {
+        Probe().calls.clear();
+        Click(c.at);
+        EXPECT_EQ(Probe().calls, c.calls) << c.button;
+    }
+}
+
+TEST_F(PlayerWindowTest, AHeldButtonLooksPressedUntilReleased) {
+    Load("player_buttons.json");
+    const glm::vec2 at{200, 150};
+    Mouse(SDL_MOUSEBUTTONDOWN, at);
+    ASSERT_TRUE(window_->PumpEvents(*session_));
+    const std::uint8_t* held = Frame().At(120, kHeight - 1 - 110);
+    EXPECT_NEAR(held[0], 199, 1);
+    EXPECT_NEAR(held[2], 0, 1);
+    Mouse(SDL_MOUSEBUTTONUP, at);
+    ASSERT_TRUE(window_->PumpEvents(*session_));
+    const std::uint8_t* released = Frame().At(120, kHeight - 1 - 110);
+    EXPECT_EQ(released[0], 255);
+    EXPECT_EQ(Probe().calls, std::vector<std::string>{"Press 1"});
+}
+
+TEST_F(PlayerWindowTest, EscapePressesTheCurrentPanelsBackLikeButton) {
+    Load("player_buttons.json");
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(Probe().calls, std::vector<std::string>{"BTN_Pause"});
+
+    // With the pause panel up, resuming outranks both the pause button and going home.
+    GameObject* panel = nullptr;
+    session_->engine().ForEachObject([&](GameObject& o) {
+        if (o.name() == "PausePanel") panel = &o;
+        return panel == nullptr;
+    });
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    Probe().calls.clear();
+    Key(SDLK_ESCAPE);
+    EXPECT_EQ(Probe().calls, std::vector<std::string>{"btn_resume"});
+}
+
+TEST(PlayerSound, EveryClipOfTheAssetsLoadsAndUnknownNamesDoNot) {
+    AudioMixer mixer(PlayerWindow::AssetsDir());
+    if (!mixer.Open()) GTEST_SKIP() << "no audio device (the tests set SDL_AUDIODRIVER=dummy)";
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PlayerWindow::AssetsDir() / "sounds")) {
+        if (entry.path().extension() != ".wav") continue;
+        ++clips;
+        const auto* samples = mixer.Clip(entry.path().stem().string());
+        ASSERT_NE(samples, nullptr) << entry.path();
+        EXPECT_GT(samples->size(), 1000u) << entry.path();
+    }
+    EXPECT_GT(clips, 0);
+    EXPECT_EQ(mixer.Clip("no-such-clip"), nullptr);
+    EXPECT_EQ(mixer.Clip("../sounds/click"), nullptr);
+}
+
+// Run by the player.scenario_screenshot CTest case after `quillenmoor play --scenario
+// player_shot.scn --screenshot FILE`; on its own it has no picture to look at.
+TEST(ScenarioScreenshot, ShowsTheFixtureScene) {
+    const char* file = std::getenv("QUILL_PLAYER_SCREENSHOT");
+    if (!file) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    auto image = PngImage::Read(file);
+    ASSERT_TRUE(image) << image.error().ToString();
+    ExpectPicture(*image);
+}
+
+}  // namespace
+}  // namespace quill
+
+#endif  // QUILL_HAS_PLAYER
