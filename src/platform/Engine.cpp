@@ -177,6 +177,7 @@ GameObject& Engine::AdoptChild(GameObject& o, GameObject* parent) {
         parent->children_.push_back(&o);
     else
         roots_.push_back(&o);
+    o.transform_.MarkDirty();
     RefreshActive(o, !parent || parent->activeInHierarchy_);
     return o;
 }

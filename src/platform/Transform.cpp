@@ -42,40 +42,70 @@ glm::vec3 EulerFromQuat(glm::quat q) {
 }
 
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = QuatFromEuler(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
-glm::mat4 Transform::localToWorld() const {
+void Transform::MarkDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    for (GameObject* child : owner_->children()) child->transform().MarkDirty();
+}
+
+void Transform::Refresh() const {
+    if (!dirty_) return;
     // Translation * rotation * scale written out: the same values as multiplying the three
-    // matrices, without the two full products that dominated every frame's transform work.
+    // matrices, without the two full products.
     glm::mat4 m = glm::mat4_cast(localRotation_);
     m[0] *= localScale_.x;
     m[1] *= localScale_.y;
     m[2] *= localScale_.z;
     m[3] = glm::vec4(localPosition_, 1);
-    if (const GameObject* p = owner_->parent()) m = p->transform().localToWorld() * m;
-    return m;
+    if (const GameObject* p = owner_->parent()) {
+        const Transform& parent = p->transform();
+        parent.Refresh();
+        world_ = parent.world_ * m;
+        worldRotation_ = glm::normalize(parent.worldRotation_ * localRotation_);
+    } else {
+        world_ = m;
+        worldRotation_ = localRotation_;
+    }
+    dirty_ = false;
+    inverseValid_ = false;
+}
+
+const glm::mat3& Transform::WorldLinearInverse() const {
+    Refresh();
+    if (!inverseValid_) {
+        worldLinearInverse_ = glm::inverse(glm::mat3(world_));
+        inverseValid_ = true;
+    }
+    return worldLinearInverse_;
+}
+
+glm::mat4 Transform::localToWorld() const {
+    Refresh();
+    return world_;
 }
 
 glm::mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 glm::vec3 Transform::position() const {
-    const GameObject* p = owner_->parent();
-    return p ? glm::vec3(p->transform().localToWorld() * glm::vec4(localPosition_, 1)) : localPosition_;
+    Refresh();
+    return glm::vec3(world_[3]);
 }
 
 void Transform::SetPosition(glm::vec3 world) {
     const GameObject* p = owner_->parent();
-    localPosition_ = p ? glm::vec3(p->transform().worldToLocal() * glm::vec4(world, 1)) : world;
+    SetLocalPosition(p ? glm::vec3(p->transform().worldToLocal() * glm::vec4(world, 1)) : world);
 }
 
 glm::quat Transform::rotation() const {
-    const GameObject* p = owner_->parent();
-    return p ? glm::normalize(p->transform().rotation() * localRotation_) : localRotation_;
+    Refresh();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(glm::quat world) {
     const GameObject* p = owner_->parent();
-    localRotation_ = glm::normalize(p ? glm::inverse(p->transform().rotation()) * world : world);
+    SetLocalRotation(p ? glm::inverse(p->transform().rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -99,19 +129,21 @@ void Transform::Translate(glm::vec3 delta, Space space) {
     const GameObject* p = owner_->parent();
     if (!p) {
         // A root's own rotation is its world rotation.
-        localPosition_ += space == Space::Self ? localRotation_ * delta : delta;
+        SetLocalPosition(localPosition_ + (space == Space::Self ? localRotation_ * delta : delta));
         return;
     }
-    if (space == Space::Self) delta = rotation() * delta;
+    // The own world rotation from the parent's cached one, without refreshing this transform's
+    // matrix, which the move is about to invalidate anyway.
+    if (space == Space::Self) delta = glm::normalize(p->transform().rotation() * localRotation_) * delta;
     // A displacement feels only the parent's linear part, so it maps back through a 3x3 inverse
     // instead of taking the position to world space and back with a full 4x4 inverse.
-    localPosition_ += glm::inverse(glm::mat3(p->transform().localToWorld())) * delta;
+    SetLocalPosition(localPosition_ + p->transform().WorldLinearInverse() * delta);
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {
     const glm::quat q = QuatFromEuler(eulerDegrees);
     if (space == Space::Self)
-        localRotation_ = glm::normalize(localRotation_ * q);
+        SetLocalRotation(localRotation_ * q);
     else
         SetRotation(q * rotation());
 }

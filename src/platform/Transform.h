@@ -16,11 +16,20 @@ public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        MarkDirty();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) {
+        localRotation_ = glm::normalize(q);
+        MarkDirty();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        MarkDirty();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -49,7 +58,20 @@ public:
 
     GameObject& gameObject() const { return *owner_; }
 
+    // The world placement is cached; a change here or above (or a new parent) invalidates it
+    // for the whole subtree. A clean transform always has clean ancestors, so marking stops at
+    // the first one already marked.
+    void MarkDirty();
+
 private:
+    void Refresh() const;
+    // Inverse of the world matrix's linear part, for moving children by world displacements.
+    const glm::mat3& WorldLinearInverse() const;
+    mutable glm::mat4 world_{1};
+    mutable glm::mat3 worldLinearInverse_{1};
+    mutable bool inverseValid_ = false;
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable bool dirty_ = true;
     GameObject* owner_;
     glm::vec3 localPosition_{0};
     glm::quat localRotation_{1, 0, 0, 0};
