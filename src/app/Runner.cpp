@@ -14,10 +14,7 @@
 #include "platform/SceneLibrary.h"
 #include "platform/Ui.h"
 #include "platform/UiSystem.h"
-#if __has_include("platform/AdService.h")
 #include "platform/AdService.h"
-#define QUILL_RUNNER_HAS_ADS 1
-#endif
 
 namespace quill {
 
@@ -448,14 +445,9 @@ RunResult Runner::Execute(const Command& command) {
         if (!ok) Fail(command.line, fmt::format("expected {}, found {}", what, found));
     };
     auto ads = [&]() {
-#ifdef QUILL_RUNNER_HAS_ADS
         RequireApp();
-        if (!platform.ads) Error("this build has no ad service");
+        if (!platform.ads) Error("the app has no ad service");
         return platform.ads.get();
-#else
-        Error("this build has no ad service");
-        return nullptr;
-#endif
     };
     std::visit(
         [&](auto&& c) {
@@ -599,33 +591,15 @@ RunResult Runner::Execute(const Command& command) {
                 platform.kind = c.kind == scenario::Platform::Kind::Android ? PlatformKind::Android : PlatformKind::Desktop;
             } else if constexpr (std::is_same_v<C, AdsFill>) {
                 session_.adFill.emplace_back(std::string(ToString(c.format)), c.fills);
-#ifdef QUILL_RUNNER_HAS_ADS
                 if (session_.running() && platform.ads) platform.ads->SetFill(ToString(c.format), c.fills);
-#endif
             } else if constexpr (std::is_same_v<C, AdsReward>) {
-#ifdef QUILL_RUNNER_HAS_ADS
                 if (!ads()->GrantReward()) Error("no rewarded video is on screen");
-#else
-                ads();
-#endif
             } else if constexpr (std::is_same_v<C, AdsClose>) {
-#ifdef QUILL_RUNNER_HAS_ADS
                 if (!ads()->CloseFullScreen()) Error("no full-screen ad is on screen");
-#else
-                ads();
-#endif
             } else if constexpr (std::is_same_v<C, AdsDisplayFail>) {
-#ifdef QUILL_RUNNER_HAS_ADS
                 ads()->FailNextDisplay(ToString(c.format));
-#else
-                ads();
-#endif
             } else if constexpr (std::is_same_v<C, AdsRevenue>) {
-#ifdef QUILL_RUNNER_HAS_ADS
                 ads()->PayRevenue(ToString(c.format), c.revenue);
-#else
-                ads();
-#endif
             } else if constexpr (std::is_same_v<C, AnalyticsStatus>) {
                 session_.analyticsStatus = c.status;
                 if (platform.analytics) platform.analytics->SetNextStatus(c.status);

@@ -9,10 +9,7 @@
 #include "platform/SceneLibrary.h"
 #include "platform/Statics.h"
 #include "platform/UiSystem.h"
-#if __has_include("platform/AdService.h")
 #include "platform/AdService.h"
-#define QUILL_HAS_AD_SERVICE 1
-#endif
 
 namespace quill {
 
@@ -65,11 +62,9 @@ void Session::Launch() {
     platform_->analytics->SetNextStatus(analyticsStatus);
     platform_->analytics->SetHold(analyticsHold);
     platform_->analytics->Attach(*engine_);
-#ifdef QUILL_HAS_AD_SERVICE
     platform_->ads = std::make_shared<AdService>();
     for (auto& [format, on] : adFill) platform_->ads->SetFill(format, on);
     platform_->ads->Attach(*engine_);
-#endif
 }
 
 void Session::Start() {

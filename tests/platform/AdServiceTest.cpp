@@ -11,12 +11,20 @@
 namespace quill::test {
 namespace {
 
+// Most tests start from an initialised SDK; initialisation reports at the next frame.
+void Initialise(AdService& ads) {
+    ads.InitializeSdk();
+    Engine::Get().Step(0.25);
+    Engine::Get().Step(0.25);
+}
+
 class AdServiceTest : public EngineTest {
 protected:
     AdServiceTest() {
         platform.ads = std::make_shared<AdService>();
         ads().Attach(engine);
-        auto note = [this](std::string what) { events.push_back(what + "@" + std::to_string(engine.unscaledTime())); };
+        Initialise(ads());
+        auto note = [this](std::string what) { events.push_back(what + "@" + std::to_string(engine.unscaledTime() - start)); };
         for (auto f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::Mrec, AdFormat::AppOpen}) {
             const std::string name(FormatName(f));
             AdEvents& e = ads().Events(f);
@@ -35,9 +43,14 @@ protected:
             };
         }
     }
+    void SetUp() override {
+        start = engine.unscaledTime();
+        trace.clear();
+    }
     AdService& ads() { return *platform.ads; }
     std::vector<std::string> Events() { return std::exchange(events, {}); }
     std::vector<std::string> events;
+    double start = 0;  // event times are written from the end of the initialisation
 };
 
 TEST_F(AdServiceTest, LoadCompletesOneSecondOfUnscaledTimeLaterAsTheFillSays) {
@@ -45,7 +58,7 @@ TEST_F(AdServiceTest, LoadCompletesOneSecondOfUnscaledTimeLaterAsTheFillSays) {
         bool fill;
         std::string expected;
     };
-    for (const Case& c : {Case{true, "interstitial:loaded@1.250000"}, Case{false, "interstitial:failed:NoFill@1.250000"}}) {
+    for (const Case& c : {Case{true, "interstitial:loaded@1.500000"}, Case{false, "interstitial:failed:NoFill@1.500000"}}) {
         SCOPED_TRACE(c.fill);
         Platform local;
         local.prefs = store.get();
@@ -60,7 +73,7 @@ TEST_F(AdServiceTest, LoadCompletesOneSecondOfUnscaledTimeLaterAsTheFillSays) {
             seen.push_back("failed:" + std::string(ErrorCodeName(err.code)) + "@" + std::to_string(e.unscaledTime()));
         };
         local.ads->SetFill("interstitial", c.fill);
-        e.Step(0.25);
+        Initialise(*local.ads);
         e.SetTimeScale(0);  // loads run on real time, so a paused game still gets its ads
         local.ads->Load(AdFormat::Interstitial, "unit");
         for (int i = 0; i < 3; ++i) e.Step(0.25);
@@ -134,21 +147,33 @@ TEST_F(AdServiceTest, RevenueComesWithOrWithoutAnAdRecordForTheFormatsUnit) {
     EXPECT_EQ(Events(), (std::vector<std::string>{"banner:revenue:b:0.250000@0.250000", "banner:revenue:b:none@0.250000"}));
 }
 
-TEST_F(AdServiceTest, InitialisationReportsOnALaterFrameAndTheKeyIsNeverTraced) {
+TEST(AdServiceInitTest, InitialisationReportsOnALaterFrameAndTheKeyIsNeverTraced) {
+    Platform platform;
+    auto store = PreferencesStore::OpenInMemory();
+    platform.prefs = store.get();
+    std::vector<nlohmann::json> trace;
+    platform.traceSink = [&](std::string_view, nlohmann::json fields) { trace.push_back(std::move(fields)); };
+    Engine engine(platform);
+    AdService ads;
+    ads.Attach(engine);
     int initialised = 0;
-    ads().OnSdkInitializedEvent += [&](const SdkConfiguration&) { ++initialised; };
-    ads().SetSdkKey("very-secret-key");
-    ads().InitializeSdk();
-    ads().InitializeSdk();
+    ads.OnSdkInitializedEvent += [&](const SdkConfiguration&) { ++initialised; };
+    ads.SetSdkKey("very-secret-key");
+    ads.Load(AdFormat::AppOpen, "a");  // held until the SDK is ready
+    ads.InitializeSdk();
+    ads.InitializeSdk();
     EXPECT_EQ(initialised, 0);
-    EXPECT_FALSE(ads().IsInitialized());
-    Frames(3);
+    EXPECT_FALSE(ads.IsInitialized());
+    for (int i = 0; i < 4; ++i) engine.Step(0.25);
     EXPECT_EQ(initialised, 1);
-    EXPECT_TRUE(ads().IsInitialized());
-    EXPECT_EQ(ads().sdkKey(), "very-secret-key");
-    for (auto& e : trace) EXPECT_EQ(e.fields.dump().find("very-secret-key"), std::string::npos) << e.fields.dump();
-    EXPECT_EQ(TraceOf("ads").size(), 2u);
-    EXPECT_EQ(TraceOf("ads")[0], (nlohmann::json{{"op", "init"}, {"format", ""}, {"unit", ""}}));
+    EXPECT_TRUE(ads.IsInitialized());
+    EXPECT_FALSE(ads.IsReady(AdFormat::AppOpen, "a")) << "1 s after the initialisation, not after the ask";
+    engine.Step(0.25);
+    EXPECT_TRUE(ads.IsReady(AdFormat::AppOpen, "a"));
+    EXPECT_EQ(ads.sdkKey(), "very-secret-key");
+    for (auto& e : trace) EXPECT_EQ(e.dump().find("very-secret-key"), std::string::npos) << e.dump();
+    ASSERT_EQ(trace.size(), 3u);
+    EXPECT_EQ(trace[1], (nlohmann::json{{"op", "init"}, {"format", ""}, {"unit", ""}}));
 }
 
 TEST_F(AdServiceTest, AdViewsLoadByThemselvesStartHiddenAndRetryAfterNoFill) {

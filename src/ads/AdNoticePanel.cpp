@@ -1,0 +1,10 @@
+#include "ads/AdNoticePanel.h"
+
+#include "platform/GameObject.h"
+
+namespace quill {
+QUILL_COMPONENT(AdNoticePanel)
+
+void AdNoticePanel::BTN_Close() { gameObject().SetActive(false); }
+
+}  // namespace quill

@@ -1,0 +1,27 @@
+#pragma once
+// Presents the app-open ad when the player comes back to the game, and moves the banner and
+// the MREC out of its way while it is on screen. Whether a return deserves an ad at all is
+// the ad manager's decision, taken before it calls ShowAdIfReady.
+#include "platform/Component.h"
+
+namespace quill {
+
+class AppOpenManager : public Component {
+public:
+    // The app-open ad unit of the ad-mediation account; fixed in the build, not in the scenes.
+    static constexpr const char* AppOpenAdUnitId = "7c3e91a04fb6d258";
+    static inline Ref<AppOpenManager> Instance;
+
+    void Awake() override;
+    void Start() override;
+
+    void ShowAdIfReady();
+
+    static void Declare(TypeBuilder<AppOpenManager>& d) { d.Method("ShowAdIfReady", &AppOpenManager::ShowAdIfReady); }
+
+private:
+    void OnAppOpenDismissedEvent();
+    bool standsDown_ = false;
+};
+
+}  // namespace quill

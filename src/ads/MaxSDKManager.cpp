@@ -1,0 +1,255 @@
+#include "ads/MaxSDKManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "ads/AppOpenManager.h"
+#include "platform/AnalyticsService.h"
+#include "platform/Application.h"
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/PlayerPrefs.h"
+
+namespace quill {
+QUILL_COMPONENT(MaxSDKManager)
+
+namespace {
+AdService* Service() {
+    Platform* p = Platform::TryCurrent();
+    if (!p || !p->ads) {
+        Debug::Log("MaxSDKManager: this build has no ad service");
+        return nullptr;
+    }
+    return p->ads.get();
+}
+}  // namespace
+
+bool MaxSDKManager::Online() {
+    const int r = Application::internetReachability();
+    return r == Application::ReachableViaCarrierDataNetwork || r == Application::ReachableViaLocalAreaNetwork;
+}
+
+double MaxSDKManager::RetryDelay(int attempt) { return std::pow(2.0, std::min(6, attempt)); }
+
+void MaxSDKManager::Awake() {
+    if (instance && instance.get() != this) {
+        standsDown_ = true;
+        Engine::Get().Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    Engine::Get().DontDestroyOnLoad(gameObject());
+}
+
+void MaxSDKManager::Start() {
+    if (standsDown_) return;
+    if (Application::internetReachability() == Application::NotReachable) {
+        Debug::Log("Check internet connection");
+        return;
+    }
+    AdService* ads = Service();
+    if (!ads) return;
+    ads->OnSdkInitializedEvent += [self = Ref<MaxSDKManager>(this)](const SdkConfiguration&) {
+        if (self) self->OnSdkInitialized();
+    };
+    ads->SetSdkKey(MaxSdkKey);
+    ads->InitializeSdk();
+}
+
+void MaxSDKManager::OnSdkInitialized() {
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+    InitializeBannerAds();
+    InitializeMRecAds();
+    ShowTopBanner();
+}
+
+void MaxSDKManager::InitializeInterstitialAds() {
+    AdService* ads = Service();
+    if (!ads) return;
+    const Ref<MaxSDKManager> self(this);
+    AdEvents& e = ads->Events(AdFormat::Interstitial);
+    e.OnAdLoadedEvent += [self](const std::string&, const AdInfo&) {
+        if (self) self->interstitialRetryAttempt = 0;
+    };
+    e.OnAdLoadFailedEvent += [self](const std::string&, const AdErrorInfo&) {
+        if (!self) return;
+        ++self->interstitialRetryAttempt;
+        self->Invoke("LoadInterstitial", RetryDelay(self->interstitialRetryAttempt));
+    };
+    // The next ShowInterStial asks for a new load; nothing is done at once.
+    e.OnAdDisplayFailedEvent += [](const std::string&, const AdErrorInfo&, const AdInfo&) {};
+    e.OnAdHiddenEvent += [self](const std::string&, const AdInfo&) {
+        if (!self) return;
+        self->Invoke("SetAppState", 4);
+        self->LoadInterstitial();
+    };
+    e.OnAdRevenuePaidEvent += [](const std::string&, const AdInfo* info) { ReportImpression(info); };
+    e.OnAdDisplayedEvent += [self](const std::string&, const AdInfo&) {
+        if (self) self->isAppState = true;
+    };
+    LoadInterstitial();
+}
+
+void MaxSDKManager::InitializeRewardedAds() {
+    AdService* ads = Service();
+    if (!ads) return;
+    const Ref<MaxSDKManager> self(this);
+    AdEvents& e = ads->Events(AdFormat::Rewarded);
+    e.OnAdLoadedEvent += [self](const std::string&, const AdInfo&) {
+        if (self) self->rewardedRetryAttempt = 0;
+    };
+    e.OnAdLoadFailedEvent += [self](const std::string&, const AdErrorInfo&) {
+        if (!self) return;
+        ++self->rewardedRetryAttempt;
+        self->Invoke("LoadRewardedAd", RetryDelay(self->rewardedRetryAttempt));
+    };
+    e.OnAdDisplayFailedEvent += [self](const std::string&, const AdErrorInfo&, const AdInfo&) {
+        if (self) self->LoadRewardedAd();
+    };
+    e.OnAdDisplayedEvent += [self](const std::string&, const AdInfo&) {
+        if (self) self->isAppState = true;
+    };
+    e.OnAdClickedEvent += [](const std::string&, const AdInfo&) {};
+    e.OnAdHiddenEvent += [self](const std::string&, const AdInfo&) {
+        if (!self) return;
+        self->Invoke("SetAppState", 4);
+        self->LoadRewardedAd();
+    };
+    e.OnAdReceivedRewardEvent += [self](const std::string&, const AdReward&, const AdInfo&) {
+        if (!self) return;
+        PlayerPrefs::SetInt("WatchYes", 1);
+        // A copy: the callback may start another video, which replaces the stored one.
+        if (auto callback = self->CallBack) callback();
+    };
+    e.OnAdRevenuePaidEvent += [](const std::string&, const AdInfo* info) { ReportImpression(info); };
+    LoadRewardedAd();
+}
+
+void MaxSDKManager::InitializeBannerAds() {
+    AdService* ads = Service();
+    if (!ads) return;
+    AdEvents& e = ads->Events(AdFormat::Banner);
+    e.OnAdLoadedEvent += [](const std::string&, const AdInfo&) { Debug::Log("Banner ad loaded"); };
+    e.OnAdLoadFailedEvent += [](const std::string&, const AdErrorInfo& error) {
+        Debug::Log(fmt::format("Banner ad failed to load with error code: {}", ErrorCodeName(error.code)));
+    };
+    e.OnAdClickedEvent += [](const std::string&, const AdInfo&) {};
+    e.OnAdRevenuePaidEvent += [](const std::string&, const AdInfo* info) { ReportImpression(info); };
+    if (Online()) ads->Create(AdFormat::Banner, BannerAdUnitId, AdViewPosition::TopCenter);
+}
+
+void MaxSDKManager::InitializeMRecAds() {
+    AdService* ads = Service();
+    if (!ads) return;
+    AdEvents& e = ads->Events(AdFormat::Mrec);
+    e.OnAdLoadedEvent += [](const std::string&, const AdInfo&) {};
+    e.OnAdLoadFailedEvent += [](const std::string&, const AdErrorInfo&) {};
+    e.OnAdClickedEvent += [](const std::string&, const AdInfo&) {};
+    e.OnAdRevenuePaidEvent += [](const std::string&, const AdInfo* info) { ReportImpression(info); };
+    if (Online()) ads->Create(AdFormat::Mrec, MRecAdUnitId, AdViewPosition::CenterLeft);
+}
+
+void MaxSDKManager::ReportImpression(const AdInfo* info) {
+    if (!info) return;
+    Platform* p = Platform::TryCurrent();
+    if (!p || !p->analytics) {
+        Debug::Log("MaxSDKManager: this build has no analytics service");
+        return;
+    }
+    // Deliberately one "ad_format" for every format: the revenue reports group on this value.
+    // The analytics flag is not consulted; revenue is reported even when the bootstrap failed.
+    p->analytics->LogEvent("ad_impression", {{"ad_platform", std::string("admob")},
+                                             {"ad_format", std::string("RewardedAd")},
+                                             {"currency", std::string("USD")},
+                                             {"value", info->revenue}});
+}
+
+void MaxSDKManager::LoadInterstitial() {
+    if (!Online()) return;
+    AdService* ads = Service();
+    if (!ads || ads->IsReady(AdFormat::Interstitial, InterstitialAdUnitId)) return;
+    ads->Load(AdFormat::Interstitial, InterstitialAdUnitId);
+}
+
+void MaxSDKManager::LoadRewardedAd() {
+    if (!Online()) return;
+    AdService* ads = Service();
+    if (!ads || ads->IsReady(AdFormat::Rewarded, RewardedAdUnitId)) return;
+    ads->Load(AdFormat::Rewarded, RewardedAdUnitId);
+}
+
+bool MaxSDKManager::IsInterLoaded() {
+    AdService* ads = Service();
+    return ads && ads->IsReady(AdFormat::Interstitial, InterstitialAdUnitId);
+}
+
+void MaxSDKManager::ShowInterStial() {
+    if (!Online()) return;
+    AdService* ads = Service();
+    if (!ads) return;
+    if (!ads->IsReady(AdFormat::Interstitial, InterstitialAdUnitId)) {
+        LoadInterstitial();
+        return;
+    }
+    ads->Show(AdFormat::Interstitial, InterstitialAdUnitId);
+}
+
+void MaxSDKManager::ShowRewardedAd(std::function<void()> callback) {
+    if (!Online()) {
+        if (videonotavailable) videonotavailable->SetActive(true);
+        return;
+    }
+    AdService* ads = Service();
+    if (!ads || !ads->IsReady(AdFormat::Rewarded, RewardedAdUnitId)) return;  // the load cycle is already running
+    CallBack = std::move(callback);
+    ads->Show(AdFormat::Rewarded, RewardedAdUnitId);
+}
+
+void MaxSDKManager::BTN_ShowVideo() { ShowRewardedAd(nullptr); }
+
+void MaxSDKManager::ShowTopBanner() {
+    if (!Online()) return;
+    if (AdService* ads = Service()) ads->ShowAdView(AdFormat::Banner, BannerAdUnitId);
+}
+
+void MaxSDKManager::HideTopBanner() {
+    if (!Online()) return;
+    if (AdService* ads = Service()) ads->HideAdView(AdFormat::Banner, BannerAdUnitId);
+}
+
+void MaxSDKManager::ShowNative() {
+    if (!Online()) return;
+    if (AdService* ads = Service()) ads->ShowAdView(AdFormat::Mrec, MRecAdUnitId);
+}
+
+void MaxSDKManager::HideNative() {
+    if (!Online()) return;
+    if (AdService* ads = Service()) ads->HideAdView(AdFormat::Mrec, MRecAdUnitId);
+}
+
+void MaxSDKManager::SetAppState() { isAppState = false; }
+
+void MaxSDKManager::OnApplicationPause(bool paused) {
+    if (standsDown_ || paused || isAppState) return;
+    if (AppOpenManager::Instance) AppOpenManager::Instance->ShowAdIfReady();
+}
+
+void MaxSDKManager::MyShowToastMethod() {
+    if (!Application::isAndroid()) return;
+    currentActivity = AndroidUiThread::currentActivity();
+    if (!currentActivity) return;
+    toastString = "Rewarded Video Not Loaded! Please Try Again Later";
+    // The text and the activity travel with the task; the UI thread touches nothing of ours.
+    currentActivity->runOnUiThread([text = toastString, activity = currentActivity] {
+        Debug::Log("Running on UI thread");
+        const AndroidUiThread::Context context = activity->getApplicationContext();
+        AndroidUiThread::Toast::makeText(context, text, AndroidUiThread::LENGTH_SHORT).show();
+    });
+}
+
+}  // namespace quill
