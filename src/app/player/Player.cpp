@@ -10,8 +10,10 @@
 
 #include "app/Runner.h"
 #include "app/Session.h"
+#include "app/player/AdOverlay.h"
 #include "app/player/FrameStats.h"
 #include "platform/Platform.h"
+#include "platform/UrlOpener.h"
 
 namespace quill {
 namespace {
@@ -27,6 +29,9 @@ int PlayScenario(const PlayerOptions& options) {
     window.pauseOnFocusLoss = false;
     window.keepLastFrame = !options.screenshot.empty();
     window.SetVsync(false);
+    AdOverlay ads;
+    ads.grantsRewards = false;
+    ads.Install(window);
     FrameStats stats;
     Session* attached = nullptr;
     bool open = true;
@@ -70,7 +75,11 @@ int RunPlayer(const PlayerOptions& options) {
     PlayerWindow window;
     if (!window.Open(options.width, options.height, options.fullscreen)) return 2;
     session.platform().screenSize = glm::vec2(window.drawableSize());
+    // Only free play hands links to the desktop: a scenario, here as in the runner, records them.
+    session.platform().urlOpener = OpenUrlOnDesktop;
     window.Attach(session);
+    AdOverlay ads;
+    ads.Install(window);
     session.Start();
 
     FrameStats stats;

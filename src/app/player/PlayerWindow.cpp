@@ -195,6 +195,7 @@ void PlayerWindow::UpdateJoystick(Session& session) {
 }
 
 void PlayerWindow::KeyDown(Session& session, int key) {
+    if (overlayKey && overlayKey(key)) return;
     switch (key) {
         case SDLK_ESCAPE:
             if (session.running())

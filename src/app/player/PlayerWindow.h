@@ -66,6 +66,8 @@ public:
     // pointer event first and returns true for the ones its overlay takes (a close control).
     std::function<void(UiRenderer& painter, Session& session)> overlay;
     std::function<bool(PointerPhase phase, glm::vec2 position)> overlayPointer;
+    // Sees the game's keys first (Escape) and returns true for the ones its overlay takes.
+    std::function<bool(int key)> overlayKey;
 
     // Window pixels (origin top-left) to the UI's screen position (origin bottom-left).
     glm::vec2 ToScreen(int windowX, int windowY, glm::vec2 screen) const;

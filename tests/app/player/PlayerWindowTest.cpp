@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "app/Session.h"
+#include "app/player/AdOverlay.h"
 #include "app/player/AudioMixer.h"
 #include "app/player/PlayerWindow.h"
 #include "app/player/PngImage.h"
+#include "platform/AdService.h"
 #include "platform/Engine.h"
+#include "platform/Platform.h"
 #include "platform/Ui.h"
 #include "platform/UiSystem.h"
 
@@ -116,6 +119,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     void TearDown() override {
+        AdOverlay::Uninstall(*window_);
         if (session_) window_->Detach(*session_);
         session_.reset();
         std::error_code ec;
@@ -147,6 +151,15 @@ protected:
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
         ASSERT_TRUE(window_->PumpEvents(*session_));
+    }
+    AdService& Ads() { return *session_->platform().ads; }
+    // Loads and shows a full-screen ad; a load completes a second of frame time after it is asked.
+    void ShowAd(AdFormat format) {
+        if (!Ads().IsInitialized()) Ads().InitializeSdk();
+        Ads().Load(format, "unit");
+        for (int i = 0; i < 8; ++i) session_->Step(0.25);
+        Ads().Show(format, "unit");
+        ASSERT_TRUE(Ads().OnScreen());
     }
     PlayerProbe& Probe() { return *session_->engine().FindObjectOfType<PlayerProbe>(); }
     const PngImage& Frame() {
@@ -220,6 +233,68 @@ TEST_F(PlayerWindowTest, EscapePressesTheCurrentPanelsBackLikeButton) {
     Probe().calls.clear();
     Key(SDLK_ESCAPE);
     EXPECT_EQ(Probe().calls, std::vector<std::string>{"btn_resume"});
+}
+
+TEST_F(PlayerWindowTest, AFullScreenAdCoversTheGameAndTakesItsClicksUntilItsXIsPressed) {
+    Load("player_buttons.json");
+    AdOverlay overlay;
+    overlay.Install(*window_);
+    ShowAd(AdFormat::Interstitial);
+    const Rect close = AdOverlay::CloseButton({kWidth, kHeight});
+    {
+        const PngImage& image = Frame();
+        auto at = [&](glm::vec2 p) { return image.At(int(p.x), kHeight - 1 - int(p.y)); };
+        EXPECT_NEAR(at({200, 150})[0], 15, 1) << "the game's button shows through the backdrop";
+        EXPECT_NEAR(at(close.min + glm::vec2(3))[0], 230, 1) << "the close control's face";
+        int closeMark = 0, title = 0;
+        for (int y = int(close.min.y); y < int(close.min.y + close.size.y); ++y)
+            for (int x = int(close.min.x); x < int(close.min.x + close.size.x); ++x) closeMark += at({x, y})[0] < 80;
+        // The card's upper half holds the format's name in white.
+        for (int y = 370; y < 510; ++y)
+            for (int x = 300; x < 980; ++x) title += at({x, y})[0] > 230 && at({x, y})[2] > 230;
+        EXPECT_GT(closeMark, 50) << "no X on the close control";
+        EXPECT_GT(title, 300) << "no title on the ad";
+    }
+
+    Click({200, 150});
+    EXPECT_TRUE(Probe().calls.empty()) << "a click on the ad reached the game below";
+    EXPECT_TRUE(Ads().OnScreen());
+    Click(close.center());
+    EXPECT_FALSE(Ads().OnScreen());
+    session_->Step(1.0 / 60);
+    EXPECT_EQ(Frame().At(200, kHeight - 1 - 150)[2], 0) << "the game's yellow button is back";
+    Click({200, 150});
+    EXPECT_EQ(Probe().calls, std::vector<std::string>{"Press 1"});
+}
+
+TEST_F(PlayerWindowTest, ARewardedVideoGrantsItsRewardOnceWhenWatchedToItsEnd) {
+    double now = 0;
+    AdOverlay overlay([&] { return now; });
+    int rewards = 0;
+    Ads().Events(AdFormat::Rewarded).OnAdReceivedRewardEvent +=
+        [&](const std::string&, const AdReward&, const AdInfo&) { ++rewards; };
+    struct Case {
+        const char* what;
+        std::vector<double> frames;  // real seconds between drawn frames
+        int rewards;
+    };
+    const Case cases[] = {
+        {"closed just before the end", std::vector<double>(49, 0.1), 0},
+        {"watched to the end and beyond", std::vector<double>(80, 0.1), 1},
+        {"a stall between frames is not watching", {0.1, 60, 0.1}, 0},
+    };
+    for (const Case& c : cases) {
+        rewards = 0;
+        ShowAd(AdFormat::Rewarded);
+        overlay.Update(Ads());
+        for (double dt : c.frames) {
+            now += dt;
+            overlay.Update(Ads());
+        }
+        Ads().CloseFullScreen();
+        session_->Step(1.0 / 60);
+        EXPECT_EQ(rewards, c.rewards) << c.what;
+    }
 }
 
 TEST(PlayerSound, EveryClipOfTheAssetsLoadsAndUnknownNamesDoNot) {
