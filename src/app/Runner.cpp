@@ -504,6 +504,9 @@ RunResult Runner::Execute(const Command& command) {
                     Frame();
                     waited += frameTime;
                 }
+            } else if constexpr (std::is_same_v<C, TimeScale>) {
+                RequireApp();
+                session_.engine().SetTimeScale(c.scale);
             } else if constexpr (std::is_same_v<C, Fps>) {
                 frameTime = 1.0 / c.rate;
             } else if constexpr (std::is_same_v<C, Screen>) {

@@ -136,7 +136,7 @@ private:
   using Parser = CommandPayload (LineParser::*)();
 
   CommandPayload ParseVerb() {
-    static const std::array<std::pair<std::string_view, Parser>, 28> verbs{{
+    static const std::array<std::pair<std::string_view, Parser>, 29> verbs{{
         {"start", &LineParser::ParseStart},         {"restart", &LineParser::ParseRestart},
         {"load", &LineParser::ParseLoad},           {"spawn", &LineParser::ParseSpawn},
         {"frames", &LineParser::ParseFrames},       {"wait", &LineParser::ParseWait},
@@ -151,6 +151,7 @@ private:
         {"analytics", &LineParser::ParseAnalytics}, {"kills", &LineParser::ParseKills},
         {"expect", &LineParser::ParseExpect},       {"clear", &LineParser::ParseClear},
         {"dump", &LineParser::ParseDump},           {"log", &LineParser::ParseLog},
+        {"timescale", &LineParser::ParseTimeScale},
     }};
     for (const auto& [name, parser] : verbs) {
       if (name == verb) return (this->*parser)();
@@ -201,6 +202,7 @@ private:
     return Wait{ReadNonNegative("seconds to wait (0 or more) or 'until'")};
   }
 
+  CommandPayload ParseTimeScale() { return TimeScale{ReadNonNegative("a time scale (0 or more)")}; }
   CommandPayload ParseFps() { return Fps{ReadInt("a frame rate (a whole number, 1 or more)", 1, 100000)}; }
 
   CommandPayload ParseScreen() {

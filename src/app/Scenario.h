@@ -128,6 +128,7 @@ struct WaitUntil {
   double maxSeconds = 60;                            // > 0
 };
 struct Fps { int rate = 60; };                       // >= 1
+struct TimeScale { double scale = 1; };              // >= 0; what a pause panel does to the game
 struct Screen { int width = 1280, height = 720; };   // >= 1 each
 struct Click { Address target; };
 struct Pointer {
@@ -207,7 +208,7 @@ using CommandPayload =
     std::variant<Start, Restart, Load, Spawn, Frames, Wait, WaitUntil, Fps, Screen, Click, Pointer, Joystick, Move,
                  Place, Call, Set, PrefsSet, PrefsDelete, PrefsDeleteAll, Network, ClockSet, ClockAdvance, Culture,
                  App, Platform, AdsFill, AdsReward, AdsClose, AdsDisplayFail, AdsRevenue, AnalyticsStatus,
-                 AnalyticsHold, Kills, Expect, ExpectEvent, ExpectLog, ExpectUrl, ExpectQuit, Clear, Dump, Log>;
+                 AnalyticsHold, Kills, Expect, ExpectEvent, ExpectLog, ExpectUrl, ExpectQuit, Clear, Dump, Log, TimeScale>;
 
 struct Command {
   int line = 0;          // 1-based line in Script::file

@@ -102,6 +102,7 @@ std::string Shape(const CommandPayload& payload) {
       return "wait until " + Shape(c.condition) + " max " + Number(c.maxSeconds);
     }
     std::string operator()(const Fps& c) const { return "fps " + std::to_string(c.rate); }
+    std::string operator()(const TimeScale& c) const { return "timescale " + Number(c.scale); }
     std::string operator()(const Screen& c) const {
       return "screen " + std::to_string(c.width) + "x" + std::to_string(c.height);
     }
@@ -228,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         ValidLine{"wait until #Loader.progress >= 1 max 10", "wait until {type:Loader member:progress} >= int:1 max 10"},
         ValidLine{"wait until prefs Coins ~= 2.5 within 0.1 max 3", "wait until prefs <Coins> ~= num:2.5 within 0.1 max 3"},
         ValidLine{"fps 30", "fps 30"},
+        ValidLine{"timescale 0", "timescale 0"},
+        ValidLine{"timescale 0.5", "timescale 0.5"},
         ValidLine{"screen 1920 1080", "screen 1920x1080"},
         ValidLine{"click /Canvas/Play", "click {root:Canvas child:Play}"},
         ValidLine{"pointer down 640 360.5", "pointer down 640 360.5"},
@@ -370,6 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait until", "expected an expression"},
         BadLine{"wait until scene == Menu max 0", "longest wait"},
         BadLine{"fps 0", "expected a frame rate"},
+        BadLine{"timescale -1", "expected a time scale"},
         BadLine{"screen 1280", "expected a screen height"},
         BadLine{"click Play", "expected an address (/Name, #Type or @Type.Method) to click, found 'Play'"},
         BadLine{"click", "found the end of the line"},
