@@ -37,6 +37,9 @@ void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale)
     Emit(oneShotClip, volume * volumeScale, false);
 }
 
-void AudioSource::Stop() { playing_ = false; }
+void AudioSource::Stop() {
+    if (playing_ && loop && stopOutput) stopOutput(clip);
+    playing_ = false;
+}
 
 }  // namespace quill

@@ -25,6 +25,8 @@ public:
 
     // The desktop player listens here; volumes include the global listener volume.
     static inline std::function<void(const std::string& clip, float volume, bool loop)> output;
+    // A source stopping its looping clip.
+    static inline std::function<void(const std::string& clip)> stopOutput;
 
 private:
     void Emit(const std::string& what, float atVolume, bool looping);

@@ -93,6 +93,11 @@ void AudioMixer::StopLoops() {
     std::erase_if(voices_, [](const Voice& v) { return v.loop; });
 }
 
+void AudioMixer::StopLoop(const std::string& clip) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.loop && v.clip == clip; });
+}
+
 void AudioMixer::Callback(void* self, Uint8* stream, int length) {
     static_cast<AudioMixer*>(self)->Mix(reinterpret_cast<float*>(stream), length / int(sizeof(float) * 2));
 }

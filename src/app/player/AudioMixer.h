@@ -1,7 +1,6 @@
 #pragma once
 // Sound through SDL's audio device: WAV clips from assets/sounds by name, mixed in the
-// device's callback. Looping clips play once each and stop when the scene changes, since
-// an audio source's Stop does not reach the player.
+// device's callback. Looping clips play until their source stops them or the scene changes.
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -24,6 +23,7 @@ public:
     bool open() const { return device_ != 0; }
     void Play(const std::string& clip, float volume, bool loop);
     void StopLoops();
+    void StopLoop(const std::string& clip);
     // Clips by name; null when no file has that name (reported once).
     const std::vector<float>* Clip(const std::string& name);
 

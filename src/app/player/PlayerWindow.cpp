@@ -47,6 +47,7 @@ PlayerWindow::PlayerWindow() = default;
 
 PlayerWindow::~PlayerWindow() {
     AudioSource::output = nullptr;
+    AudioSource::stopOutput = nullptr;
     audio_.reset();
     ui_.reset();
     scene_.reset();
@@ -117,6 +118,9 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen) {
     audio_->Open();
     AudioSource::output = [this](const std::string& clip, float volume, bool loop) {
         if (audio_) audio_->Play(clip, volume, loop);
+    };
+    AudioSource::stopOutput = [this](const std::string& clip) {
+        if (audio_) audio_->StopLoop(clip);
     };
     return true;
 }
