@@ -157,30 +157,30 @@ int RunCommandLine(int argc, char** argv) {
     play->add_option("--data", data, "where the preferences store lives");
     play->add_option("--scenes", scenes, "the scene folder");
     play->add_option("--window", window, "window size WxH");
-    play->add_flag("--fullscreen", fullscreen);
+    play->add_flag("--fullscreen", fullscreen, "start in fullscreen");
     play->add_option("--scenario", scenarioFile, "play a scenario in the window");
     play->add_option("--screenshot", screenshot, "after the scenario, save the last frame as a PNG");
     play->add_flag("--stats", stats, "print frame-time percentiles on exit");
 
     auto* demo = app.add_subcommand("demo", "play a scripted first run headless, printing what happens");
-    demo->add_option("--data", data);
-    demo->add_option("--scenes", scenes);
-    demo->add_option("--trace", trace);
+    demo->add_option("--data", data, "the demo keeps its store in DIR/demo");
+    demo->add_option("--scenes", scenes, "the scene folder");
+    demo->add_option("--trace", trace, "write the trace");
 
     auto* run = app.add_subcommand("run", "play scenarios headless and check their expectations");
     run->add_option("--data", data, "a store to use instead of a fresh one per scenario");
-    run->add_option("--scenes", scenes);
+    run->add_option("--scenes", scenes, "the scene folder");
     run->add_option("--trace", trace, "write the trace of all scenarios");
     run->add_option("--fps", fps, "frame rate")->check(CLI::Range(1, 1000));
     run->add_option("scenarios", files, "scenario files")->required();
 
     auto* prefs = app.add_subcommand("prefs", "read and edit the preferences store");
-    prefs->add_option("--data", data);
+    prefs->add_option("--data", data, "where the preferences store lives");
     prefs->add_option("args", prefsArgs, "list | get KEY | set int|float|string KEY VALUE | delete KEY | delete-all");
     prefs->allow_extras(false);
 
     auto* check = app.add_subcommand("check", "load every scene and prefab, report each problem as FILE:LINE: message");
-    check->add_option("--scenes", scenes);
+    check->add_option("--scenes", scenes, "the scene folder");
     check->add_option("files", files, "scene files to check instead of all");
 
     try {
