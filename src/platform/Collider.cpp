@@ -24,6 +24,58 @@ Aabb BoxCollider::WorldBounds() const {
     return {c - half, c + half};
 }
 
+OrientedBox BoxCollider::WorldBox() const {
+    const glm::mat4 m = transform().localToWorld();
+    OrientedBox box;
+    box.center = glm::vec3(m * glm::vec4(center, 1));
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 column(m[i]);
+        const float length = glm::length(column);
+        if (length > 1e-9f) box.axis[i] = column / length;
+        box.half[i] = size[i] * 0.5f * length;
+    }
+    return box;
+}
+
+bool OrientedBox::Overlaps(const OrientedBox& b) const {
+    // Separating axes: the three face normals of each box and their nine cross products.
+    const OrientedBox& a = *this;
+    float r[3][3], absR[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(a.axis[i], b.axis[j]);
+            // The small margin keeps near-parallel edges from producing a false separating axis.
+            absR[i][j] = std::abs(r[i][j]) + 1e-6f;
+        }
+    const glm::vec3 d = b.center - a.center;
+    const glm::vec3 t(glm::dot(d, a.axis[0]), glm::dot(d, a.axis[1]), glm::dot(d, a.axis[2]));
+    for (int i = 0; i < 3; ++i) {
+        const float rb = b.half[0] * absR[i][0] + b.half[1] * absR[i][1] + b.half[2] * absR[i][2];
+        if (std::abs(t[i]) > a.half[i] + rb) return false;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const float ra = a.half[0] * absR[0][j] + a.half[1] * absR[1][j] + a.half[2] * absR[2][j];
+        if (std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > ra + b.half[j]) return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float ra = a.half[i1] * absR[i2][j] + a.half[i2] * absR[i1][j];
+            const float rb = b.half[j1] * absR[i][j2] + b.half[j2] * absR[i][j1];
+            if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+        }
+    }
+    return true;
+}
+
+glm::vec3 OrientedBox::ClosestPoint(glm::vec3 p) const {
+    const glm::vec3 d = p - center;
+    glm::vec3 q = center;
+    for (int i = 0; i < 3; ++i) q += std::clamp(glm::dot(d, axis[i]), -half[i], half[i]) * axis[i];
+    return q;
+}
+
 float BoxCollider::Raycast(glm::vec3 origin, glm::vec3 direction) const {
     // Slab test in the box's own space, where it is axis aligned.
     const glm::mat4 toLocal = transform().worldToLocal();

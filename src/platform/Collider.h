@@ -27,10 +27,20 @@ public:
     }
 };
 
+// A box placed in the world: centre, unit axes and half extents along them.
+struct OrientedBox {
+    glm::vec3 center{0};
+    glm::vec3 axis[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    glm::vec3 half{0.5f};
+    bool Overlaps(const OrientedBox& other) const;
+    glm::vec3 ClosestPoint(glm::vec3 p) const;
+};
+
 class BoxCollider : public Collider {
 public:
     glm::vec3 size{1};
     Aabb WorldBounds() const override;
+    OrientedBox WorldBox() const;
     float Raycast(glm::vec3 origin, glm::vec3 direction) const override;
     static void Declare(TypeBuilder<BoxCollider>& d) {
         DeclareCollider(d);

@@ -23,16 +23,17 @@ bool Touching(const Collider& a, const Collider& b, const Aabb& ba, const Aabb& 
         const glm::vec3 d = sa->WorldCenter() - sb->WorldCenter();
         return glm::dot(d, d) <= r * r;
     }
-    if (sa || sb) {
-        // Sphere against the box's world bounds: exact for unrotated boxes.
+    auto* boxA = dynamic_cast<const BoxCollider*>(&a);
+    auto* boxB = dynamic_cast<const BoxCollider*>(&b);
+    if ((sa && boxB) || (sb && boxA)) {
         const SphereCollider& s = sa ? *sa : *sb;
-        const Aabb& box = sa ? bb : ba;
         const glm::vec3 c = s.WorldCenter();
-        const glm::vec3 p = glm::clamp(c, box.min, box.max);
+        const glm::vec3 p = (sa ? boxB : boxA)->WorldBox().ClosestPoint(c);
         const float r = s.WorldRadius();
         return glm::dot(c - p, c - p) <= r * r;
     }
-    return true;  // two boxes: their world bounds overlap
+    if (boxA && boxB) return boxA->WorldBox().Overlaps(boxB->WorldBox());
+    return true;  // a collider kind without an exact test: its world bounds decide
 }
 
 void Notify(GameObject& target, Collider& other, bool enter) {

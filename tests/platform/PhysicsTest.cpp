@@ -257,5 +257,44 @@ TEST_F(PhysicsTest, RayThroughTheScreenCentreOfTheMainCameraHitsWhatIsInFront) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(PhysicsTest, TurnedBoxesTouchByTheirOwnShapeNotTheirBounds) {
+    // A long thin trigger turned 45 degrees about y: its world bounds cover the corner regions
+    // where the box itself is not. Each case puts the mover there, and then on the box.
+    struct Case {
+        const char* what;
+        bool sphere;
+        glm::vec3 at;
+        bool touching;
+    } cases[] = {
+        {"sphere in a corner of the bounds", true, {2.5f, 0, -2.5f}, false},
+        {"sphere on the turned box", true, {2.5f, 0, 2.5f}, true},
+        {"box in a corner of the bounds", false, {2.6f, 0, -2.6f}, false},
+        {"box on the turned box", false, {2.6f, 0, 2.6f}, true},
+    };
+    for (const auto& c : cases) {
+        GameObject& zone = engine.CreateObject("Zone");
+        zone.transform().SetEulerAngles({0, 45, 0});
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {0.5f, 1, 10};
+        zone.AddComponent<TriggerProbe>();
+        GameObject& mover = engine.CreateObject("Mover");
+        mover.transform().SetPosition(c.at);
+        mover.transform().SetEulerAngles({0, 10, 0});
+        if (c.sphere)
+            mover.AddComponent<SphereCollider>().radius = 0.4f;
+        else
+            mover.AddComponent<BoxCollider>().size = glm::vec3(0.6f);
+        mover.AddComponent<Rigidbody>();
+        Frames(1);
+        const Entries heard = Take();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "Zone:Enter:Mover"), c.touching ? 1 : 0) << c.what;
+        engine.Destroy(zone);
+        engine.Destroy(mover);
+        Frames(1);
+        Take();
+    }
+}
+
 }  // namespace
 }  // namespace quill::test
