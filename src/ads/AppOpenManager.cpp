@@ -10,14 +10,7 @@ namespace quill {
 QUILL_COMPONENT(AppOpenManager)
 
 namespace {
-AdService* Service() {
-    Platform* p = Platform::TryCurrent();
-    if (!p || !p->ads) {
-        Debug::Log("AppOpenManager: this build has no ad service");
-        return nullptr;
-    }
-    return p->ads.get();
-}
+AdService* Service() { return AdService::Current("AppOpenManager"); }
 }  // namespace
 
 void AppOpenManager::Awake() {

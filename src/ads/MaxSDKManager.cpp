@@ -18,14 +18,7 @@ namespace quill {
 QUILL_COMPONENT(MaxSDKManager)
 
 namespace {
-AdService* Service() {
-    Platform* p = Platform::TryCurrent();
-    if (!p || !p->ads) {
-        Debug::Log("MaxSDKManager: this build has no ad service");
-        return nullptr;
-    }
-    return p->ads.get();
-}
+AdService* Service() { return AdService::Current("MaxSDKManager"); }
 }  // namespace
 
 bool MaxSDKManager::Online() {

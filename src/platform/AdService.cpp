@@ -74,6 +74,15 @@ std::string_view ErrorCodeName(AdErrorCode code) {
 AdService::AdService() = default;
 AdService::~AdService() = default;
 
+AdService* AdService::Current(std::string_view caller) {
+    Platform* p = Platform::TryCurrent();
+    if (!p || !p->ads) {
+        if (p) p->Log(fmt::format("{}: this build has no ad service", caller));
+        return nullptr;
+    }
+    return p->ads.get();
+}
+
 void AdService::Attach(Engine& engine) {
     engine_ = &engine;
     engine.frameStartHooks.push_back([this] { PumpFrame(); });

@@ -102,6 +102,9 @@ public:
     AdService(const AdService&) = delete;
     AdService& operator=(const AdService&) = delete;
 
+    // The running app's service, or nullptr (logged on behalf of `caller`) when it has none.
+    static AdService* Current(std::string_view caller);
+
     // Delivers the service's events at the start of every frame of this engine.
     void Attach(Engine& engine);
 

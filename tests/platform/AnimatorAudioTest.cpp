@@ -111,20 +111,15 @@ TEST_F(AnimatorTest, DisabledAnimatorStandsStill) {
 }
 
 TEST_F(AnimatorTest, StatesAndEventBindingsLoadFromASceneFile) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("quill-animator-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "Stable.json";
-    std::ofstream(file) << R"({"objects": [{"name": "Pony", "components": [
+    const auto file = WriteScene("Stable.json", R"({"objects": [{"name": "Pony", "components": [
         {"type": "AnimProbe"},
         {"type": "Animator", "defaultState": "Trot", "states": [
             {"name": "Trot", "length": 0.5, "loop": true,
-             "events": [{"time": 0.25, "call": {"call": "AnimProbe.Step"}}]}]}]}]})";
+             "events": [{"time": 0.25, "call": {"call": "AnimProbe.Step"}}]}]}]}]})");
     ASSERT_TRUE(engine.LoadSceneFile(file)) << LogText();
     Take();
     Frames(4);
     EXPECT_EQ(Take(), (Entries{"Step@1", "Step@3"}));
-    std::filesystem::remove_all(dir);
 }
 
 class AudioTest : public EngineTest {

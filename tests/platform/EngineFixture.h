@@ -1,6 +1,9 @@
 #pragma once
 // A headless engine for the engine's own tests: an in-memory preferences store, a capturing
 // log and trace, a journal that probe components write their hooks into, and a frame stepper.
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +46,24 @@ protected:
             trace.push_back({std::string(kind), std::move(fields)});
         };
     }
-    ~EngineTest() override { Journal().clear(); }
+    ~EngineTest() override {
+        Journal().clear();
+        if (!sceneDir_.empty()) std::filesystem::remove_all(sceneDir_);
+    }
+
+    // Writes a scene file into this test's own temporary folder, removed when the test ends.
+    std::filesystem::path WriteScene(const std::string& fileName, std::string_view text) {
+        if (sceneDir_.empty()) {
+            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            sceneDir_ = std::filesystem::temp_directory_path() /
+                        ("quill-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
+                         std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+            std::filesystem::create_directories(sceneDir_);
+        }
+        const auto file = sceneDir_ / fileName;
+        std::ofstream(file) << text;
+        return file;
+    }
 
     void Frames(int count, double dt = 0.25) {
         for (int i = 0; i < count; ++i) engine.Step(dt);
@@ -72,6 +92,9 @@ protected:
     Engine engine{platform};
     std::vector<std::string> log;
     std::vector<TraceEntry> trace;
+
+private:
+    std::filesystem::path sceneDir_;
 };
 
 inline ::testing::AssertionResult Near(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-4f) {

@@ -236,16 +236,12 @@ TEST_F(SceneLibraryTest, EveryFaultIsRefusedWithItsFileAndLineAndTheSceneStays) 
          "]}\n",
          3, "the prefab has no object 'Nope'"},
     };
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("quill-scene-faults-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
     const ObjectRef world(&At("/World"));
     const std::size_t roots = engine.Roots().size();
     int index = 0;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        const auto file = dir / ("Bad" + std::to_string(index++) + ".json");
-        std::ofstream(file) << k.text;
+        const auto file = WriteScene("Bad" + std::to_string(index++) + ".json", k.text);
         log.clear();
         Take();
         EXPECT_FALSE(engine.LoadSceneFile(file));
@@ -260,38 +256,29 @@ TEST_F(SceneLibraryTest, EveryFaultIsRefusedWithItsFileAndLineAndTheSceneStays) 
         EXPECT_TRUE(Take().empty()) << "nothing of a refused file wakes";
         Frames(1);
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneLibraryTest, AbsolutePathsInANewSceneDoNotReachTheSceneItReplaces) {
     // "/World" exists only in the scene on its way out; holding it would read as none a moment later.
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("quill-scene-stale-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "Stale.json";
-    std::ofstream(file) << "{\"objects\": [\n"
-                           "  {\"name\": \"A\", \"components\": [{\"type\": \"LinkProbe\", \"target\": \"/World\"}]}\n"
-                           "]}\n";
+    const auto file = WriteScene("Stale.json",
+                                 "{\"objects\": [\n"
+                                 "  {\"name\": \"A\", \"components\": [{\"type\": \"LinkProbe\", \"target\": \"/World\"}]}\n"
+                                 "]}\n");
     EXPECT_FALSE(engine.LoadSceneFile(file));
     EXPECT_TRUE(Logged(file.string() + ":2: no object at '/World'")) << LogText();
     EXPECT_EQ(engine.activeSceneName(), "EngineFixtureScene");
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneLibraryTest, AbsolutePathsMayNameObjectsKeptAcrossLoads) {
     GameObject& keeper = engine.CreateObject("Keeper");
     engine.DontDestroyOnLoad(keeper);
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("quill-scene-kept-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "UsesKept.json";
-    std::ofstream(file) << "{\"objects\": [\n"
-                           "  {\"name\": \"A\", \"components\": [{\"type\": \"LinkProbe\", \"target\": \"/Keeper\"}]}\n"
-                           "]}\n";
+    const auto file = WriteScene("UsesKept.json",
+                                 "{\"objects\": [\n"
+                                 "  {\"name\": \"A\", \"components\": [{\"type\": \"LinkProbe\", \"target\": \"/Keeper\"}]}\n"
+                                 "]}\n");
     ASSERT_TRUE(engine.LoadSceneFile(file)) << LogText();
     EXPECT_EQ(Probe("/A").target.get(), &keeper);
     EXPECT_EQ(engine.FindRoot("World"), nullptr);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -350,19 +350,14 @@ TEST_F(UiTest, SliderValueStaysInItsRangeAndReportsOnlyChanges) {
 }
 
 TEST_F(UiTest, ClampedValuesFromASceneFileDoNotDependOnTheOrderOfTheirKeys) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("quill-ui-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "Bars.json";
-    std::ofstream(file) << R"({"objects": [{"name": "Bars", "components": [
+    const auto file = WriteScene("Bars.json", R"({"objects": [{"name": "Bars", "components": [
         {"type": "Slider", "value": 3, "minValue": 2, "maxValue": 5},
-        {"type": "Image", "fillAmount": 2}]}]})";
+        {"type": "Image", "fillAmount": 2}]}]})");
     ASSERT_TRUE(engine.LoadSceneFile(file)) << LogText();
     GameObject* bars = engine.FindRoot("Bars");
     ASSERT_NE(bars, nullptr);
     EXPECT_FLOAT_EQ(bars->GetComponent<Slider>()->value(), 3);
     EXPECT_FLOAT_EQ(bars->GetComponent<Image>()->fillAmount(), 1);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
