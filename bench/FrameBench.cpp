@@ -1,12 +1,12 @@
-#include "platform/Collider.h"
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/Platform.h"
-#include "platform/PreferencesStore.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/TypeBuilder.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferencesStore.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeBuilder.h"
 
 #include <benchmark/benchmark.h>
 

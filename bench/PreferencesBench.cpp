@@ -1,4 +1,4 @@
-#include "platform/PreferencesStore.h"
+#include "platform/services/PreferencesStore.h"
 
 #include <benchmark/benchmark.h>
 

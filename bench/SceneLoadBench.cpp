@@ -1,11 +1,11 @@
-#include "platform/Component.h"
-#include "platform/Engine.h"
-#include "platform/Handles.h"
-#include "platform/JsonDocument.h"
-#include "platform/Platform.h"
-#include "platform/PreferencesStore.h"
-#include "platform/SceneLibrary.h"
-#include "platform/TypeBuilder.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Handles.h"
+#include "platform/core/JsonDocument.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferencesStore.h"
+#include "platform/core/SceneLibrary.h"
+#include "platform/core/TypeBuilder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "ads/AdNoticePanel.h"
 
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
 
 namespace quill {
 QUILL_COMPONENT(AdNoticePanel)

@@ -1,7 +1,7 @@
 #pragma once
 // A notice panel that the player closes with its own button (the ad manager's
 // "video not available" notice); nothing else deactivates it.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

@@ -1,7 +1,7 @@
 #include "ads/AdServiceProbe.h"
 
-#include "platform/AdService.h"
-#include "platform/Platform.h"
+#include "platform/standins/AdService.h"
+#include "platform/services/Platform.h"
 
 namespace quill {
 QUILL_COMPONENT(AdServiceProbe)

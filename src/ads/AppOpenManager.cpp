@@ -1,10 +1,10 @@
 #include "ads/AppOpenManager.h"
 
 #include "ads/MaxSDKManager.h"
-#include "platform/AdService.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Platform.h"
+#include "platform/standins/AdService.h"
+#include "platform/services/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/services/Platform.h"
 
 namespace quill {
 QUILL_COMPONENT(AppOpenManager)

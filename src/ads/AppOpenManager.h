@@ -2,7 +2,7 @@
 // Presents the app-open ad when the player comes back to the game, and moves the banner and
 // the MREC out of its way while it is on screen. Whether a return deserves an ad at all is
 // the ad manager's decision, taken before it calls ShowAdIfReady.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/AnalyticsService.h"
-#include "platform/Debug.h"
-#include "platform/Platform.h"
-#include "platform/Statics.h"
+#include "platform/standins/AnalyticsService.h"
+#include "platform/services/Debug.h"
+#include "platform/services/Platform.h"
+#include "platform/core/Statics.h"
 
 namespace quill {
 

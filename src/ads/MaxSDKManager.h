@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/AdService.h"
-#include "platform/AndroidUiThread.h"
-#include "platform/Component.h"
+#include "platform/standins/AdService.h"
+#include "platform/standins/AndroidUiThread.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

@@ -10,8 +10,8 @@
 #include "app/Demo.h"
 #include "app/Runner.h"
 #include "app/Session.h"
-#include "platform/PreferencesStore.h"
-#include "platform/SceneLibrary.h"
+#include "platform/services/PreferencesStore.h"
+#include "platform/core/SceneLibrary.h"
 #if defined(QUILL_HAS_PLAYER) && __has_include("app/player/Player.h")
 #include "app/player/Player.h"
 #define QUILL_WITH_PLAYER 1

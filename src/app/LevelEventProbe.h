@@ -3,7 +3,7 @@
 // analytics gate can be played before the controllers exist in every scene.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

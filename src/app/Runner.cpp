@@ -6,15 +6,15 @@
 
 #include <fmt/format.h>
 
-#include "platform/AnalyticsService.h"
-#include "platform/Animator.h"
-#include "platform/Camera.h"
-#include "platform/LocalDateTime.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/SceneLibrary.h"
-#include "platform/Ui.h"
-#include "platform/UiSystem.h"
-#include "platform/AdService.h"
+#include "platform/standins/AnalyticsService.h"
+#include "platform/media/Animator.h"
+#include "platform/media/Camera.h"
+#include "platform/services/LocalDateTime.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/core/SceneLibrary.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/standins/AdService.h"
 
 namespace quill {
 

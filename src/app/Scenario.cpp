@@ -1,6 +1,6 @@
 #include "app/Scenario.h"
 
-#include "platform/SourceFile.h"
+#include "platform/core/SourceFile.h"
 
 #include <array>
 #include <charconv>

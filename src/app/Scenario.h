@@ -29,7 +29,7 @@
 
 #include <glm/vec3.hpp>
 
-#include "platform/Expected.h"
+#include "platform/core/Expected.h"
 
 namespace quill::scenario {
 

@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/AnalyticsService.h"
-#include "platform/SceneLibrary.h"
-#include "platform/Statics.h"
-#include "platform/UiSystem.h"
-#include "platform/AdService.h"
+#include "platform/standins/AnalyticsService.h"
+#include "platform/core/SceneLibrary.h"
+#include "platform/core/Statics.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/standins/AdService.h"
 
 namespace quill {
 

@@ -1,9 +1,9 @@
 #include "frontend/RateUsStarManager.h"
 
-#include "platform/Application.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Ui.h"
+#include "platform/services/Application.h"
+#include "platform/services/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Ui.h"
 #include "progress/Constants.h"
 
 namespace quill {

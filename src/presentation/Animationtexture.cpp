@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/Debug.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Time.h"
+#include "platform/services/Debug.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/core/Time.h"
 
 namespace quill {
 

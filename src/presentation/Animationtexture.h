@@ -3,7 +3,7 @@
 // frame's movement, at a fixed rate in texture units per second.
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

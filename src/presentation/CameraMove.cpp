@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/Debug.h"
-#include "platform/Time.h"
+#include "platform/services/Debug.h"
+#include "platform/core/Time.h"
 
 namespace quill {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Hands the view from one camera to another and flies the new one over three waypoints,
 // looking at the buggy and then at the player, before offering the Mount button.
-#include "platform/Component.h"
-#include "platform/Ui.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Ui.h"
 
 namespace quill {
 

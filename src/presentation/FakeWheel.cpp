@@ -1,6 +1,6 @@
 #include "presentation/FakeWheel.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace quill {
 

@@ -3,7 +3,7 @@
 // real wheel it follows.
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

@@ -1,6 +1,6 @@
 #include "presentation/LockAxis.h"
 
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 
 namespace quill {
 

@@ -2,7 +2,7 @@
 // Pins chosen axes of an object's world position to fixed values, leaving the others free.
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "platform/services/Debug.h"
+#include "platform/core/Engine.h"
 
 namespace quill {
 

@@ -3,7 +3,7 @@
 // own vertical axis by a fixed number of degrees per pixel of pointer movement.
 #include <glm/glm.hpp>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/AudioSource.h"
-#include "platform/Debug.h"
-#include "platform/Ui.h"
+#include "platform/media/AudioSource.h"
+#include "platform/services/Debug.h"
+#include "platform/ui/Ui.h"
 
 namespace quill {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Spins an object about its own vertical axis at a fixed rate.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Walks an object straight along its own forward axis; StopOnPoint switches it off.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

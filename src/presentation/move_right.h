@@ -1,6 +1,6 @@
 #pragma once
 // Drifts an object slowly forward and to its right, in its own axes.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace quill {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The loading panel: a bar that fills at a fixed rate in scaled time and, when full, loads
 // the scene that the first-run flag and the saved mode select.
-#include "platform/Component.h"
-#include "platform/Ui.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Ui.h"
 
 namespace quill {
 

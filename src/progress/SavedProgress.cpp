@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/DeviceClock.h"
-#include "platform/LocalDateTime.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/services/DeviceClock.h"
+#include "platform/services/LocalDateTime.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace quill {
 

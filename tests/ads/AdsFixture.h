@@ -8,8 +8,8 @@
 
 #include "ads/AppOpenManager.h"
 #include "ads/MaxSDKManager.h"
-#include "platform/AdService.h"
-#include "platform/AnalyticsService.h"
+#include "platform/standins/AdService.h"
+#include "platform/standins/AnalyticsService.h"
 #include "platform/EngineFixture.h"
 
 namespace quill::test {

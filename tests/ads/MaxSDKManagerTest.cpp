@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsFixture.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace quill::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "frontend/RateUsStarManager.h"
-#include "platform/Ui.h"
+#include "platform/ui/Ui.h"
 #include "platform/EngineFixture.h"
 
 namespace quill::test {

@@ -17,9 +17,9 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Platform.h"
-#include "platform/PreferencesStore.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferencesStore.h"
 
 namespace quill::test {
 

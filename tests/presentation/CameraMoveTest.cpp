@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/Ui.h"
+#include "platform/media/Camera.h"
+#include "platform/ui/Ui.h"
 #include "presentation/PresentationFixture.h"
 
 namespace quill::presentation_test {

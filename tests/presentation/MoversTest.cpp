@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/MeshRenderer.h"
+#include "platform/media/MeshRenderer.h"
 #include "presentation/Animationtexture.h"
 #include "presentation/FakeWheel.h"
 #include "presentation/LockAxis.h"

@@ -9,9 +9,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/Engine.h"
-#include "platform/Platform.h"
-#include "platform/PreferencesStore.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferencesStore.h"
 
 namespace quill::presentation_test {
 

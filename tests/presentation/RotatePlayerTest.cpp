@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "platform/Camera.h"
-#include "platform/Collider.h"
-#include "platform/UiSystem.h"
+#include "platform/media/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/UiSystem.h"
 #include "presentation/PresentationFixture.h"
 
 namespace quill::presentation_test {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Animator.h"
-#include "platform/Collider.h"
+#include "platform/media/Animator.h"
+#include "platform/physics/Collider.h"
 #include "presentation/PresentationFixture.h"
 #include "presentation/move_forward.h"
 

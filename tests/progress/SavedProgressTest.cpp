@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/DeviceClock.h"
-#include "platform/LocalDateTime.h"
-#include "platform/Platform.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/PreferencesStore.h"
+#include "platform/services/DeviceClock.h"
+#include "platform/services/LocalDateTime.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/services/PreferencesStore.h"
 
 namespace quill {
 namespace {

@@ -11,9 +11,9 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/AdService.h"
-#include "platform/Ui.h"
-#include "platform/UiSystem.h"
+#include "platform/standins/AdService.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiSystem.h"
 
 namespace quill {
 

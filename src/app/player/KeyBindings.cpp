@@ -4,9 +4,9 @@
 #include <cctype>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Ui.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiSystem.h"
 
 namespace quill {
 

@@ -12,8 +12,8 @@
 #include "app/Session.h"
 #include "app/player/AdOverlay.h"
 #include "app/player/FrameStats.h"
-#include "platform/Platform.h"
-#include "platform/UrlOpener.h"
+#include "platform/services/Platform.h"
+#include "platform/services/UrlOpener.h"
 
 namespace quill {
 namespace {

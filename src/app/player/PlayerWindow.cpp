@@ -13,10 +13,10 @@
 #include "app/player/SceneRenderer.h"
 #include "app/player/TextureLibrary.h"
 #include "app/player/UiRenderer.h"
-#include "platform/AudioSource.h"
-#include "platform/Engine.h"
-#include "platform/Platform.h"
-#include "platform/Ui.h"
+#include "platform/media/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Platform.h"
+#include "platform/ui/Ui.h"
 
 namespace quill {
 namespace {

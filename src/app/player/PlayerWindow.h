@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/player/PngImage.h"
-#include "platform/Handles.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Handles.h"
+#include "platform/ui/UiSystem.h"
 
 struct SDL_Window;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Expected.h"
+#include "platform/core/Expected.h"
 
 namespace quill {
 

@@ -7,10 +7,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Transform.h"
+#include "platform/media/Camera.h"
+#include "platform/core/Engine.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/core/Transform.h"
 
 namespace quill {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <iostream>
 
-#include "platform/Engine.h"
-#include "platform/UiSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace quill {
 namespace {

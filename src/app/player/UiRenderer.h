@@ -10,8 +10,8 @@
 #include "app/player/FontCache.h"
 #include "app/player/Gl.h"
 #include "app/player/TextureLibrary.h"
-#include "platform/Handles.h"
-#include "platform/Ui.h"
+#include "platform/core/Handles.h"
+#include "platform/ui/Ui.h"
 
 namespace quill {
 

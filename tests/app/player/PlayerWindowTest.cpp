@@ -14,11 +14,11 @@
 #include "app/player/AudioMixer.h"
 #include "app/player/PlayerWindow.h"
 #include "app/player/PngImage.h"
-#include "platform/AdService.h"
-#include "platform/Engine.h"
-#include "platform/Platform.h"
-#include "platform/Ui.h"
-#include "platform/UiSystem.h"
+#include "platform/standins/AdService.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Platform.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiSystem.h"
 
 namespace quill {
 

@@ -1,9 +1,0 @@
-#include "platform/Input.h"
-
-#include "platform/Engine.h"
-#include "platform/UiSystem.h"
-
-namespace quill {
-glm::vec3 Input::mousePosition() { return glm::vec3(Engine::Get().ui().pointerPosition, 0); }
-bool Input::GetMouseButton(int button) { return button == 0 && Engine::Get().ui().pointerHeld; }
-}  // namespace quill

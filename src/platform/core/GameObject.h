@@ -1,0 +1,92 @@
+#pragma once
+// A scene object: name, tag, layer, active flag, transform, ordered children and components.
+// Objects are owned by the engine; code holds ObjectRef handles, never raw pointers, across
+// frames.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Handles.h"
+#include "platform/core/Transform.h"
+
+namespace quill {
+
+class Component;
+class ComponentType;
+template <class T>
+const ComponentType& TypeOf();
+
+class GameObject {
+public:
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    ObjectId id() const { return id_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer) { layer_ = layer; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+    bool destroyRequested() const { return destroyRequested_; }
+    bool keptAcrossLoads() const { return keepAcrossLoads_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<GameObject*>& children() const { return children_; }
+    int childCount() const { return int(children_.size()); }
+    GameObject* GetChild(int index) const;  // nullptr when out of range
+    GameObject* FindChild(std::string_view name) const;
+    int SiblingIndex() const;
+    GameObject& root();
+    // Re-parents the object; with keepWorld it keeps its world placement.
+    void SetParent(GameObject* parent, bool keepWorld = true);
+    bool IsDescendantOf(const GameObject& other) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    Component* GetComponent(const ComponentType& type) const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    template <class T>
+    T& AddComponent();
+    Component& AddComponent(const ComponentType& type);
+
+private:
+    friend class Engine;
+    GameObject(std::string name);
+
+    ObjectId id_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyRequested_ = false;
+    bool keepAcrossLoads_ = false;
+    bool isTemplate_ = false;
+    bool dormant_ = false;  // built but not yet woken by the engine
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_{*this};
+};
+
+}  // namespace quill
+
+// The member templates need Component complete; they live at the end of Component.h.
+#include "platform/core/Component.h"

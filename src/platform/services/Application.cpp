@@ -1,0 +1,9 @@
+#include "platform/services/Application.h"
+
+namespace quill {
+int Application::internetReachability() { return Platform::Current().reachability; }
+std::string Application::version() { return Platform::Current().version; }
+void Application::OpenURL(std::string_view url) { Platform::Current().OpenUrl(url); }
+void Application::Quit() { Platform::Current().Quit(); }
+PlatformKind Application::platform() { return Platform::Current().kind; }
+}  // namespace quill

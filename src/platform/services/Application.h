@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/services/Platform.h"
+
+namespace quill {
+// App-level services for game code: reachability, version, URLs, quitting, platform kind.
+class Application {
+public:
+    enum Reachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+    static int internetReachability();
+    static std::string version();
+    static void OpenURL(std::string_view url);
+    static void Quit();
+    static PlatformKind platform();
+    static bool isAndroid() { return platform() == PlatformKind::Android; }
+};
+}  // namespace quill

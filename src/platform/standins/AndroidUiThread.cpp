@@ -1,0 +1,115 @@
+#include "platform/standins/AndroidUiThread.h"
+
+#include "platform/core/Engine.h"
+#include "platform/services/Platform.h"
+
+namespace quill {
+namespace {
+// The engine's frame loop owns the activity; this only finds it again.
+std::weak_ptr<AndroidUiThread> gActivity;
+Engine* gActivityEngine = nullptr;
+}  // namespace
+
+std::shared_ptr<AndroidUiThread> AndroidUiThread::currentActivity() {
+    Engine* engine = Engine::TryGet();
+    Platform* platform = Platform::TryCurrent();
+    if (!engine || !platform) return nullptr;
+    auto activity = gActivity.lock();
+    if (activity && gActivityEngine == engine) return activity;
+    activity = std::make_shared<AndroidUiThread>(*platform);
+    activity->Attach(*engine);
+    gActivity = activity;
+    gActivityEngine = engine;
+    return activity;
+}
+
+AndroidUiThread::AndroidUiThread(Platform& platform)
+    : platform_(platform), thread_([queue = queue_] { Run(queue); }) {}
+
+AndroidUiThread::~AndroidUiThread() {
+    {
+        std::lock_guard lock(queue_->mutex);
+        queue_->stopping = true;
+    }
+    queue_->wake.notify_all();
+    // The last reference may go with a task on the UI thread itself, which cannot join itself.
+    if (OnUiThread())
+        thread_.detach();
+    else if (thread_.joinable())
+        thread_.join();
+}
+
+void AndroidUiThread::runOnUiThread(std::function<void()> task) {
+    {
+        std::lock_guard lock(queue_->mutex);
+        queue_->tasks.push_back(std::move(task));
+    }
+    queue_->wake.notify_all();
+}
+
+void AndroidUiThread::Run(const std::shared_ptr<Queue>& queue) {
+    std::unique_lock lock(queue->mutex);
+    for (;;) {
+        queue->wake.wait(lock, [&] { return queue->stopping || !queue->tasks.empty(); });
+        // Tasks posted before the app ends still run, as they would on a real UI thread.
+        if (queue->tasks.empty()) return;
+        auto task = std::move(queue->tasks.front());
+        queue->tasks.pop_front();
+        queue->busy = true;
+        lock.unlock();
+        task();
+        task = nullptr;  // what the task captured goes while the thread is still its own
+        lock.lock();
+        queue->busy = false;
+        if (queue->tasks.empty()) queue->idle.notify_all();
+    }
+}
+
+void AndroidUiThread::WaitIdle() {
+    if (OnUiThread()) return;
+    std::unique_lock lock(queue_->mutex);
+    queue_->idle.wait(lock, [this] { return queue_->tasks.empty() && !queue_->busy; });
+}
+
+void AndroidUiThread::PushToast(std::string text) {
+    std::lock_guard lock(queue_->mutex);
+    queue_->toasts.push_back(std::move(text));
+}
+
+void AndroidUiThread::Attach(Engine& engine) {
+    // The hook keeps the activity alive for as long as the engine runs frames.
+    engine.frameStartHooks.push_back([self = shared_from_this()] { self->PumpFrame(); });
+}
+
+void AndroidUiThread::PumpFrame() {
+    WaitIdle();
+    std::vector<std::string> toasts;
+    {
+        std::lock_guard lock(queue_->mutex);
+        toasts.swap(queue_->toasts);
+    }
+    // The tasks' log lines come first: they were written before the toasts were shown.
+    platform_.DrainLog();
+    for (auto& text : toasts) platform_.Trace("toast", {{"text", text}});
+}
+
+AndroidUiThread::Toast AndroidUiThread::Toast::makeText(const Context& context, std::string text, int duration) {
+    Toast toast;
+    toast.activity_ = context.activity;
+    toast.text_ = std::move(text);
+    toast.duration_ = duration;
+    return toast;
+}
+
+void AndroidUiThread::Toast::show() const {
+    auto activity = activity_.lock();
+    if (!activity) return;
+    if (!activity->OnUiThread()) {
+        // Android refuses toasts from threads without a looper; so does the stand-in.
+        activity->platform_.Log("Toast.show called off the UI thread; ignored");
+        return;
+    }
+    activity->PushToast(text_);
+}
+
+}  // namespace quill

@@ -1,0 +1,171 @@
+#include "platform/ui/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/UiSystem.h"
+
+namespace quill {
+
+QUILL_COMPONENT(Canvas)
+QUILL_COMPONENT(RectTransform)
+QUILL_COMPONENT(Image)
+QUILL_COMPONENT(Text)
+QUILL_COMPONENT(Button)
+QUILL_COMPONENT(Slider)
+QUILL_COMPONENT(ScrollRect)
+QUILL_COMPONENT(GridLayoutGroup)
+
+void Canvas::Declare(TypeBuilder<Canvas>& d) {
+    d.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .Field("sortingOrder", &Canvas::sortingOrder);
+}
+
+float Canvas::ScaleFor(glm::vec2 screen) const {
+    // Blend of the width and height ratios in log space, as screen-size canvas scalers do.
+    const float w = std::log2(screen.x / std::max(1.0f, referenceResolution.x));
+    const float h = std::log2(screen.y / std::max(1.0f, referenceResolution.y));
+    return std::exp2(w + (h - w) * matchWidthOrHeight);
+}
+
+void RectTransform::Declare(TypeBuilder<RectTransform>& d) {
+    d.Field("anchorMin", &RectTransform::anchorMin)
+        .Field("anchorMax", &RectTransform::anchorMax)
+        .Field("pivot", &RectTransform::pivot)
+        .Field("anchoredPosition", &RectTransform::anchoredPosition)
+        .Field("sizeDelta", &RectTransform::sizeDelta);
+}
+
+Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(); }
+
+Rect RectTransform::CanvasRect() const {
+    Rect parentRect;
+    GameObject* p = gameObject().parent();
+    RectTransform* parentRt = p ? p->GetComponent<RectTransform>() : nullptr;
+    if (parentRt && !gameObject().GetComponent<Canvas>()) {
+        parentRect = parentRt->CanvasRect();
+    } else {
+        Canvas* c = canvas();
+        const glm::vec2 screen = Engine::Get().ui().screenSize;
+        parentRect.size = c ? screen / c->ScaleFor(screen) : screen;
+        if (gameObject().GetComponent<Canvas>()) return parentRect;  // a canvas covers the screen
+    }
+    const glm::vec2 aMin = parentRect.min + anchorMin * parentRect.size;
+    const glm::vec2 aMax = parentRect.min + anchorMax * parentRect.size;
+    const glm::vec2 size = (aMax - aMin) + sizeDelta;
+    const glm::vec2 pivotAt = aMin + (aMax - aMin) * pivot + anchoredPosition;
+    return {pivotAt - size * pivot, size};
+}
+
+Rect RectTransform::ScreenRect(glm::vec2 screen) const {
+    Canvas* c = canvas();
+    const float scale = c ? c->ScaleFor(screen) : 1.0f;
+    const Rect r = CanvasRect();
+    return {r.min * scale, r.size * scale};
+}
+
+void Image::Declare(TypeBuilder<Image>& d) {
+    DeclareGraphic(d);
+    d.Field("sprite", &Image::sprite).Field("imageType", &Image::type).Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+}
+
+void Image::SetFillAmount(float v) { fillAmount_ = std::clamp(v, 0.0f, 1.0f); }
+
+void Text::Declare(TypeBuilder<Text>& d) {
+    DeclareGraphic(d);
+    d.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("alignment", &Text::alignment);
+}
+
+bool Selectable::IsReachable() const {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    for (GameObject* o = &gameObject(); o; o = o->parent())
+        if (auto* c = o->GetComponent<Canvas>(); c && !c->enabled()) return false;
+    return true;
+}
+
+void Button::Declare(TypeBuilder<Button>& d) {
+    DeclareSelectable(d);
+    d.Field("onClick", &Button::onClick).Method("Click", &Button::Click);
+}
+
+bool Button::Click() {
+    if (!IsReachable()) return false;
+    // A binding may destroy this button or load a scene; copy the list first.
+    const auto bindings = onClick;
+    for (const auto& b : bindings) b.Invoke();
+    return true;
+}
+
+void Slider::Declare(TypeBuilder<Slider>& d) {
+    DeclareSelectable(d);
+    d.Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Property("value", &Slider::value, &Slider::SetValue)
+        .Field("onValueChanged", &Slider::onValueChanged);
+}
+
+void Slider::SetValue(float v) {
+    float next = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) next = std::round(next);
+    if (next == value_) return;
+    value_ = next;
+    for (const auto& b : onValueChanged) b.Invoke();
+}
+
+void Slider::SetFromPointer(glm::vec2 screen) {
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt || !IsReachable()) return;
+    const Rect r = rt->ScreenRect(Engine::Get().ui().screenSize);
+    const float t = r.size.x > 0 ? std::clamp((screen.x - r.min.x) / r.size.x, 0.0f, 1.0f) : 0.0f;
+    SetValue(minValue + (maxValue - minValue) * t);
+}
+
+void Slider::OnPointerDown(const PointerEvent& e) { SetFromPointer(e.position); }
+void Slider::OnDrag(const PointerEvent& e) { SetFromPointer(e.position); }
+
+void ScrollRect::Declare(TypeBuilder<ScrollRect>& d) {
+    d.Field("content", &ScrollRect::content)
+        .Field("horizontal", &ScrollRect::horizontal)
+        .Field("vertical", &ScrollRect::vertical);
+}
+
+void ScrollRect::OnDrag(const PointerEvent& e) {
+    if (!content) return;
+    Canvas* c = content->canvas();
+    const float scale = c ? c->ScaleFor(Engine::Get().ui().screenSize) : 1.0f;
+    glm::vec2 delta = e.delta / scale;
+    if (!horizontal) delta.x = 0;
+    if (!vertical) delta.y = 0;
+    content->anchoredPosition += delta;
+}
+
+void GridLayoutGroup::Declare(TypeBuilder<GridLayoutGroup>& d) {
+    d.Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("constraintCount", &GridLayoutGroup::constraintCount)
+        .Method("Apply", &GridLayoutGroup::Apply);
+}
+
+void GridLayoutGroup::Apply() const {
+    auto* own = GetComponent<RectTransform>();
+    const float width = own ? own->CanvasRect().size.x : 0;
+    int columns = constraintCount;
+    if (columns <= 0) columns = std::max(1, int((width + spacing.x) / std::max(1.0f, cellSize.x + spacing.x)));
+    int slot = 0;
+    for (GameObject* child : gameObject().children()) {
+        if (!child->activeSelf()) continue;
+        auto* rt = child->GetComponent<RectTransform>();
+        if (!rt) continue;
+        const int col = slot % columns, row = slot / columns;
+        rt->anchorMin = rt->anchorMax = {0, 1};
+        rt->pivot = {0, 1};
+        rt->sizeDelta = cellSize;
+        rt->anchoredPosition = {col * (cellSize.x + spacing.x), -row * (cellSize.y + spacing.y)};
+        ++slot;
+    }
+}
+
+}  // namespace quill

@@ -1,0 +1,130 @@
+#pragma once
+// UI elements: canvases laid out in a reference resolution, rect elements, images, texts,
+// buttons, sliders, scroll views and grid layouts.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Binding.h"
+#include "platform/core/Component.h"
+
+namespace quill {
+
+struct Rect {
+    glm::vec2 min{0}, size{0};
+    bool Contains(glm::vec2 p) const {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
+    glm::vec2 center() const { return min + size * 0.5f; }
+};
+
+class Canvas : public Component {
+public:
+    glm::vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 0.5f;
+    int sortingOrder = 0;
+    // Screen pixels per reference unit for a screen of this size.
+    float ScaleFor(glm::vec2 screen) const;
+    static void Declare(TypeBuilder<Canvas>& d);
+};
+
+// Placement of a UI element inside its parent's rect, the usual anchors-and-pivot model.
+class RectTransform : public Component {
+public:
+    glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
+    glm::vec2 anchoredPosition{0}, sizeDelta{100};
+    // The rect in its canvas's reference units, origin bottom-left.
+    Rect CanvasRect() const;
+    // The rect in screen pixels.
+    Rect ScreenRect(glm::vec2 screen) const;
+    Canvas* canvas() const;
+    static void Declare(TypeBuilder<RectTransform>& d);
+};
+
+class Graphic : public Component {
+public:
+    glm::vec4 color{1, 1, 1, 1};
+    bool raycastTarget = true;
+    template <class D>
+    static void DeclareGraphic(TypeBuilder<D>& d) {
+        d.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    }
+};
+
+class Image : public Graphic {
+public:
+    enum class Kind { Simple = 0, Filled = 3 };
+    std::string sprite;
+    Kind type = Kind::Simple;
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float v);
+    float alpha() const { return color.a; }
+    static void Declare(TypeBuilder<Image>& d);
+
+private:
+    float fillAmount_ = 1;
+};
+
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 24;
+    std::string alignment = "center";  // left, center or right; the player reads it
+    Text() { raycastTarget = false; }
+    static void Declare(TypeBuilder<Text>& d);
+};
+
+class Selectable : public Component {
+public:
+    bool interactable = true;
+    // Shown, on an enabled canvas and interactable: what a tap needs to reach it.
+    bool IsReachable() const;
+    template <class D>
+    static void DeclareSelectable(TypeBuilder<D>& d) {
+        d.Field("interactable", &Selectable::interactable);
+    }
+};
+
+class Button : public Selectable {
+public:
+    std::vector<Binding> onClick;
+    // Runs the click bindings when the button is reachable; false when it is not.
+    bool Click();
+    static void Declare(TypeBuilder<Button>& d);
+};
+
+class Slider : public Selectable {
+public:
+    float minValue = 0, maxValue = 1;
+    bool wholeNumbers = false;
+    std::vector<Binding> onValueChanged;
+    float value() const { return value_; }
+    void SetValue(float v);
+    void OnPointerDown(const PointerEvent& e) override;
+    void OnDrag(const PointerEvent& e) override;
+    static void Declare(TypeBuilder<Slider>& d);
+
+private:
+    void SetFromPointer(glm::vec2 screen);
+    float value_ = 0;
+};
+
+class ScrollRect : public Component {
+public:
+    Ref<RectTransform> content;
+    bool horizontal = false, vertical = true;
+    void OnDrag(const PointerEvent& e) override;
+    static void Declare(TypeBuilder<ScrollRect>& d);
+};
+
+// Places its children in rows of cells, left to right then top to bottom.
+class GridLayoutGroup : public Component {
+public:
+    glm::vec2 cellSize{100}, spacing{0};
+    int constraintCount = 0;  // columns; 0 fits as many as the width allows
+    void Apply() const;
+    static void Declare(TypeBuilder<GridLayoutGroup>& d);
+};
+
+}  // namespace quill

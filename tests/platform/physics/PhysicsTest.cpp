@@ -1,0 +1,300 @@
+// Trigger contacts and ray casts, and rays through the main camera.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/media/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/EngineFixture.h"
+
+namespace quill::test {
+
+// Notes "Self:Enter:Other" and "Self:Exit:Other"; may destroy the other side on entering.
+class TriggerProbe : public Component {
+public:
+    bool destroyOther = false;
+    bool destroySelf = false;
+    void OnTriggerEnter(Collider& other) override {
+        Note(name() + ":Enter:" + other.name());
+        if (destroyOther) Engine::Get().Destroy(other.gameObject());
+        if (destroySelf) Engine::Get().Destroy(gameObject());
+    }
+    void OnTriggerExit(Collider& other) override { Note(name() + ":Exit:" + other.name()); }
+};
+QUILL_COMPONENT(TriggerProbe)
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+// Both sides hear a contact; which of the two is told first is not part of the contract.
+Entries Sorted(Entries e) {
+    std::sort(e.begin(), e.end());
+    return e;
+}
+
+class PhysicsTest : public EngineTest {
+protected:
+    struct Side {
+        bool trigger = false;
+        bool body = false;
+    };
+    // A unit box at the origin (the zone) and a sphere (the mover) far away on x.
+    void Build(Side zoneSide, Side moverSide) {
+        zoneObject = &engine.CreateObject("Zone");
+        zone = &zoneObject->AddComponent<BoxCollider>();
+        zone->isTrigger = zoneSide.trigger;
+        if (zoneSide.body) zoneObject->AddComponent<Rigidbody>();
+        zoneProbe = &zoneObject->AddComponent<TriggerProbe>();
+        moverObject = &engine.CreateObject("Mover");
+        moverObject->transform().SetPosition({10, 0, 0});
+        mover = &moverObject->AddComponent<SphereCollider>();
+        mover->isTrigger = moverSide.trigger;
+        if (moverSide.body) moverObject->AddComponent<Rigidbody>();
+        moverProbe = &moverObject->AddComponent<TriggerProbe>();
+    }
+    void MoveIn() { moverObject->transform().SetPosition({0.8f, 0, 0}); }
+    void MoveOut() { moverObject->transform().SetPosition({10, 0, 0}); }
+
+    GameObject* zoneObject = nullptr;
+    GameObject* moverObject = nullptr;
+    BoxCollider* zone = nullptr;
+    SphereCollider* mover = nullptr;
+    TriggerProbe* zoneProbe = nullptr;
+    TriggerProbe* moverProbe = nullptr;
+};
+
+TEST_F(PhysicsTest, TriggerEnterAndExitArriveOnceEachOnBothSides) {
+    Build({true, false}, {false, true});
+    Frames(2);
+    EXPECT_TRUE(Take().empty());
+    MoveIn();
+    Frames(1);
+    EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Enter:Zone", "Zone:Enter:Mover"}));
+    Frames(5);
+    EXPECT_TRUE(Take().empty()) << "staying inside is no new contact";
+    MoveOut();
+    Frames(1);
+    EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Exit:Zone", "Zone:Exit:Mover"}));
+    Frames(5);
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(PhysicsTest, ContactNeedsATriggerOnOneSideAndARigidbodyOnOneSide) {
+    struct Case {
+        const char* what;
+        Side zone, mover;
+        bool contact;
+    };
+    const Case cases[] = {
+        {"trigger zone, moving body", {true, false}, {false, true}, true},
+        {"trigger zone with its own body", {true, true}, {false, false}, true},
+        {"trigger body entering a plain zone", {false, false}, {true, true}, true},
+        {"two triggers, both with bodies", {true, true}, {true, true}, true},
+        {"no trigger anywhere", {false, false}, {false, true}, false},
+        {"two bodies, no trigger", {false, true}, {false, true}, false},
+        {"two triggers, no body", {true, false}, {true, false}, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Build(k.zone, k.mover);
+        MoveIn();
+        Frames(1);
+        EXPECT_EQ(Take().size(), k.contact ? 2u : 0u);
+        EXPECT_EQ(engine.physics().ContactCount(), k.contact ? 1u : 0u);
+        engine.Destroy(*zoneObject);
+        engine.Destroy(*moverObject);
+        Frames(1);
+        EXPECT_TRUE(Take().empty()) << "destroyed colliders leave without an exit";
+    }
+}
+
+TEST_F(PhysicsTest, RigidbodyOnAParentMakesAChildsColliderAMoverAndHearsItsContacts) {
+    Build({true, false}, {false, false});
+    GameObject& rider = engine.CreateObject("Rider");
+    rider.AddComponent<Rigidbody>();
+    rider.AddComponent<TriggerProbe>();
+    moverObject->SetParent(&rider);
+    MoveIn();
+    Frames(1);
+    const Entries journal = Take();
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "Rider:Enter:Zone"), journal.end());
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "Zone:Enter:Mover"), journal.end());
+}
+
+TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsContactSilently) {
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set;
+    };
+    const Case cases[] = {
+        {"zone collider disabled", [this](bool on) { zone->SetEnabled(on); }},
+        {"mover collider disabled", [this](bool on) { mover->SetEnabled(on); }},
+        {"mover object deactivated", [this](bool on) { moverObject->SetActive(on); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Build({true, false}, {false, true});
+        MoveIn();
+        Frames(1);
+        Take();
+        k.set(false);
+        Frames(2);
+        EXPECT_TRUE(Take().empty());
+        EXPECT_EQ(engine.physics().ContactCount(), 0u);
+        k.set(true);
+        Frames(1);
+        EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Enter:Zone", "Zone:Enter:Mover"})) << "back on, it enters again";
+        engine.Destroy(*zoneObject);
+        engine.Destroy(*moverObject);
+        Frames(1);
+        Take();
+    }
+}
+
+TEST_F(PhysicsTest, HookThatDestroysEitherSideIsSafe) {
+    for (bool other : {true, false}) {
+        SCOPED_TRACE(other ? "destroys the other side" : "destroys itself");
+        Build({true, false}, {false, true});
+        (other ? zoneProbe->destroyOther : zoneProbe->destroySelf) = true;
+        const ObjectRef zoneRef(zoneObject), moverRef(moverObject);
+        MoveIn();
+        Frames(1);
+        const Entries journal = Take();
+        EXPECT_NE(std::find(journal.begin(), journal.end(), "Zone:Enter:Mover"), journal.end());
+        EXPECT_EQ(other ? bool(moverRef) : bool(zoneRef), false);
+        Frames(2);
+        EXPECT_TRUE(Take().empty());
+        EXPECT_EQ(engine.physics().ContactCount(), 0u);
+        if (zoneRef) engine.Destroy(*zoneRef);
+        if (moverRef) engine.Destroy(*moverRef);
+        Frames(1);
+    }
+}
+
+TEST_F(PhysicsTest, RaycastFindsTheNearestHitOnTheMaskedLayersAtAnyDistance) {
+    auto box = [&](const char* name, float z, int layer) -> GameObject& {
+        GameObject& o = engine.CreateObject(name);
+        o.transform().SetPosition({0, 0, z});
+        o.SetLayer(layer);
+        o.AddComponent<BoxCollider>();
+        return o;
+    };
+    GameObject& nearBox = box("Near", 5, 0);
+    box("Middle", 10, 3);
+    GameObject& farBall = engine.CreateObject("Far");
+    farBall.transform().SetPosition({0, 0, 5000});
+    farBall.SetLayer(7);
+    farBall.AddComponent<SphereCollider>().radius = 2;
+    box("Behind", -3, 0);
+
+    struct Case {
+        unsigned mask;
+        const char* hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {~0u, "Near", 4.5f}, {1u << 3, "Middle", 9.5f}, {1u << 7, "Far", 4998.0f}, {1u << 5, nullptr, 0},
+    };
+    const Ray ray{{0, 0, 0}, {0, 0, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "mask " << k.mask);
+        RaycastHit hit;
+        const bool any = engine.physics().Raycast(ray, hit, k.mask);
+        ASSERT_EQ(any, k.hit != nullptr);
+        if (!any) continue;
+        EXPECT_EQ(hit.collider->name(), k.hit);
+        EXPECT_NEAR(hit.distance, k.distance, 1e-2f);
+        EXPECT_TRUE(Near(hit.point, {0, 0, k.distance}, 1e-2f));
+    }
+    // Switched-off colliders are not hit.
+    nearBox.GetComponent<BoxCollider>()->SetEnabled(false);
+    RaycastHit hit;
+    ASSERT_TRUE(engine.physics().Raycast(ray, hit));
+    EXPECT_EQ(hit.collider->name(), "Middle");
+    nearBox.GetComponent<BoxCollider>()->SetEnabled(true);
+    nearBox.SetActive(false);
+    ASSERT_TRUE(engine.physics().Raycast(ray, hit));
+    EXPECT_EQ(hit.collider->name(), "Middle");
+}
+
+TEST_F(PhysicsTest, RayThroughTheScreenCentreOfTheMainCameraHitsWhatIsInFront) {
+    GameObject& decoy = engine.CreateObject("DecoyCamera");  // untagged: not the main camera
+    decoy.AddComponent<Camera>();
+    decoy.transform().SetEulerAngles({0, 180, 0});
+    GameObject& cam = engine.CreateObject("Cam");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({10, 1, -10});
+    cam.transform().SetEulerAngles({0, -90, 0});  // facing -x
+    auto& camera = cam.AddComponent<Camera>();
+    GameObject& target = engine.CreateObject("Target");
+    target.transform().SetPosition({0, 1, -10});
+    target.AddComponent<BoxCollider>().size = glm::vec3(2);
+    ASSERT_EQ(Camera::main(), &camera);
+
+    const glm::vec2 screen{1280, 720};
+    const Ray centre = Camera::main()->ScreenPointToRay(screen * 0.5f, screen);
+    EXPECT_TRUE(Near(centre.origin, {10, 1, -10}));
+    EXPECT_TRUE(Near(glm::normalize(centre.direction), {-1, 0, 0}));
+    RaycastHit hit;
+    ASSERT_TRUE(engine.physics().Raycast(centre, hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &target);
+    EXPECT_NEAR(hit.distance, 9, 1e-3f);
+
+    // Right of centre on screen is the camera's right; the top edge is the field of view's half.
+    const Ray right = camera.ScreenPointToRay({1000, 360}, screen);
+    EXPECT_GT(glm::dot(glm::normalize(right.direction), cam.transform().right()), 0);
+    const Ray top = camera.ScreenPointToRay({640, 720}, screen);
+    const float pitch = glm::degrees(std::asin(glm::normalize(top.direction).y));
+    EXPECT_NEAR(pitch, camera.fieldOfView / 2, 1e-2f);
+    EXPECT_FALSE(engine.physics().Raycast(camera.ScreenPointToRay({1279, 719}, screen), hit));
+
+    camera.SetEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
+TEST_F(PhysicsTest, TurnedBoxesTouchByTheirOwnShapeNotTheirBounds) {
+    // A long thin trigger turned 45 degrees about y: its world bounds cover the corner regions
+    // where the box itself is not. Each case puts the mover there, and then on the box.
+    struct Case {
+        const char* what;
+        bool sphere;
+        glm::vec3 at;
+        bool touching;
+    } cases[] = {
+        {"sphere in a corner of the bounds", true, {2.5f, 0, -2.5f}, false},
+        {"sphere on the turned box", true, {2.5f, 0, 2.5f}, true},
+        {"box in a corner of the bounds", false, {2.6f, 0, -2.6f}, false},
+        {"box on the turned box", false, {2.6f, 0, 2.6f}, true},
+    };
+    for (const auto& c : cases) {
+        GameObject& zone = engine.CreateObject("Zone");
+        zone.transform().SetEulerAngles({0, 45, 0});
+        auto& box = zone.AddComponent<BoxCollider>();
+        box.isTrigger = true;
+        box.size = {0.5f, 1, 10};
+        zone.AddComponent<TriggerProbe>();
+        GameObject& mover = engine.CreateObject("Mover");
+        mover.transform().SetPosition(c.at);
+        mover.transform().SetEulerAngles({0, 10, 0});
+        if (c.sphere)
+            mover.AddComponent<SphereCollider>().radius = 0.4f;
+        else
+            mover.AddComponent<BoxCollider>().size = glm::vec3(0.6f);
+        mover.AddComponent<Rigidbody>();
+        Frames(1);
+        const Entries heard = Take();
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "Zone:Enter:Mover"), c.touching ? 1 : 0) << c.what;
+        engine.Destroy(zone);
+        engine.Destroy(mover);
+        Frames(1);
+        Take();
+    }
+}
+
+}  // namespace
+}  // namespace quill::test

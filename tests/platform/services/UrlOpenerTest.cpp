@@ -1,0 +1,93 @@
+// The desktop link opener: the link reaches the program as one argument exactly as given,
+// whatever shell syntax it holds, and links or programs that cannot be used are refused with
+// one line. A stand-in program writes down its arguments, so no browser is ever started.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/services/UrlOpener.h"
+
+namespace quill {
+namespace {
+
+class UrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quill-url-opener-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        // Each argument ends in a NUL byte, so newlines and spaces inside one are kept; the
+        // rename makes the file appear complete or not at all.
+        program_ = dir_ / "opener";
+        std::ofstream(program_) << "#!/bin/sh\n"
+                                   "out=\"$(dirname \"$0\")/args\"\n"
+                                   "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$out.part\"\n"
+                                   "mv \"$out.part\" \"$out\"\n";
+        std::filesystem::permissions(program_, std::filesystem::perms::owner_all);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    // The arguments the stand-in received; the opener does not wait, so this does.
+    std::vector<std::string> Arguments() {
+        const auto file = dir_ / "args";
+        for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(file, std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::string> args;
+        for (std::size_t at = 0, end; (end = all.find('\0', at)) != std::string::npos; at = end + 1)
+            args.push_back(all.substr(at, end - at));
+        std::filesystem::remove(file);
+        return args;
+    }
+
+    std::filesystem::path dir_, program_;
+};
+
+TEST_F(UrlOpenerTest, TheLinkArrivesAsOneUnchangedArgument) {
+    const std::string links[] = {
+        "market://details?id=com.veldaris.quillenmoor",
+        "mailto:help@example.com?subject=Quillenmoor feedback&body=Hi there",
+        "https://example.com/a b;touch pwned;$(touch pwned2)`touch pwned3`|cat>pwned4 'single' \"double\" \\ *",
+        "http://example.com/\nsecond line\t$HOME ~ && || > <",
+    };
+    for (const std::string& link : links) {
+        ASSERT_TRUE(OpenUrlWith(program_.string(), link)) << link;
+        EXPECT_EQ(Arguments(), std::vector<std::string>{link});
+    }
+    for (const char* planted : {"pwned", "pwned2", "pwned3", "pwned4"}) EXPECT_FALSE(std::filesystem::exists(planted));
+}
+
+TEST_F(UrlOpenerTest, RefusesWhatTheOpenerCannotTakeWithOneLine) {
+    struct Case {
+        const char* what;
+        std::string program, url, line;
+    };
+    const Case cases[] = {
+        {"a program that is not there", (dir_ / "no-such-opener").string(), "https://example.com",
+         "cannot open a link: " + (dir_ / "no-such-opener").string() + " did not start (No such file or directory)\n"},
+        {"an empty link", program_.string(), "", "cannot open a link: it is empty or starts with '-'\n"},
+        {"a link the opener would take for an option", program_.string(), "--manual",
+         "cannot open a link: it is empty or starts with '-'\n"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(OpenUrlWith(c.program, c.url)) << c.what;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.what;
+    }
+    // Refused links never reach the program, so it has written nothing.
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "args"));
+}
+
+}  // namespace
+}  // namespace quill

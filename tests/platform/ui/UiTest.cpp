@@ -1,0 +1,364 @@
+// UI layout, pointer routing, what a click needs, presses that fall through to colliders, and
+// the values UI elements keep in range.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "platform/media/Camera.h"
+#include "platform/physics/Collider.h"
+#include "platform/core/ComponentType.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/EngineFixture.h"
+
+namespace quill::test {
+
+class ClickProbe : public Component {
+public:
+    int clicks = 0;
+    void Clicked() { ++clicks; }
+    void OnMouseDown() override { Note(name() + ":MouseDown"); }
+    void OnMouseUp() override { Note(name() + ":MouseUp"); }
+    static void Declare(TypeBuilder<ClickProbe>& d) { d.Method("Clicked", &ClickProbe::Clicked); }
+};
+QUILL_COMPONENT(ClickProbe)
+
+// Notes the UI pointer events it handles, with their position and movement.
+class PointerProbe : public Component {
+public:
+    void OnPointerDown(const PointerEvent& e) override { Note(fmt::format("{}:Down({},{})", name(), e.position.x, e.position.y)); }
+    void OnDrag(const PointerEvent& e) override { Note(fmt::format("{}:Drag({},{})", name(), e.delta.x, e.delta.y)); }
+    void OnPointerUp(const PointerEvent&) override { Note(name() + ":Up"); }
+};
+QUILL_COMPONENT(PointerProbe)
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+Binding Bind(Component& target, const std::string& method) {
+    Binding b;
+    b.target = target.id();
+    b.type = &target.type();
+    b.method = target.type().FindMethod(method);
+    b.call = target.type().name + "." + method;
+    return b;
+}
+
+class UiTest : public EngineTest {
+protected:
+    UiTest() {
+        engine.ui().screenSize = {1280, 720};
+        canvasObject = &engine.CreateObject("Canvas");
+        canvas = &canvasObject->AddComponent<Canvas>();
+        canvasObject->AddComponent<RectTransform>();
+        receiver = &engine.CreateObject("Receiver").AddComponent<ClickProbe>();
+    }
+
+    // A centred element with an image, `size` reference units large at `position`.
+    GameObject& Element(const char* name, GameObject& parent, glm::vec2 position, glm::vec2 size) {
+        GameObject& o = engine.CreateObject(name, &parent);
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.anchoredPosition = position;
+        rt.sizeDelta = size;
+        o.AddComponent<Image>();
+        return o;
+    }
+    // A button whose click counts on its own probe.
+    Button& MakeButton(const char* name, GameObject& parent, glm::vec2 position = {0, 0}, glm::vec2 size = {200, 100}) {
+        GameObject& o = Element(name, parent, position, size);
+        auto& probe = o.AddComponent<ClickProbe>();
+        auto& button = o.AddComponent<Button>();
+        button.onClick.push_back(Bind(probe, "Clicked"));
+        return button;
+    }
+    static int Clicks(Button& b) { return b.GetComponent<ClickProbe>()->clicks; }
+    void Tap(glm::vec2 at, glm::vec2 releaseAt) {
+        engine.ui().Pointer(PointerPhase::Down, at);
+        engine.ui().Pointer(PointerPhase::Up, releaseAt);
+    }
+    void Tap(glm::vec2 at) { Tap(at, at); }
+
+    GameObject* canvasObject = nullptr;
+    Canvas* canvas = nullptr;
+    ClickProbe* receiver = nullptr;
+};
+
+TEST_F(UiTest, CanvasScalesBetweenWidthAndHeightRatios) {
+    struct Case {
+        glm::vec2 screen;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 0.5f, 1}, {{2560, 1440}, 0.5f, 2},       {{2560, 720}, 0, 2},
+        {{2560, 720}, 1, 1},    {{2560, 720}, 0.5f, 1.41421f}, {{640, 720}, 0, 0.5f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y << " match " << k.match);
+        canvas->matchWidthOrHeight = k.match;
+        EXPECT_NEAR(canvas->ScaleFor(k.screen), k.scale, 1e-4f);
+    }
+}
+
+TEST_F(UiTest, RectsFollowAnchorsPivotAndCanvasScaling) {
+    struct Case {
+        const char* what;
+        glm::vec2 anchorMin, anchorMax, pivot, position, sizeDelta;
+        glm::vec2 min, size;
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 20}, {100, 50}, {600, 355}, {100, 50}},
+        {"stretched with a margin", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}, {10, 10}, {1260, 700}},
+        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {100, 40}, {5, 675}, {100, 40}},
+        {"bottom-right corner", {1, 0}, {1, 0}, {1, 0}, {-10, 10}, {200, 100}, {1070, 10}, {200, 100}},
+        {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 80}, {0, 0}, {1280, 80}},
+    };
+    GameObject& o = engine.CreateObject("E", canvasObject);
+    auto& rt = o.AddComponent<RectTransform>();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        rt.anchorMin = k.anchorMin;
+        rt.anchorMax = k.anchorMax;
+        rt.pivot = k.pivot;
+        rt.anchoredPosition = k.position;
+        rt.sizeDelta = k.sizeDelta;
+        engine.ui().screenSize = {1280, 720};
+        const Rect r = rt.CanvasRect();
+        EXPECT_TRUE(Near({r.min, 0}, {k.min, 0}, 1e-3f));
+        EXPECT_TRUE(Near({r.size, 0}, {k.size, 0}, 1e-3f));
+        // Twice the reference resolution: the same canvas rect, twice the pixels.
+        engine.ui().screenSize = {2560, 1440};
+        const Rect s = rt.ScreenRect(engine.ui().screenSize);
+        EXPECT_TRUE(Near({s.min, 0}, {k.min * 2.0f, 0}, 1e-3f));
+        EXPECT_TRUE(Near({s.size, 0}, {k.size * 2.0f, 0}, 1e-3f));
+    }
+    // A child lays out inside its parent's rect.
+    engine.ui().screenSize = {1280, 720};
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0.5f, 0.5f};
+    rt.anchoredPosition = {100, 0};
+    rt.sizeDelta = {200, 100};
+    auto& inner = engine.CreateObject("Inner", &o).AddComponent<RectTransform>();
+    inner.anchorMin = {0, 0};
+    inner.anchorMax = {0.5f, 1};
+    inner.sizeDelta = {0, 0};
+    const Rect r = inner.CanvasRect();
+    EXPECT_TRUE(Near({r.min, 0}, {640, 310, 0}, 1e-3f));
+    EXPECT_TRUE(Near({r.size, 0}, {100, 100, 0}, 1e-3f));
+}
+
+TEST_F(UiTest, PointerGoesToTheTopmostElementOnly) {
+    Button& under = MakeButton("Under", *canvasObject, {0, 0});
+    Button& over = MakeButton("Over", *canvasObject, {50, 0});  // later sibling: drawn on top
+    Tap({640 + 60, 360});
+    EXPECT_EQ(Clicks(over), 1);
+    EXPECT_EQ(Clicks(under), 0);
+    Tap({640 - 90, 360});  // only the lower one is there
+    EXPECT_EQ(Clicks(under), 1);
+
+    // A plain image on top takes the press although nothing handles it.
+    GameObject& cover = Element("Cover", *canvasObject, {0, 0}, {1280, 720});
+    Tap({640 + 60, 360});
+    EXPECT_EQ(Clicks(over), 1);
+    cover.GetComponent<Image>()->raycastTarget = false;
+    Tap({640 + 60, 360});
+    EXPECT_EQ(Clicks(over), 2);
+
+    // A canvas sorted higher draws over one that comes later in the scene.
+    GameObject& popupCanvas = engine.CreateObject("PopupCanvas");
+    auto& popupSorting = popupCanvas.AddComponent<Canvas>();
+    popupCanvas.AddComponent<RectTransform>();
+    Button& popup = MakeButton("Popup", popupCanvas, {60, 0}, {40, 40});
+    Tap({640 + 60, 360});
+    EXPECT_EQ(Clicks(popup), 1);
+    EXPECT_EQ(Clicks(over), 2);
+    canvas->sortingOrder = 1;
+    Tap({640 + 60, 360});
+    EXPECT_EQ(Clicks(popup), 1);
+    EXPECT_EQ(Clicks(over), 3);
+    popupSorting.sortingOrder = 2;
+    Tap({640 + 60, 360});
+    EXPECT_EQ(Clicks(popup), 2);
+    EXPECT_EQ(Clicks(over), 3);
+
+    // A click needs the release over the element that took the press.
+    Tap({640 + 60, 360}, {10, 10});
+    EXPECT_EQ(Clicks(popup), 2);
+}
+
+TEST_F(UiTest, PointerEventsGoToTheHandlerUnderThePressOrItsNearestParentWithOne) {
+    GameObject& panel = Element("Panel", *canvasObject, {0, 0}, {400, 400});
+    panel.AddComponent<PointerProbe>();
+    Element("Label", panel, {0, 0}, {100, 100});  // no handler of its own: the panel hears it
+    engine.ui().Pointer(PointerPhase::Down, {640, 360});
+    engine.ui().Pointer(PointerPhase::Drag, {650, 355});
+    engine.ui().Pointer(PointerPhase::Drag, {2000, 2000});  // the press keeps its target off the element
+    engine.ui().Pointer(PointerPhase::Up, {2000, 2000});
+    EXPECT_EQ(Take(), (Entries{"Panel:Down(640,360)", "Panel:Drag(10,-5)", "Panel:Drag(1350,1645)", "Panel:Up"}));
+    engine.ui().Pointer(PointerPhase::Down, {10, 10});
+    engine.ui().Pointer(PointerPhase::Up, {10, 10});
+    EXPECT_TRUE(Take().empty());
+}
+
+TEST_F(UiTest, GridPlacesChildrenInRowsAndScrollViewMovesItsContent) {
+    GameObject& grid = engine.CreateObject("Grid", canvasObject);
+    auto& gridRect = grid.AddComponent<RectTransform>();
+    gridRect.sizeDelta = {250, 400};
+    auto& layout = grid.AddComponent<GridLayoutGroup>();
+    layout.cellSize = {100, 50};
+    layout.spacing = {10, 5};
+    std::vector<RectTransform*> cells;
+    for (int i = 0; i < 5; ++i) cells.push_back(&engine.CreateObject("Cell", &grid).AddComponent<RectTransform>());
+    cells[1]->gameObject().SetActive(false);  // an inactive child takes no slot
+    layout.Apply();
+    // 250 wide fits two 100-wide cells with 10 between them.
+    EXPECT_TRUE(Near({cells[0]->anchoredPosition, 0}, {0, 0, 0}));
+    EXPECT_TRUE(Near({cells[2]->anchoredPosition, 0}, {110, 0, 0}));
+    EXPECT_TRUE(Near({cells[3]->anchoredPosition, 0}, {0, -55, 0}));
+    EXPECT_TRUE(Near({cells[4]->anchoredPosition, 0}, {110, -55, 0}));
+    layout.constraintCount = 1;
+    layout.Apply();
+    EXPECT_TRUE(Near({cells[4]->anchoredPosition, 0}, {0, -165, 0}));
+
+    GameObject& view = Element("View", *canvasObject, {0, 0}, {300, 300});
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.content = &engine.CreateObject("Content", &view).AddComponent<RectTransform>();
+    engine.ui().Pointer(PointerPhase::Down, {640, 360});
+    engine.ui().Pointer(PointerPhase::Drag, {650, 400});
+    engine.ui().Pointer(PointerPhase::Up, {650, 400});
+    EXPECT_TRUE(Near({scroll.content->anchoredPosition, 0}, {0, 40, 0})) << "vertical only by default";
+}
+
+TEST_F(UiTest, ButtonClickNeedsItShownOnAnEnabledCanvasAndInteractable) {
+    struct Case {
+        const char* what;
+        std::function<void(Button&, GameObject& panel, Canvas& inner)> setup;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"shown, enabled, interactable", [](Button&, GameObject&, Canvas&) {}, true},
+        {"not interactable", [](Button& b, GameObject&, Canvas&) { b.interactable = false; }, false},
+        {"own object inactive", [](Button& b, GameObject&, Canvas&) { b.gameObject().SetActive(false); }, false},
+        {"parent panel inactive", [](Button&, GameObject& panel, Canvas&) { panel.SetActive(false); }, false},
+        {"inner canvas disabled", [](Button&, GameObject&, Canvas& inner) { inner.SetEnabled(false); }, false},
+        {"outer canvas disabled", [this](Button&, GameObject&, Canvas&) { canvas->SetEnabled(false); }, false},
+        {"button component disabled", [](Button& b, GameObject&, Canvas&) { b.SetEnabled(false); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        canvas->SetEnabled(true);
+        GameObject& panel = Element("Panel", *canvasObject, {0, 0}, {400, 400});
+        panel.GetComponent<Image>()->raycastTarget = false;
+        Canvas& inner = panel.AddComponent<Canvas>();
+        Button& button = MakeButton("Button", panel);
+        k.setup(button, panel, inner);
+
+        EXPECT_EQ(button.Click(), k.clicked);
+        EXPECT_EQ(Clicks(button), k.clicked ? 1 : 0);
+        Tap({640, 360});
+        EXPECT_EQ(Clicks(button), k.clicked ? 2 : 0);
+        engine.ui().Tap(button.gameObject());
+        EXPECT_EQ(Clicks(button), k.clicked ? 3 : 0);
+        engine.Destroy(panel);
+        Frames(1);
+    }
+}
+
+TEST_F(UiTest, PressWithNoElementAboveReachesTheColliderThroughTheMainCamera) {
+    GameObject& cam = engine.CreateObject("Cam");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 0, -10});
+    cam.AddComponent<Camera>();
+    GameObject& box = engine.CreateObject("Box");
+    box.AddComponent<BoxCollider>();
+    box.AddComponent<ClickProbe>();
+    GameObject& behind = engine.CreateObject("Behind");
+    behind.transform().SetPosition({0, 0, 5});
+    behind.AddComponent<BoxCollider>();
+    behind.AddComponent<ClickProbe>();
+
+    Element("Corner", *canvasObject, {-540, -260}, {100, 100});  // UI elsewhere does not matter
+    engine.ui().Pointer(PointerPhase::Down, {640, 360});
+    EXPECT_EQ(Take(), (Entries{"Box:MouseDown"}));
+    engine.ui().Pointer(PointerPhase::Drag, {700, 400});
+    engine.ui().Pointer(PointerPhase::Up, {700, 400});  // released off the object: still its release
+    EXPECT_EQ(Take(), (Entries{"Box:MouseUp"}));
+
+    GameObject& cover = Element("Cover", *canvasObject, {0, 0}, {300, 300});
+    Tap({640, 360});
+    EXPECT_TRUE(Take().empty()) << "an element above the collider takes the press";
+    cover.SetActive(false);
+    Tap({640, 360});
+    EXPECT_EQ(Take(), (Entries{"Box:MouseDown", "Box:MouseUp"}));
+
+    cam.GetComponent<Camera>()->SetEnabled(false);
+    Tap({640, 360});
+    EXPECT_TRUE(Take().empty()) << "no main camera, no press on colliders";
+}
+
+TEST_F(UiTest, ImageFillAmountStaysWithinZeroAndOne) {
+    auto& image = *Element("Bar", *canvasObject, {0, 0}, {100, 10}).GetComponent<Image>();
+    const ComponentType& imageType = TypeOf<Image>();  // Image::type is its fill kind
+    const FieldInfo* field = imageType.FindField("fillAmount");
+    ASSERT_NE(field, nullptr);
+    const std::pair<float, float> cases[] = {{-0.5f, 0}, {0, 0}, {0.3f, 0.3f}, {1, 1}, {1.7f, 1}};
+    for (auto [in, out] : cases) {
+        SCOPED_TRACE(in);
+        image.SetFillAmount(in);
+        EXPECT_FLOAT_EQ(image.fillAmount(), out);
+        image.SetFillAmount(0.5f);
+        EXPECT_EQ(field->set(imageType.self(image), Value(double(in))), "");
+        EXPECT_FLOAT_EQ(image.fillAmount(), out) << "through the declared field too";
+    }
+}
+
+TEST_F(UiTest, SliderValueStaysInItsRangeAndReportsOnlyChanges) {
+    GameObject& o = Element("Slider", *canvasObject, {0, 0}, {400, 20});
+    auto& slider = o.AddComponent<Slider>();
+    slider.minValue = 2;
+    slider.maxValue = 5;
+    slider.onValueChanged.push_back(Bind(*receiver, "Clicked"));
+    const std::pair<float, float> cases[] = {{10, 5}, {-1, 2}, {3.5f, 3.5f}, {3.5f, 3.5f}, {7, 5}, {5, 5}};
+    int changes = 0;
+    float last = slider.value();
+    for (auto [in, out] : cases) {
+        SCOPED_TRACE(in);
+        slider.SetValue(in);
+        EXPECT_FLOAT_EQ(slider.value(), out);
+        if (out != last) ++changes;
+        last = out;
+        EXPECT_EQ(receiver->clicks, changes);
+    }
+    slider.wholeNumbers = true;
+    slider.SetValue(3.4f);
+    EXPECT_FLOAT_EQ(slider.value(), 3);
+
+    // Dragging past either end pins the value to that end.
+    slider.wholeNumbers = false;
+    engine.ui().Pointer(PointerPhase::Down, {640, 360});
+    EXPECT_FLOAT_EQ(slider.value(), 3.5f);
+    engine.ui().Pointer(PointerPhase::Drag, {1200, 360});
+    EXPECT_FLOAT_EQ(slider.value(), 5);
+    engine.ui().Pointer(PointerPhase::Drag, {0, 360});
+    EXPECT_FLOAT_EQ(slider.value(), 2);
+    engine.ui().Pointer(PointerPhase::Up, {0, 360});
+}
+
+TEST_F(UiTest, ClampedValuesFromASceneFileDoNotDependOnTheOrderOfTheirKeys) {
+    const auto file = WriteScene("Bars.json", R"({"objects": [{"name": "Bars", "components": [
+        {"type": "Slider", "value": 3, "minValue": 2, "maxValue": 5},
+        {"type": "Image", "fillAmount": 2}]}]})");
+    ASSERT_TRUE(engine.LoadSceneFile(file)) << LogText();
+    GameObject* bars = engine.FindRoot("Bars");
+    ASSERT_NE(bars, nullptr);
+    EXPECT_FLOAT_EQ(bars->GetComponent<Slider>()->value(), 3);
+    EXPECT_FLOAT_EQ(bars->GetComponent<Image>()->fillAmount(), 1);
+}
+
+}  // namespace
+}  // namespace quill::test
