@@ -4,10 +4,10 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libfmt-dev \
             libcli11-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            libsdl2-dev libsdl2-ttf-dev zlib1g-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth
+            libsdl2-dev libsdl2-ttf-dev zlib1g-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth clang-format
 PRESET ?= release
 
-.PHONY: play test build deps bench clean
+.PHONY: play test build deps bench clean format
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -31,6 +31,9 @@ test: build
 
 play: build
 	@./build/bin/quillenmoor play
+
+format:
+	@clang-format -i --style=file $$(git ls-files '*.cpp' '*.h')
 
 bench: build
 	@./build/bin/quill_bench

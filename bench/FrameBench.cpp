@@ -1,12 +1,12 @@
-#include "platform/physics/Collider.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/services/Platform.h"
-#include "platform/services/PreferencesStore.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/physics/Collider.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferencesStore.h"
 
 #include <benchmark/benchmark.h>
 

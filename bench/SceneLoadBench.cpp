@@ -2,10 +2,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Handles.h"
 #include "platform/core/JsonDocument.h"
-#include "platform/services/Platform.h"
-#include "platform/services/PreferencesStore.h"
 #include "platform/core/SceneLibrary.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferencesStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +27,9 @@ public:
     std::string label;
     ObjectRef neighbour;
     static void Declare(TypeBuilder<BenchLinked>& d) {
-        d.Field("weight", &BenchLinked::weight).Field("label", &BenchLinked::label).Field("neighbour",
-                                                                                          &BenchLinked::neighbour);
+        d.Field("weight", &BenchLinked::weight)
+            .Field("label", &BenchLinked::label)
+            .Field("neighbour", &BenchLinked::neighbour);
     }
 };
 QUILL_COMPONENT(BenchLinked)

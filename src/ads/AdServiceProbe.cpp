@@ -1,7 +1,7 @@
 #include "ads/AdServiceProbe.h"
 
-#include "platform/standins/AdService.h"
 #include "platform/services/Platform.h"
+#include "platform/standins/AdService.h"
 
 namespace quill {
 QUILL_COMPONENT(AdServiceProbe)

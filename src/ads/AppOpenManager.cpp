@@ -1,10 +1,10 @@
 #include "ads/AppOpenManager.h"
 
 #include "ads/MaxSDKManager.h"
-#include "platform/standins/AdService.h"
-#include "platform/services/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/Debug.h"
 #include "platform/services/Platform.h"
+#include "platform/standins/AdService.h"
 
 namespace quill {
 QUILL_COMPONENT(AppOpenManager)

@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/standins/AnalyticsService.h"
+#include "platform/core/Statics.h"
 #include "platform/services/Debug.h"
 #include "platform/services/Platform.h"
-#include "platform/core/Statics.h"
+#include "platform/standins/AnalyticsService.h"
 
 namespace quill {
 
@@ -26,7 +26,8 @@ void InitWithDefault::Awake() {
             // Obtaining the default app instance initialises the SDK; the stand-in needs nothing more.
             IsfirebaseEnaable = true;
         } else {
-            Debug::Log(fmt::format("Could not resolve all Firebase dependencies: {}", AnalyticsService::StatusName(status)));
+            Debug::Log(
+                fmt::format("Could not resolve all Firebase dependencies: {}", AnalyticsService::StatusName(status)));
             IsfirebaseEnaable = false;
         }
     });

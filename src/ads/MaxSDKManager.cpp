@@ -7,12 +7,12 @@
 #include <fmt/format.h>
 
 #include "ads/AppOpenManager.h"
-#include "platform/standins/AnalyticsService.h"
-#include "platform/services/Application.h"
-#include "platform/services/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/services/Application.h"
+#include "platform/services/Debug.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/standins/AnalyticsService.h"
 
 namespace quill {
 QUILL_COMPONENT(MaxSDKManager)

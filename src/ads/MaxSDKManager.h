@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Component.h"
 #include "platform/standins/AdService.h"
 #include "platform/standins/AndroidUiThread.h"
-#include "platform/core/Component.h"
 
 namespace quill {
 
@@ -21,7 +21,9 @@ struct Codec<std::function<void()>> {
     static std::string Name() { return "callback"; }
     static Value Get(const std::function<void()>& v) { return bool(v); }
     static std::string Set(std::function<void()>&, const Value&) { return "a callback is set by code"; }
-    static std::string Load(std::function<void()>&, const JsonNode&, LoadContext&) { return "a callback is set by code"; }
+    static std::string Load(std::function<void()>&, const JsonNode&, LoadContext&) {
+        return "a callback is set by code";
+    }
 };
 template <>
 struct Codec<std::shared_ptr<AndroidUiThread>> {

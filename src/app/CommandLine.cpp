@@ -1,17 +1,17 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <iostream>
-#include <unistd.h>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "app/Demo.h"
 #include "app/Runner.h"
 #include "app/Session.h"
-#include "platform/services/PreferencesStore.h"
 #include "platform/core/SceneLibrary.h"
+#include "platform/services/PreferencesStore.h"
 #if defined(QUILL_HAS_PLAYER) && __has_include("app/player/Player.h")
 #include "app/player/Player.h"
 #define QUILL_WITH_PLAYER 1
@@ -39,10 +39,12 @@ std::filesystem::path DefaultScenesDir() {
 }
 
 int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
-    auto store = PreferencesStore::Open(dataDir / "prefs.sqlite", [](std::string_view line) { std::cerr << line << "\n"; });
+    auto store =
+        PreferencesStore::Open(dataDir / "prefs.sqlite", [](std::string_view line) { std::cerr << line << "\n"; });
     auto usage = [] {
-        std::cerr << "usage: quillenmoor prefs [--data DIR] list | get KEY | set int|float|string KEY VALUE | delete KEY | "
-                     "delete-all\n";
+        std::cerr
+            << "usage: quillenmoor prefs [--data DIR] list | get KEY | set int|float|string KEY VALUE | delete KEY | "
+               "delete-all\n";
         return 2;
     };
     if (args.empty()) return usage();
@@ -51,8 +53,10 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
         return std::visit(
             [&](auto&& v) -> std::string {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::string>) return nlohmann::json(v).dump();
-                else return fmt::format("{}", v);
+                if constexpr (std::is_same_v<V, std::string>)
+                    return nlohmann::json(v).dump();
+                else
+                    return fmt::format("{}", v);
             },
             e.value);
     };

@@ -6,15 +6,15 @@
 
 #include <fmt/format.h>
 
-#include "platform/standins/AnalyticsService.h"
+#include "platform/core/SceneLibrary.h"
 #include "platform/media/Animator.h"
 #include "platform/media/Camera.h"
 #include "platform/services/LocalDateTime.h"
 #include "platform/services/PlayerPrefs.h"
-#include "platform/core/SceneLibrary.h"
+#include "platform/standins/AdService.h"
+#include "platform/standins/AnalyticsService.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/standins/AdService.h"
 
 namespace quill {
 
@@ -80,9 +80,15 @@ nlohmann::json DumpObject(GameObject& o) {
     nlohmann::json components = nlohmann::json::array();
     for (auto& c : o.components()) components.push_back(DumpComponent(*c));
     const glm::vec3 p = o.transform().position(), r = o.transform().eulerAngles();
-    return {{"name", o.name()},     {"path", PathOf(&o)},  {"tag", o.tag()},
-            {"layer", o.layer()},   {"active", o.activeSelf()}, {"shown", o.activeInHierarchy()},
-            {"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"children", children},
+    return {{"name", o.name()},
+            {"path", PathOf(&o)},
+            {"tag", o.tag()},
+            {"layer", o.layer()},
+            {"active", o.activeSelf()},
+            {"shown", o.activeInHierarchy()},
+            {"position", {p.x, p.y, p.z}},
+            {"rotation", {r.x, r.y, r.z}},
+            {"children", children},
             {"components", components}};
 }
 
@@ -173,9 +179,12 @@ Runner::Target Runner::Member(const Target& on, const std::string& name) {
             return [&o, local, rotation](const quill::Value& v) {
                 auto* p = v.As<glm::vec3>();
                 if (!p) return std::string("expected a vector (x, y, z)");
-                if (rotation) o.transform().SetEulerAngles(*p);
-                else if (local) o.transform().SetLocalPosition(*p);
-                else o.transform().SetPosition(*p);
+                if (rotation)
+                    o.transform().SetEulerAngles(*p);
+                else if (local)
+                    o.transform().SetLocalPosition(*p);
+                else
+                    o.transform().SetPosition(*p);
                 return std::string();
             };
         };
@@ -215,7 +224,8 @@ Runner::Target Runner::Resolve(const Address& address, std::size_t count) {
             case K::ButtonBinding: {
                 t = Target();
                 const std::string call = s.bindingType + "." + s.bindingMethod;
-                if (!ComponentType::Find(s.bindingType)) Error(fmt::format("unknown component type '{}'", s.bindingType));
+                if (!ComponentType::Find(s.bindingType))
+                    Error(fmt::format("unknown component type '{}'", s.bindingType));
                 std::optional<quill::Value> arg;
                 if (s.bindingArg) arg = ToValue(*s.bindingArg);
                 for (Button* b : engine.FindObjectsOfType<Button>(true)) {
@@ -244,7 +254,7 @@ Runner::Target Runner::Resolve(const Address& address, std::size_t count) {
                     auto* list = t.value.As<ValueList>();
                     if (!list) Error(fmt::format("a {} is not a list", t.value.KindName()));
                     t = s.index >= 0 && std::size_t(s.index) < list->size() ? Target::Val((*list)[std::size_t(s.index)])
-                                                                           : Target();
+                                                                            : Target();
                 } else if (t.kind != Target::Kind::None) {
                     t = Target::Of(t.object->GetChild(s.index));
                 }
@@ -336,11 +346,13 @@ bool Runner::Evaluate(const Expression& e, std::string& found) {
     found = lhs.Display();
     using K = Target::Kind;
     // Identity: objects and components compare with addresses and none.
-    if (lhs.kind == K::Object || lhs.kind == K::Component || lhs.kind == K::None ||
-        e.rhs.kind == Literal::Kind::None || e.rhs.kind == Literal::Kind::Address) {
+    if (lhs.kind == K::Object || lhs.kind == K::Component || lhs.kind == K::None || e.rhs.kind == Literal::Kind::None ||
+        e.rhs.kind == Literal::Kind::Address) {
         Target rhs;
-        if (e.rhs.kind == Literal::Kind::Address) rhs = Resolve(e.rhs.address);
-        else if (e.rhs.kind != Literal::Kind::None) rhs = Target::Val(ToValue(e.rhs));
+        if (e.rhs.kind == Literal::Kind::Address)
+            rhs = Resolve(e.rhs.address);
+        else if (e.rhs.kind != Literal::Kind::None)
+            rhs = Target::Val(ToValue(e.rhs));
         bool same;
         if (lhs.kind == K::Value && rhs.kind == K::Value) {
             same = ToDisplayString(lhs.value) == ToDisplayString(rhs.value) ||
@@ -349,7 +361,8 @@ bool Runner::Evaluate(const Expression& e, std::string& found) {
             same = lhs.kind == rhs.kind;
         } else {
             // An object and a component on it are not the same thing; compare like with like.
-            same = lhs.kind == rhs.kind && (lhs.kind == K::Object ? lhs.object == rhs.object : lhs.component == rhs.component);
+            same = lhs.kind == rhs.kind &&
+                   (lhs.kind == K::Object ? lhs.object == rhs.object : lhs.component == rhs.component);
         }
         if (e.op == CompareOp::Equal) return same;
         if (e.op == CompareOp::NotEqual) return !same;
@@ -441,7 +454,8 @@ RunResult Runner::Run() {
 RunResult Runner::Execute(const Command& command) {
     quill::Platform& platform = session_.platform();
     auto expectResult = [&](bool ok, const std::string& what, const std::string& found) {
-        platform.Trace("expect", {{"line", command.line}, {"ok", ok}, {"detail", ok ? what : what + ", found " + found}});
+        platform.Trace("expect",
+                       {{"line", command.line}, {"ok", ok}, {"detail", ok ? what : what + ", found " + found}});
         if (!ok) Fail(command.line, fmt::format("expected {}, found {}", what, found));
     };
     auto ads = [&]() {
@@ -481,8 +495,9 @@ RunResult Runner::Execute(const Command& command) {
                 if (!std::filesystem::exists(session_.engine().scenes().PrefabFile(c.prefab)))
                     Error(fmt::format("no prefab '{}'", c.prefab));
                 GameObject* o = session_.engine().SpawnPrefab(c.prefab);
-                if (!o) Error(fmt::format("the prefab '{}' could not be built: {}", c.prefab,
-                                          session_.logLines.empty() ? "" : session_.logLines.back()));
+                if (!o)
+                    Error(fmt::format("the prefab '{}' could not be built: {}", c.prefab,
+                                      session_.logLines.empty() ? "" : session_.logLines.back()));
                 if (c.name) o->SetName(*c.name);
                 if (c.position) o->transform().SetPosition(*c.position);
             } else if constexpr (std::is_same_v<C, Frames>) {
@@ -516,7 +531,7 @@ RunResult Runner::Execute(const Command& command) {
                 session_.engine().ui().Tap(ObjectOf(c.target));
             } else if constexpr (std::is_same_v<C, scenario::Pointer>) {
                 RequireApp();
-                const auto phase = c.phase == scenario::Pointer::Phase::Down ? PointerPhase::Down
+                const auto phase = c.phase == scenario::Pointer::Phase::Down   ? PointerPhase::Down
                                    : c.phase == scenario::Pointer::Phase::Drag ? PointerPhase::Drag
                                                                                : PointerPhase::Up;
                 session_.engine().ui().Pointer(phase, {float(c.x), float(c.y)});
@@ -559,7 +574,8 @@ RunResult Runner::Execute(const Command& command) {
             } else if constexpr (std::is_same_v<C, scenario::Set>) {
                 Target t = Resolve(c.target);
                 if (!t.write) Error(fmt::format("{} cannot be written", c.target.text));
-                if (auto err = t.write(ToValue(c.value)); !err.empty()) Error(fmt::format("{}: {}", c.target.text, err));
+                if (auto err = t.write(ToValue(c.value)); !err.empty())
+                    Error(fmt::format("{}: {}", c.target.text, err));
             } else if constexpr (std::is_same_v<C, PrefsSet>) {
                 std::visit(
                     [&](auto&& v) {
@@ -585,13 +601,15 @@ RunResult Runner::Execute(const Command& command) {
             } else if constexpr (std::is_same_v<C, ClockAdvance>) {
                 platform.clock.Advance(c.seconds);
             } else if constexpr (std::is_same_v<C, scenario::Culture>) {
-                if (!IsKnownCulture(c.name)) Error(fmt::format("unknown culture '{}' (en-US, de-DE, en-GB, fr-FR)", c.name));
+                if (!IsKnownCulture(c.name))
+                    Error(fmt::format("unknown culture '{}' (en-US, de-DE, en-GB, fr-FR)", c.name));
                 platform.clock.SetCulture(c.name);
             } else if constexpr (std::is_same_v<C, App>) {
                 RequireApp();
                 session_.engine().SendApplicationPause(c.event == App::Event::Pause);
             } else if constexpr (std::is_same_v<C, scenario::Platform>) {
-                platform.kind = c.kind == scenario::Platform::Kind::Android ? PlatformKind::Android : PlatformKind::Desktop;
+                platform.kind =
+                    c.kind == scenario::Platform::Kind::Android ? PlatformKind::Android : PlatformKind::Desktop;
             } else if constexpr (std::is_same_v<C, AdsFill>) {
                 session_.adFill.emplace_back(std::string(ToString(c.format)), c.fills);
                 if (session_.running() && platform.ads) platform.ads->SetFill(ToString(c.format), c.fills);
@@ -617,12 +635,14 @@ RunResult Runner::Execute(const Command& command) {
                 expectResult(ok, c.condition.text, found);
             } else if constexpr (std::is_same_v<C, ExpectEvent>) {
                 bool seen = false;
-                for (std::size_t i = eventsMark_; i < session_.events.size(); ++i) seen = seen || session_.events[i] == c.name;
+                for (std::size_t i = eventsMark_; i < session_.events.size(); ++i)
+                    seen = seen || session_.events[i] == c.name;
                 expectResult(seen == c.logged, fmt::format("{}event \"{}\"", c.logged ? "" : "no ", c.name),
                              seen ? "it was logged" : "none");
             } else if constexpr (std::is_same_v<C, ExpectLog>) {
                 bool seen = false;
-                for (std::size_t i = logMark_; i < session_.logLines.size(); ++i) seen = seen || session_.logLines[i] == c.text;
+                for (std::size_t i = logMark_; i < session_.logLines.size(); ++i)
+                    seen = seen || session_.logLines[i] == c.text;
                 expectResult(seen, fmt::format("log line \"{}\"", c.text),
                              logMark_ < session_.logLines.size() ? "\"" + session_.logLines.back() + "\" last"
                                                                  : std::string("no log lines"));
@@ -632,8 +652,10 @@ RunResult Runner::Execute(const Command& command) {
             } else if constexpr (std::is_same_v<C, ExpectQuit>) {
                 expectResult(platform.quitRequested, "the app to quit", "still running");
             } else if constexpr (std::is_same_v<C, Clear>) {
-                if (c.what == Clear::What::Events) eventsMark_ = session_.events.size();
-                else logMark_ = session_.logLines.size();
+                if (c.what == Clear::What::Events)
+                    eventsMark_ = session_.events.size();
+                else
+                    logMark_ = session_.logLines.size();
             } else if constexpr (std::is_same_v<C, Dump>) {
                 Target t = Resolve(c.target);
                 nlohmann::json j = t.kind == Target::Kind::Object      ? DumpObject(*t.object)

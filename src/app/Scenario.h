@@ -38,40 +38,40 @@ struct AddressStep;
 // A path to an object, a component or a value, as written: `#RateUsStarManager.stars[0].alpha`
 // is FirstOfType "RateUsStarManager", Member "stars", Index 0, Member "alpha".
 struct Address {
-  std::vector<AddressStep> steps;  // never empty; the first is RootName, FirstOfType or ButtonBinding
-  std::string text;                // as written, for messages and traces
+    std::vector<AddressStep> steps;  // never empty; the first is RootName, FirstOfType or ButtonBinding
+    std::string text;                // as written, for messages and traces
 };
 
 // A value on the right of a comparison, an argument, or a value to `set`.
 struct Literal {
-  enum class Kind { None, Bool, Number, Text, Vector, Address };
-  Kind kind = Kind::None;      // None is the word `none`: a missing or destroyed reference
-  bool boolean = false;        // Bool
-  double number = 0;           // Number, always set
-  bool integral = false;       // Number written without '.' or exponent; then `integer` holds it
-  std::int64_t integer = 0;    // Number, when integral
-  std::string text;            // Text, unescaped
-  glm::vec3 vector{0.0f};      // Vector
-  scenario::Address address;   // Address
-  std::string source;          // as written
+    enum class Kind { None, Bool, Number, Text, Vector, Address };
+    Kind kind = Kind::None;     // None is the word `none`: a missing or destroyed reference
+    bool boolean = false;       // Bool
+    double number = 0;          // Number, always set
+    bool integral = false;      // Number written without '.' or exponent; then `integer` holds it
+    std::int64_t integer = 0;   // Number, when integral
+    std::string text;           // Text, unescaped
+    glm::vec3 vector{0.0f};     // Vector
+    scenario::Address address;  // Address
+    std::string source;         // as written
 };
 
 struct AddressStep {
-  enum class Kind {
-    RootName,       // "/Name" first: a root object of the loaded scene or of the objects kept across loads
-    ChildName,      // "/Name" later: the child of that name (on a component: of its object)
-    FirstOfType,    // "#Type" first: the first component of that type in scene order, active or not
-    ButtonBinding,  // "@Type.Method" or "@Type.Method(ARG)" first: the first button bound so
-    Index,          // "[i]": entry i of a list field, or child i of an object
-    SubtreeType,    // ">#Type": the first component of that type in the object's subtree
-    Member          // ".name": a field or built-in property; `.bool.NAME` is one step named "bool.NAME"
-  };
-  Kind kind = Kind::RootName;
-  std::string name;                    // RootName, ChildName, FirstOfType, SubtreeType, Member
-  int index = 0;                       // Index
-  std::string bindingType;             // ButtonBinding
-  std::string bindingMethod;           // ButtonBinding
-  std::optional<Literal> bindingArg;   // ButtonBinding; a Number, Text or Bool when given
+    enum class Kind {
+        RootName,       // "/Name" first: a root object of the loaded scene or of the objects kept across loads
+        ChildName,      // "/Name" later: the child of that name (on a component: of its object)
+        FirstOfType,    // "#Type" first: the first component of that type in scene order, active or not
+        ButtonBinding,  // "@Type.Method" or "@Type.Method(ARG)" first: the first button bound so
+        Index,          // "[i]": entry i of a list field, or child i of an object
+        SubtreeType,    // ">#Type": the first component of that type in the object's subtree
+        Member          // ".name": a field or built-in property; `.bool.NAME` is one step named "bool.NAME"
+    };
+    Kind kind = Kind::RootName;
+    std::string name;                   // RootName, ChildName, FirstOfType, SubtreeType, Member
+    int index = 0;                      // Index
+    std::string bindingType;            // ButtonBinding
+    std::string bindingMethod;          // ButtonBinding
+    std::optional<Literal> bindingArg;  // ButtonBinding; a Number, Text or Bool when given
 };
 
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Near };
@@ -81,29 +81,29 @@ std::string_view ToString(CompareOp op);  // "==", "!=", "<", "<=", ">", ">=", "
 inline constexpr double kDefaultTolerance = 0.001;
 
 struct Expression {
-  enum class Kind {
-    Compare,       // lhs op rhs
-    Matches,       // lhs matches "regex" (ECMAScript, the whole text must match)
-    PrefsCompare,  // prefs key op rhs; rhs is a Number (read as int when integral, else float) or Text
-    PrefsAbsent,   // prefs key absent
-    SceneIs        // scene == sceneName (also written `scene sceneName`)
-  };
-  Kind kind = Kind::Compare;
-  Address lhs;                       // Compare, Matches
-  CompareOp op = CompareOp::Equal;   // Compare, PrefsCompare
-  Literal rhs;                       // Compare, PrefsCompare
-  std::optional<double> tolerance;   // set exactly when op is Near: kDefaultTolerance unless `within`
-  std::string regex;                 // Matches; already checked to compile with std::regex
-  std::string key;                   // PrefsCompare, PrefsAbsent
-  std::string sceneName;             // SceneIs
-  std::string text;                  // as written
+    enum class Kind {
+        Compare,       // lhs op rhs
+        Matches,       // lhs matches "regex" (ECMAScript, the whole text must match)
+        PrefsCompare,  // prefs key op rhs; rhs is a Number (read as int when integral, else float) or Text
+        PrefsAbsent,   // prefs key absent
+        SceneIs        // scene == sceneName (also written `scene sceneName`)
+    };
+    Kind kind = Kind::Compare;
+    Address lhs;                      // Compare, Matches
+    CompareOp op = CompareOp::Equal;  // Compare, PrefsCompare
+    Literal rhs;                      // Compare, PrefsCompare
+    std::optional<double> tolerance;  // set exactly when op is Near: kDefaultTolerance unless `within`
+    std::string regex;                // Matches; already checked to compile with std::regex
+    std::string key;                  // PrefsCompare, PrefsAbsent
+    std::string sceneName;            // SceneIs
+    std::string text;                 // as written
 };
 
 // Where `move` and `place` send an object: a point, or wherever an addressed object is.
 using Destination = std::variant<glm::vec3, Address>;
 
 struct DateTime {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // validated as a calendar date
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // validated as a calendar date
 };
 
 enum class AdFormat { Interstitial, Rewarded, Banner, Mrec, AppOpen };
@@ -113,113 +113,153 @@ std::string_view ToString(AdFormat format);  // "interstitial", "rewarded", "ban
 struct Start {};
 struct Restart {};
 struct Load {
-  std::string scene;    // a scene name, or (quoted) a scene file path, which the runner resolves
-  bool quoted = false;  // written in quotes: the way a file path is given
+    std::string scene;    // a scene name, or (quoted) a scene file path, which the runner resolves
+    bool quoted = false;  // written in quotes: the way a file path is given
 };
 struct Spawn {
-  std::string prefab;
-  std::optional<std::string> name;      // `as NAME`
-  std::optional<glm::vec3> position;    // `at (X, Y, Z)`
+    std::string prefab;
+    std::optional<std::string> name;    // `as NAME`
+    std::optional<glm::vec3> position;  // `at (X, Y, Z)`
 };
-struct Frames { int count = 0; };                    // >= 0
-struct Wait { double seconds = 0; };                 // >= 0
+struct Frames {
+    int count = 0;
+};  // >= 0
+struct Wait {
+    double seconds = 0;
+};  // >= 0
 struct WaitUntil {
-  Expression condition;
-  double maxSeconds = 60;                            // > 0
+    Expression condition;
+    double maxSeconds = 60;  // > 0
 };
-struct Fps { int rate = 60; };                       // >= 1
-struct TimeScale { double scale = 1; };              // >= 0; what a pause panel does to the game
-struct Screen { int width = 1280, height = 720; };   // >= 1 each
-struct Click { Address target; };
+struct Fps {
+    int rate = 60;
+};  // >= 1
+struct TimeScale {
+    double scale = 1;
+};  // >= 0; what a pause panel does to the game
+struct Screen {
+    int width = 1280, height = 720;
+};  // >= 1 each
+struct Click {
+    Address target;
+};
 struct Pointer {
-  enum class Phase { Down, Drag, Up };
-  Phase phase = Phase::Down;
-  double x = 0, y = 0;                               // pixels, origin bottom-left
+    enum class Phase { Down, Drag, Up };
+    Phase phase = Phase::Down;
+    double x = 0, y = 0;  // pixels, origin bottom-left
 };
-struct Joystick { double x = 0, y = 0; };
+struct Joystick {
+    double x = 0, y = 0;
+};
 struct Move {
-  Address object;
-  Destination destination;
-  double speed = 10;                                 // units a second, > 0
+    Address object;
+    Destination destination;
+    double speed = 10;  // units a second, > 0
 };
 struct Place {
-  Address object;
-  Destination destination;
+    Address object;
+    Destination destination;
 };
 struct Call {
-  Address target;                    // its last step is the Member naming the method
-  std::optional<Literal> argument;
+    Address target;  // its last step is the Member naming the method
+    std::optional<Literal> argument;
 };
 struct Set {
-  Address target;                    // its last step is the Member naming the field
-  Literal value;
+    Address target;  // its last step is the Member naming the field
+    Literal value;
 };
 struct PrefsSet {
-  std::string key;
-  std::variant<std::int64_t, double, std::string> value;  // `prefs int`, `prefs float`, `prefs string`
+    std::string key;
+    std::variant<std::int64_t, double, std::string> value;  // `prefs int`, `prefs float`, `prefs string`
 };
-struct PrefsDelete { std::string key; };             // `prefs delete KEY`, as the command line has it
+struct PrefsDelete {
+    std::string key;
+};  // `prefs delete KEY`, as the command line has it
 struct PrefsDeleteAll {};
 struct Network {
-  enum class Reachability { NotReachable = 0, CarrierData = 1, LocalNetwork = 2 };
-  Reachability reachability = Reachability::LocalNetwork;
+    enum class Reachability { NotReachable = 0, CarrierData = 1, LocalNetwork = 2 };
+    Reachability reachability = Reachability::LocalNetwork;
 };
-struct ClockSet { DateTime time; };
-struct ClockAdvance { double seconds = 0; };         // may be negative
-struct Culture { std::string name; };
+struct ClockSet {
+    DateTime time;
+};
+struct ClockAdvance {
+    double seconds = 0;
+};  // may be negative
+struct Culture {
+    std::string name;
+};
 struct App {
-  enum class Event { Pause, Resume };
-  Event event = Event::Pause;
+    enum class Event { Pause, Resume };
+    Event event = Event::Pause;
 };
 struct Platform {
-  enum class Kind { Android, Desktop };
-  Kind kind = Kind::Desktop;
+    enum class Kind { Android, Desktop };
+    Kind kind = Kind::Desktop;
 };
 struct AdsFill {
-  AdFormat format = AdFormat::Interstitial;
-  bool fills = true;                                 // `on`
+    AdFormat format = AdFormat::Interstitial;
+    bool fills = true;  // `on`
 };
 struct AdsReward {};
 struct AdsClose {};
-struct AdsDisplayFail { AdFormat format = AdFormat::Interstitial; };
+struct AdsDisplayFail {
+    AdFormat format = AdFormat::Interstitial;
+};
 struct AdsRevenue {
-  AdFormat format = AdFormat::Interstitial;
-  std::optional<double> revenue;                     // nullopt for `none`: an event without an ad record
+    AdFormat format = AdFormat::Interstitial;
+    std::optional<double> revenue;  // nullopt for `none`: an event without an ad record
 };
-struct AnalyticsStatus { int status = 0; };
-struct AnalyticsHold { bool hold = false; };
-struct Kills { int count = 0; };                     // >= 0
-struct Expect { Expression condition; };             // also `expect scene NAME`, `expect prefs ...`
+struct AnalyticsStatus {
+    int status = 0;
+};
+struct AnalyticsHold {
+    bool hold = false;
+};
+struct Kills {
+    int count = 0;
+};  // >= 0
+struct Expect {
+    Expression condition;
+};  // also `expect scene NAME`, `expect prefs ...`
 struct ExpectEvent {
-  std::string name;
-  bool logged = true;                                // false for `expect no event`
+    std::string name;
+    bool logged = true;  // false for `expect no event`
 };
-struct ExpectLog { std::string text; };
-struct ExpectUrl { std::string url; };
+struct ExpectLog {
+    std::string text;
+};
+struct ExpectUrl {
+    std::string url;
+};
 struct ExpectQuit {};
 struct Clear {
-  enum class What { Events, Log };
-  What what = What::Events;
+    enum class What { Events, Log };
+    What what = What::Events;
 };
-struct Dump { Address target; };
-struct Log { std::string text; };                    // a note for standard output and the trace
+struct Dump {
+    Address target;
+};
+struct Log {
+    std::string text;
+};  // a note for standard output and the trace
 
 using CommandPayload =
     std::variant<Start, Restart, Load, Spawn, Frames, Wait, WaitUntil, Fps, Screen, Click, Pointer, Joystick, Move,
-                 Place, Call, Set, PrefsSet, PrefsDelete, PrefsDeleteAll, Network, ClockSet, ClockAdvance, Culture,
-                 App, Platform, AdsFill, AdsReward, AdsClose, AdsDisplayFail, AdsRevenue, AnalyticsStatus,
-                 AnalyticsHold, Kills, Expect, ExpectEvent, ExpectLog, ExpectUrl, ExpectQuit, Clear, Dump, Log, TimeScale>;
+                 Place, Call, Set, PrefsSet, PrefsDelete, PrefsDeleteAll, Network, ClockSet, ClockAdvance, Culture, App,
+                 Platform, AdsFill, AdsReward, AdsClose, AdsDisplayFail, AdsRevenue, AnalyticsStatus, AnalyticsHold,
+                 Kills, Expect, ExpectEvent, ExpectLog, ExpectUrl, ExpectQuit, Clear, Dump, Log, TimeScale>;
 
 struct Command {
-  int line = 0;          // 1-based line in Script::file
-  std::string verb;      // the first word: "click", "ads", "expect", …
-  std::string source;    // the command as written, without blanks around it or its comment
-  CommandPayload payload;
+    int line = 0;        // 1-based line in Script::file
+    std::string verb;    // the first word: "click", "ads", "expect", …
+    std::string source;  // the command as written, without blanks around it or its comment
+    CommandPayload payload;
 };
 
 struct Script {
-  std::string file;
-  std::vector<Command> commands;  // in file order; blank and comment lines leave no entry
+    std::string file;
+    std::vector<Command> commands;  // in file order; blank and comment lines leave no entry
 };
 
 // Parses a whole scenario; the first malformed line is the error, naming what was expected there.

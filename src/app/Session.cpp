@@ -5,11 +5,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/standins/AnalyticsService.h"
 #include "platform/core/SceneLibrary.h"
 #include "platform/core/Statics.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/standins/AdService.h"
+#include "platform/standins/AnalyticsService.h"
+#include "platform/ui/UiSystem.h"
 
 namespace quill {
 
@@ -26,7 +26,9 @@ bool Session::Open() {
         logLines.push_back(line);
         if (options_.echoLog) std::cout << line << "\n";
     };
-    platform_->traceSink = [this](std::string_view kind, nlohmann::json fields) { WriteTrace(kind, std::move(fields)); };
+    platform_->traceSink = [this](std::string_view kind, nlohmann::json fields) {
+        WriteTrace(kind, std::move(fields));
+    };
     if (!options_.traceFile.empty()) {
         trace_.open(options_.traceFile, std::ios::app);
         if (!trace_) {
@@ -34,9 +36,8 @@ bool Session::Open() {
             return false;
         }
     }
-    store_ = PreferencesStore::Open(options_.dataDir / "prefs.sqlite", [this](std::string_view line) {
-        platform_->Log(line);
-    });
+    store_ = PreferencesStore::Open(options_.dataDir / "prefs.sqlite",
+                                    [this](std::string_view line) { platform_->Log(line); });
     platform_->prefs = store_.get();
     return true;
 }
@@ -57,7 +58,8 @@ void Session::Launch() {
     platform_->quitRequested = false;
     engine_ = std::make_unique<Engine>(*platform_);
     engine_->ui().screenSize = platform_->screenSize;
-    if (auto listed = engine_->scenes().SetDirectory(options_.scenesDir); !listed) platform_->Log(listed.error().ToString());
+    if (auto listed = engine_->scenes().SetDirectory(options_.scenesDir); !listed)
+        platform_->Log(listed.error().ToString());
     platform_->analytics = std::make_shared<AnalyticsService>(*platform_);
     platform_->analytics->SetNextStatus(analyticsStatus);
     platform_->analytics->SetHold(analyticsHold);

@@ -1,8 +1,8 @@
 #include "frontend/RateUsStarManager.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/services/Application.h"
 #include "platform/services/Debug.h"
-#include "platform/core/GameObject.h"
 #include "platform/ui/Ui.h"
 #include "progress/Constants.h"
 
@@ -39,7 +39,9 @@ void RateUsStarManager::OnClicked(int num) {
     if (buttonWriteUs) buttonWriteUs->SetActive(rating < numberOfStarsToAcceptReview);
 }
 
-void RateUsStarManager::Rateus() { Application::OpenURL(std::string("market://details?id=") + Constants::PACKAGE_NAME); }
+void RateUsStarManager::Rateus() {
+    Application::OpenURL(std::string("market://details?id=") + Constants::PACKAGE_NAME);
+}
 
 void RateUsStarManager::SendEmail() {
     // Joined as configured, without escaping: the mail app receives exactly this text.

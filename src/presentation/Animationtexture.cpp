@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "platform/services/Debug.h"
-#include "platform/media/MeshRenderer.h"
 #include "platform/core/Time.h"
+#include "platform/media/MeshRenderer.h"
+#include "platform/services/Debug.h"
 
 namespace quill {
 

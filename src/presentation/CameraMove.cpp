@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/services/Debug.h"
 #include "platform/core/Time.h"
+#include "platform/services/Debug.h"
 
 namespace quill {
 

@@ -3,8 +3,8 @@
 // (footstep frames and the like) that pass the clip to play.
 #include <string>
 
-#include "platform/media/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/media/AudioSource.h"
 
 namespace quill {
 

@@ -1,7 +1,7 @@
 #include "presentation/RotatePlayer.h"
 
-#include "platform/ui/Input.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/Input.h"
 
 namespace quill {
 

@@ -1,8 +1,8 @@
 #include "presentation/StopOnPoint.h"
 
+#include "platform/core/Engine.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/Engine.h"
 #include "presentation/move_forward.h"
 
 namespace quill {

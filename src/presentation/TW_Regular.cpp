@@ -23,9 +23,12 @@ std::vector<std::string_view> SplitCharacters(std::string_view text) {
     while (i < text.size()) {
         const auto lead = static_cast<unsigned char>(text[i]);
         std::size_t length = 1;
-        if ((lead >> 5) == 0x6) length = 2;
-        else if ((lead >> 4) == 0xE) length = 3;
-        else if ((lead >> 3) == 0x1E) length = 4;
+        if ((lead >> 5) == 0x6)
+            length = 2;
+        else if ((lead >> 4) == 0xE)
+            length = 3;
+        else if ((lead >> 3) == 0x1E)
+            length = 4;
         if (i + length > text.size()) length = 1;
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
@@ -55,8 +58,8 @@ void TW_Regular::Awake() {
 void TW_Regular::Start() {
     if (auto* label = GetComponent<Text>()) label->text.clear();
     if (!tiksound.empty() && !GetComponent<AudioSource>())
-        Debug::Log(fmt::format("TW_Regular on {} has a tick sound but no AudioSource to play it",
-                               PathOf(&gameObject())));
+        Debug::Log(
+            fmt::format("TW_Regular on {} has a tick sound but no AudioSource to play it", PathOf(&gameObject())));
     if (LaunchOnStart) {
         start = true;
         time = 0;

@@ -1,9 +1,9 @@
 #include "progress/Loading.h"
 
-#include "platform/services/Application.h"
-#include "platform/services/PlayerPrefs.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/services/Application.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace quill {
 

@@ -8,9 +8,9 @@
 
 #include "ads/AppOpenManager.h"
 #include "ads/MaxSDKManager.h"
+#include "platform/EngineFixture.h"
 #include "platform/standins/AdService.h"
 #include "platform/standins/AnalyticsService.h"
-#include "platform/EngineFixture.h"
 
 namespace quill::test {
 

@@ -60,7 +60,8 @@ TEST_F(AdsTest, OfflineAtTheFirstFrameMeansNoAdsForTheRun) {
     EXPECT_TRUE(Calls("create").empty());
     EXPECT_FALSE(ads().OnScreen());
     EXPECT_FALSE(ads().AdView(AdFormat::Banner));
-    for (auto f : {AdFormat::Interstitial, AdFormat::Rewarded}) EXPECT_FALSE(ads().IsReady(f, "inter") || ads().IsReady(f, "reward"));
+    for (auto f : {AdFormat::Interstitial, AdFormat::Rewarded})
+        EXPECT_FALSE(ads().IsReady(f, "inter") || ads().IsReady(f, "reward"));
     engine.SendApplicationPause(false);
     EXPECT_TRUE(Calls("show").empty()) << "the app-open ad never loads either";
 }
@@ -200,10 +201,10 @@ namespace {
 TEST_F(AdsTest, RetryWaitsInScaledTimeSoAPausedGameHoldsIt) {
     ads().SetFill("rewarded", false);
     Manager();
-    Frames(2);    // the first load at 0.5 s
-    Frames(4);    // failed at 1.5 s: retry due 2 s of scaled time later
+    Frames(2);  // the first load at 0.5 s
+    Frames(4);  // failed at 1.5 s: retry due 2 s of scaled time later
     engine.SetTimeScale(0);
-    Frames(40);   // ten real seconds
+    Frames(40);  // ten real seconds
     EXPECT_EQ(Calls("load", "rewarded").size(), 1u);
     engine.SetTimeScale(1);
     Frames(7);

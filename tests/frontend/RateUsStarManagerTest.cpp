@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "frontend/RateUsStarManager.h"
-#include "platform/ui/Ui.h"
 #include "platform/EngineFixture.h"
+#include "platform/ui/Ui.h"
 
 namespace quill::test {
 namespace {
@@ -37,10 +37,15 @@ protected:
     }
     std::string Alphas() const {
         std::string out;
-        for (auto* s : stars) out += s->GetComponent<Image>()->color.a == 1.0f ? '*' : s->GetComponent<Image>()->color.a == 0.0f ? '.' : '~';
+        for (auto* s : stars)
+            out += s->GetComponent<Image>()->color.a == 1.0f   ? '*'
+                   : s->GetComponent<Image>()->color.a == 0.0f ? '.'
+                                                               : '~';
         return out;
     }
-    std::string Buttons() const { return std::string(rate->activeSelf() ? "rate" : "") + (write->activeSelf() ? "write" : ""); }
+    std::string Buttons() const {
+        return std::string(rate->activeSelf() ? "rate" : "") + (write->activeSelf() ? "write" : "");
+    }
 
     std::vector<GameObject*> stars;
     GameObject* rate = nullptr;
@@ -82,9 +87,9 @@ TEST_F(RateUsStarManagerTest, DemonstrationLightsInStepsThenDarkensTheFifthAndHo
     EXPECT_EQ(Alphas(), "*....");
     // 0.1 s frames; the steps fall at 0.3 s intervals from the start and the fifth star goes
     // dark 2.5 s after it; each sample is taken between two steps.
-    const std::vector<std::pair<int, std::string>> samples{
-        {2, "*.... write"}, {5, "**... write"}, {8, "***.. rate"},  {11, "****. rate"},
-        {14, "***** rate"}, {24, "***** rate"}, {26, "****. rate"}, {40, "****. rate"}};
+    const std::vector<std::pair<int, std::string>> samples{{2, "*.... write"}, {5, "**... write"}, {8, "***.. rate"},
+                                                           {11, "****. rate"}, {14, "***** rate"}, {24, "***** rate"},
+                                                           {26, "****. rate"}, {40, "****. rate"}};
     int frame = 0;
     for (auto& [at, expected] : samples) {
         while (frame < at) engine.Step(0.1), ++frame;

@@ -115,12 +115,9 @@ struct ThresholdCase {
 };
 
 const std::vector<ThresholdCase> kThresholdCases = {
-    {"FirstLegEndsAtExactlyATenth", 0, 0.1f, 1},
-    {"FirstLegWithinATenth", 0, 0.05f, 1},
-    {"FirstLegJustOutside", 0, 0.1001f, 0},
-    {"SecondLegNotAtExactlyATenth", 1, 0.1f, 1},
-    {"SecondLegBelowATenth", 1, 0.0999f, 2},
-    {"ThirdLegNotAtExactlyATenth", 2, 0.1f, 2},
+    {"FirstLegEndsAtExactlyATenth", 0, 0.1f, 1}, {"FirstLegWithinATenth", 0, 0.05f, 1},
+    {"FirstLegJustOutside", 0, 0.1001f, 0},      {"SecondLegNotAtExactlyATenth", 1, 0.1f, 1},
+    {"SecondLegBelowATenth", 1, 0.0999f, 2},     {"ThirdLegNotAtExactlyATenth", 2, 0.1f, 2},
     {"ThirdLegBelowATenth", 2, 0.0999f, 3},
 };
 

@@ -48,9 +48,8 @@ struct DragCase {
 };
 
 const std::vector<DragCase> kDragCases = {
-    {"Right", {10, 0}, -4},   {"Left", {-10, 0}, 4},       {"Up", {0, 25}, -10},
-    {"Down", {0, -5}, 2},     {"Diagonal", {10, 15}, -10}, {"Opposed", {10, -10}, 0},
-    {"Still", {0, 0}, 0},
+    {"Right", {10, 0}, -4},      {"Left", {-10, 0}, 4},     {"Up", {0, 25}, -10}, {"Down", {0, -5}, 2},
+    {"Diagonal", {10, 15}, -10}, {"Opposed", {10, -10}, 0}, {"Still", {0, 0}, 0},
 };
 
 class RotatePlayerDrag : public RotatePlayerTest, public ::testing::WithParamInterface<DragCase> {};

@@ -70,21 +70,19 @@ std::vector<Shown> Repeat(std::vector<std::string> texts, int times, int ticks) 
 }
 
 const std::vector<TypingCase> kTypingCases = {
-    {"PointerUnderscore", "abcde", 2, 1,
-     Repeat({"_    ", "a_   ", "ab_  ", "abc_ ", "abcd_", "abcde"}, 1, 1)},
+    {"PointerUnderscore", "abcde", 2, 1, Repeat({"_    ", "a_   ", "ab_  ", "abc_ ", "abcd_", "abcde"}, 1, 1)},
     {"NoPointer", "abcde", 0, 1, Repeat({"     ", "a    ", "ab   ", "abc  ", "abcd ", "abcde"}, 1, 1)},
     {"EveryCharacterThreeSteps", "abc", 3, 3, Repeat({"|  ", "a| ", "ab|", "abc"}, 3, 1)},
     {"PointerLessThan", "xy", 1, 1, Repeat({"< ", "x<", "xy"}, 1, 1)},
     {"PointerGreaterThan", "xy", 4, 1, Repeat({"> ", "x>", "xy"}, 1, 1)},
     // The filler keeps the full text's line structure; no tick for such texts.
     {"LineBreaks", "ab\ncd\nef", 2, 1,
-     Repeat({"_ \n  \n    ", "a_\n  \n    ", "ab\n_ \n    ", "ab\n_ \n   ", "ab\nc_\n   ", "ab\ncd\n_  ",
-             "ab\ncd\n_ ", "ab\ncd\ne_", "ab\ncd\nef"},
+     Repeat({"_ \n  \n    ", "a_\n  \n    ", "ab\n_ \n    ", "ab\n_ \n   ", "ab\nc_\n   ", "ab\ncd\n_  ", "ab\ncd\n_ ",
+             "ab\ncd\ne_", "ab\ncd\nef"},
             1, 0)},
     {"Empty", "", 2, 1, Repeat({""}, 1, 1)},
     // Multi-byte letters are typed whole.
-    {"Cyrillic", "Привет", 4, 1,
-     Repeat({">     ", "П>    ", "Пр>   ", "При>  ", "Прив> ", "Приве>", "Привет"}, 1, 1)},
+    {"Cyrillic", "Привет", 4, 1, Repeat({">     ", "П>    ", "Пр>   ", "При>  ", "Прив> ", "Приве>", "Привет"}, 1, 1)},
 };
 
 class TypingSteps : public TypewriterTest, public ::testing::WithParamInterface<TypingCase> {};

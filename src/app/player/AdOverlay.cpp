@@ -130,7 +130,8 @@ void AdOverlay::Draw(UiRenderer& painter, AdService& ads) {
         painter.FillRect(r, {0.75f, 0.75f, 0.78f, 1});
         const Rect inner{r.min + glm::vec2(2), glm::max(r.size - glm::vec2(4), glm::vec2(0))};
         painter.FillRect(inner, {0.22f, 0.22f, 0.26f, 1});
-        painter.DrawText(inner, Title(format), std::min(r.size.y * 0.4f, 18 * DpScale(screen_)), kWhite, TextAlign::Center);
+        painter.DrawText(inner, Title(format), std::min(r.size.y * 0.4f, 18 * DpScale(screen_)), kWhite,
+                         TextAlign::Center);
     }
     if (const auto view = ads.OnScreen()) DrawFullScreen(painter, *view);
 }

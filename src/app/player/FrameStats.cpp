@@ -29,7 +29,8 @@ std::string FrameStats::Report() const {
     };
     double total = 0;
     for (double f : frames_) total += f;
-    return fmt::format("{} frames, {:.1f} frames a second\n", frames_.size(), total > 0 ? double(frames_.size()) / total : 0.0) +
+    return fmt::format("{} frames, {:.1f} frames a second\n", frames_.size(),
+                       total > 0 ? double(frames_.size()) / total : 0.0) +
            line("frame", frames_) + line("work", work_);
 }
 

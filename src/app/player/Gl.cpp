@@ -9,11 +9,11 @@ QUILL_GL_FUNCTIONS(QUILL_GL_DEFINE)
 #undef QUILL_GL_DEFINE
 
 bool Load(const char** missing) {
-#define QUILL_GL_LOAD(type, name)                                              \
-    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name));          \
-    if (!name) {                                                               \
-        if (missing) *missing = "gl" #name;                                    \
-        return false;                                                          \
+#define QUILL_GL_LOAD(type, name)                                     \
+    name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
+    if (!name) {                                                      \
+        if (missing) *missing = "gl" #name;                           \
+        return false;                                                 \
     }
     QUILL_GL_FUNCTIONS(QUILL_GL_LOAD)
 #undef QUILL_GL_LOAD

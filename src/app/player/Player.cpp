@@ -103,7 +103,8 @@ int RunPlayer(const PlayerOptions& options) {
         window.Render(session);
         const auto done = Clock::now();
         if (minFrame > 0) {
-            const auto due = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minFrame));
+            const auto due =
+                begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minFrame));
             if (done < due) std::this_thread::sleep_until(due);
         }
         stats.Add(Seconds(Clock::now() - begin), Seconds(done - begin));

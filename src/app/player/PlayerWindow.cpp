@@ -13,8 +13,8 @@
 #include "app/player/SceneRenderer.h"
 #include "app/player/TextureLibrary.h"
 #include "app/player/UiRenderer.h"
-#include "platform/media/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/media/AudioSource.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/Ui.h"
 
@@ -23,11 +23,15 @@ namespace {
 
 bool IsMoveKey(SDL_Keycode k) {
     switch (k) {
-        case SDLK_w: case SDLK_a: case SDLK_s: case SDLK_d:
-        case SDLK_UP: case SDLK_DOWN: case SDLK_LEFT: case SDLK_RIGHT:
-            return true;
-        default:
-            return false;
+        case SDLK_w:
+        case SDLK_a:
+        case SDLK_s:
+        case SDLK_d:
+        case SDLK_UP:
+        case SDLK_DOWN:
+        case SDLK_LEFT:
+        case SDLK_RIGHT: return true;
+        default: return false;
     }
 }
 
@@ -205,14 +209,9 @@ void PlayerWindow::KeyDown(Session& session, int key) {
             if (session.running())
                 if (Button* back = BackButton(session.engine())) back->Click();
             break;
-        case SDLK_F11:
-            ToggleFullscreen();
-            break;
-        case SDLK_F12:
-            pendingShot_ = ScreenshotPath(session.options().dataDir);
-            break;
-        default:
-            break;
+        case SDLK_F11: ToggleFullscreen(); break;
+        case SDLK_F12: pendingShot_ = ScreenshotPath(session.options().dataDir); break;
+        default: break;
     }
 }
 
@@ -221,21 +220,23 @@ bool PlayerWindow::PumpEvents(Session& session) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT:
-                open = false;
-                break;
+            case SDL_QUIT: open = false; break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) Pointer(session, PointerPhase::Down, e.button.x, e.button.y);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && pointerDown_) Pointer(session, PointerPhase::Up, e.button.x, e.button.y);
+                if (e.button.button == SDL_BUTTON_LEFT && pointerDown_)
+                    Pointer(session, PointerPhase::Up, e.button.x, e.button.y);
                 break;
             case SDL_MOUSEMOTION:
-                if (pointerDown_ && (e.motion.state & SDL_BUTTON_LMASK)) Pointer(session, PointerPhase::Drag, e.motion.x, e.motion.y);
+                if (pointerDown_ && (e.motion.state & SDL_BUTTON_LMASK))
+                    Pointer(session, PointerPhase::Drag, e.motion.x, e.motion.y);
                 break;
             case SDL_KEYDOWN:
-                if (IsMoveKey(e.key.keysym.sym)) UpdateJoystick(session);
-                else if (!e.key.repeat) KeyDown(session, e.key.keysym.sym);
+                if (IsMoveKey(e.key.keysym.sym))
+                    UpdateJoystick(session);
+                else if (!e.key.repeat)
+                    KeyDown(session, e.key.keysym.sym);
                 break;
             case SDL_KEYUP:
                 if (IsMoveKey(e.key.keysym.sym)) UpdateJoystick(session);
@@ -246,8 +247,7 @@ bool PlayerWindow::PumpEvents(Session& session) {
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                     SetPaused(session, false);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     if (followWindowSize) {
@@ -282,8 +282,7 @@ PngImage PlayerWindow::ReadFrame() const {
     gl::ReadPixels(0, 0, d.x, d.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL reads bottom row first; image files start at the top.
     const std::size_t stride = std::size_t(d.x) * 4;
-    for (int y = 0; y < d.y; ++y)
-        std::copy_n(&rows[std::size_t(d.y - 1 - y) * stride], stride, image.At(0, y));
+    for (int y = 0; y < d.y; ++y) std::copy_n(&rows[std::size_t(d.y - 1 - y) * stride], stride, image.At(0, y));
     for (std::size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;
 }

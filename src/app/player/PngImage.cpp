@@ -46,7 +46,8 @@ bool PngImage::Write(const std::filesystem::path& file) const {
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = &rgba[y * stride];
         raw.push_back(y == 0 ? 0 : 2);
-        for (std::size_t i = 0; i < stride; ++i) raw.push_back(y == 0 ? row[i] : std::uint8_t(row[i] - row[i - stride]));
+        for (std::size_t i = 0; i < stride; ++i)
+            raw.push_back(y == 0 ? row[i] : std::uint8_t(row[i] - row[i - stride]));
     }
     uLongf packedSize = compressBound(uLong(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);

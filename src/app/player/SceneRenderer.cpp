@@ -7,10 +7,10 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/media/Camera.h"
 #include "platform/core/Engine.h"
-#include "platform/media/MeshRenderer.h"
 #include "platform/core/Transform.h"
+#include "platform/media/Camera.h"
+#include "platform/media/MeshRenderer.h"
 
 namespace quill {
 namespace {
@@ -184,13 +184,17 @@ void SceneRenderer::BuildMeshes() {
         gl::GenBuffers(1, &m.ibo);
         gl::BindVertexArray(m.vao);
         gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(Vertex)), g.vertices.data(), GL_STATIC_DRAW);
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(Vertex)), g.vertices.data(),
+                       GL_STATIC_DRAW);
         gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
         gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * sizeof(unsigned short)), g.indices.data(),
                        GL_STATIC_DRAW);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                reinterpret_cast<void*>(offsetof(Vertex, position)));
+        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                reinterpret_cast<void*>(offsetof(Vertex, uv)));
         for (GLuint i = 0; i < 3; ++i) gl::EnableVertexAttribArray(i);
         gl::BindVertexArray(0);
         meshes_[shape] = m;
@@ -230,7 +234,8 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
     int drawn = 0;
     for (Camera* cam : cameras) {
         const glm::vec2 full(drawable);
-        const glm::ivec2 lo = glm::ivec2(glm::round(glm::clamp(glm::vec2(cam->rect.x, cam->rect.y), 0.0f, 1.0f) * full));
+        const glm::ivec2 lo =
+            glm::ivec2(glm::round(glm::clamp(glm::vec2(cam->rect.x, cam->rect.y), 0.0f, 1.0f) * full));
         const glm::ivec2 hi = glm::ivec2(
             glm::round(glm::clamp(glm::vec2(cam->rect.x + cam->rect.z, cam->rect.y + cam->rect.w), 0.0f, 1.0f) * full));
         const glm::ivec2 size = hi - lo;

@@ -51,8 +51,8 @@ const Texture* TextureLibrary::Find(const std::string& name) {
     // Names come from scene data: only plain relative names inside the assets folder are looked up.
     const std::filesystem::path rel(name);
     if (rel.is_absolute() || name.find("..") != std::string::npos) return nullptr;
-    for (const auto& candidate : {dir_ / "sprites" / rel, dir_ / "sprites" / (name + ".png"), dir_ / rel,
-                                  dir_ / (name + ".png")}) {
+    for (const auto& candidate :
+         {dir_ / "sprites" / rel, dir_ / "sprites" / (name + ".png"), dir_ / rel, dir_ / (name + ".png")}) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(candidate, ec)) continue;
         auto image = PngImage::Read(candidate);

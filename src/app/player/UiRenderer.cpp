@@ -196,7 +196,8 @@ void UiRenderer::DrawGraphic(const Graphic& g, const Canvas& canvas, const Objec
     SetClip(clip);
 
     if (auto* text = dynamic_cast<const Text*>(&g)) {
-        DrawText(r, text->text, float(text->fontSize) * canvas.ScaleFor(screen_), text->color, AlignOf(text->alignment));
+        DrawText(r, text->text, float(text->fontSize) * canvas.ScaleFor(screen_), text->color,
+                 AlignOf(text->alignment));
         return;
     }
     auto* image = dynamic_cast<const Image*>(&g);

@@ -41,9 +41,9 @@ public:
     bool isActiveAndEnabled() const;
 
     // Hooks, in the order the engine calls them for a new component.
-    virtual void Awake() {}         // when its object is first active in the hierarchy
+    virtual void Awake() {}  // when its object is first active in the hierarchy
     virtual void OnEnable() {}
-    virtual void Start() {}         // before its first Update
+    virtual void Start() {}  // before its first Update
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}

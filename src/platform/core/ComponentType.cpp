@@ -156,7 +156,8 @@ std::string Codec<Binding>::Load(Binding& f, const JsonNode& n, LoadContext& c) 
     c.Defer(target ? target->line : n.line, target ? target->text : ".", [field](const ResolvedTarget& t) {
         Component* comp = t.component;
         if (comp && !field->type->isInstance(*comp))
-            return fmt::format("{} is a {}, not a {}", PathOf(&comp->gameObject()), comp->type().name, field->type->name);
+            return fmt::format("{} is a {}, not a {}", PathOf(&comp->gameObject()), comp->type().name,
+                               field->type->name);
         if (!comp && t.object) comp = t.object->GetComponent(*field->type);
         if (!comp) return fmt::format("{} has no {} component", PathOf(t.object), field->type->name);
         field->target = comp->id();
@@ -232,13 +233,17 @@ nlohmann::json ToJson(const Value& v) {
     return std::visit(
         [](auto&& x) -> json {
             using X = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<X, std::monostate>) return nullptr;
+            if constexpr (std::is_same_v<X, std::monostate>)
+                return nullptr;
             else if constexpr (std::is_same_v<X, bool> || std::is_same_v<X, std::int64_t> ||
                                std::is_same_v<X, double> || std::is_same_v<X, std::string>)
                 return x;
-            else if constexpr (std::is_same_v<X, glm::vec2>) return json::array({x.x, x.y});
-            else if constexpr (std::is_same_v<X, glm::vec3>) return json::array({x.x, x.y, x.z});
-            else if constexpr (std::is_same_v<X, glm::vec4>) return json::array({x.x, x.y, x.z, x.w});
+            else if constexpr (std::is_same_v<X, glm::vec2>)
+                return json::array({x.x, x.y});
+            else if constexpr (std::is_same_v<X, glm::vec3>)
+                return json::array({x.x, x.y, x.z});
+            else if constexpr (std::is_same_v<X, glm::vec4>)
+                return json::array({x.x, x.y, x.z, x.w});
             else if constexpr (std::is_same_v<X, ObjectId>) {
                 GameObject* o = HandleTable::Resolve(x);
                 return o ? json(PathOf(o)) : json(nullptr);

@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/SceneLibrary.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/Platform.h"
-#include "platform/core/SceneLibrary.h"
 #include "platform/ui/UiSystem.h"
 
 namespace quill {

@@ -10,15 +10,15 @@ namespace quill {
 // A fault in a text the game reads (a scene, a scenario, a list file). Every loader carries one of
 // these up unchanged, so the person fixing the file sees exactly one `FILE:LINE: message`.
 struct SourceError {
-  std::string file;
-  int line = 0;  // 1-based; 0 when the fault is not on any line, such as a file that cannot be read
-  std::string message;
+    std::string file;
+    int line = 0;  // 1-based; 0 when the fault is not on any line, such as a file that cannot be read
+    std::string message;
 
-  // "file:line: message", or "file: message" when there is no line to point at.
-  std::string ToString() const {
-    if (line <= 0) return file + ": " + message;
-    return file + ":" + std::to_string(line) + ": " + message;
-  }
+    // "file:line: message", or "file: message" when there is no line to point at.
+    std::string ToString() const {
+        if (line <= 0) return file + ": " + message;
+        return file + ":" + std::to_string(line) + ": " + message;
+    }
 };
 
 // Either a value or the SourceError that prevented it. Parsers return this instead of throwing,
@@ -27,48 +27,48 @@ struct SourceError {
 template <class T>
 class Expected {
 public:
-  Expected(T value) : state(std::in_place_index<0>, std::move(value)) {}
-  Expected(SourceError error) : state(std::in_place_index<1>, std::move(error)) {}
+    Expected(T value) : state(std::in_place_index<0>, std::move(value)) {}
+    Expected(SourceError error) : state(std::in_place_index<1>, std::move(error)) {}
 
-  bool has_value() const { return state.index() == 0; }
-  explicit operator bool() const { return has_value(); }
+    bool has_value() const { return state.index() == 0; }
+    explicit operator bool() const { return has_value(); }
 
-  T& value() & { return std::get<0>(state); }
-  const T& value() const& { return std::get<0>(state); }
-  T&& value() && { return std::get<0>(std::move(state)); }
+    T& value() & { return std::get<0>(state); }
+    const T& value() const& { return std::get<0>(state); }
+    T&& value() && { return std::get<0>(std::move(state)); }
 
-  const SourceError& error() const { return std::get<1>(state); }
+    const SourceError& error() const { return std::get<1>(state); }
 
-  T* operator->() { return &value(); }
-  const T* operator->() const { return &value(); }
-  T& operator*() & { return value(); }
-  const T& operator*() const& { return value(); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() & { return value(); }
+    const T& operator*() const& { return value(); }
 
 private:
-  std::variant<T, SourceError> state;
+    std::variant<T, SourceError> state;
 };
 
 // Success carries nothing; used by loaders that fill in an existing object.
 template <>
 class Expected<void> {
 public:
-  Expected() = default;
-  Expected(SourceError error) : fault(std::move(error)) {}
+    Expected() = default;
+    Expected(SourceError error) : fault(std::move(error)) {}
 
-  bool has_value() const { return !fault.has_value(); }
-  explicit operator bool() const { return has_value(); }
+    bool has_value() const { return !fault.has_value(); }
+    explicit operator bool() const { return has_value(); }
 
-  // Exists so generic code can call value() on any Expected; it checks like the other forms do.
-  void value() const {
-    if (fault) throw std::bad_variant_access();
-  }
-  const SourceError& error() const {
-    if (!fault) throw std::bad_variant_access();
-    return *fault;
-  }
+    // Exists so generic code can call value() on any Expected; it checks like the other forms do.
+    void value() const {
+        if (fault) throw std::bad_variant_access();
+    }
+    const SourceError& error() const {
+        if (!fault) throw std::bad_variant_access();
+        return *fault;
+    }
 
 private:
-  std::optional<SourceError> fault;
+    std::optional<SourceError> fault;
 };
 
 template <class T>

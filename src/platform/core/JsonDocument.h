@@ -16,36 +16,36 @@ namespace quill {
 // file can point at the exact line of a wrong value long after parsing has finished.
 class JsonNode {
 public:
-  enum class Kind { Null, Bool, Int, Float, String, Array, Object };
-  struct Member;
+    enum class Kind { Null, Bool, Int, Float, String, Array, Object };
+    struct Member;
 
-  Kind kind = Kind::Null;
-  int line = 0;  // 1-based line of the value's first character
-  bool boolean = false;
-  std::int64_t integer = 0;  // Int
-  double number = 0;         // Float (Int keeps it too, so AsNumber never has to branch)
-  std::string text;          // String
-  std::vector<JsonNode> items;   // Array
-  std::vector<Member> members;   // Object, in file order; keys are unique
+    Kind kind = Kind::Null;
+    int line = 0;  // 1-based line of the value's first character
+    bool boolean = false;
+    std::int64_t integer = 0;     // Int
+    double number = 0;            // Float (Int keeps it too, so AsNumber never has to branch)
+    std::string text;             // String
+    std::vector<JsonNode> items;  // Array
+    std::vector<Member> members;  // Object, in file order; keys are unique
 
-  const JsonNode* Find(std::string_view key) const;
-  const Member* FindMember(std::string_view key) const;
+    const JsonNode* Find(std::string_view key) const;
+    const Member* FindMember(std::string_view key) const;
 
-  bool IsNumber() const { return kind == Kind::Int || kind == Kind::Float; }
-  double AsNumber() const;
+    bool IsNumber() const { return kind == Kind::Int || kind == Kind::Float; }
+    double AsNumber() const;
 
-  // "null", "bool", "integer", "number", "string", "array" or "object", for messages such as
-  // "expected a string, found an array".
-  std::string_view KindName() const;
+    // "null", "bool", "integer", "number", "string", "array" or "object", for messages such as
+    // "expected a string, found an array".
+    std::string_view KindName() const;
 
-  // The plain value without lines, for code that wants nlohmann's conveniences (and for dumps).
-  nlohmann::json ToJson() const;
+    // The plain value without lines, for code that wants nlohmann's conveniences (and for dumps).
+    nlohmann::json ToJson() const;
 };
 
 struct JsonNode::Member {
-  std::string key;
-  int keyLine = 0;
-  JsonNode value;
+    std::string key;
+    int keyLine = 0;
+    JsonNode value;
 };
 
 // Parses JSON with `//` and `/* */` comments. A syntax error, a duplicate key (reported at the

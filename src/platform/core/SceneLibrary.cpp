@@ -56,8 +56,8 @@ struct Deferred {
     std::string file;
     int line;
     std::string path;
-    GameObject* from;       // the object holding the field, for relative paths
-    GameObject* fileRoot;   // root of the file's tree, for "~/..."
+    GameObject* from;      // the object holding the field, for relative paths
+    GameObject* fileRoot;  // root of the file's tree, for "~/..."
     std::function<std::string(const ResolvedTarget&)> apply;
 };
 
@@ -200,8 +200,9 @@ private:
             const FieldInfo* f = type->FindField(m->key);
             return f ? f - type->fields.data() : -1;
         };
-        std::stable_sort(fields.begin(), fields.end(),
-                         [&](const JsonNode::Member* a, const JsonNode::Member* b) { return declared(a) < declared(b); });
+        std::stable_sort(fields.begin(), fields.end(), [&](const JsonNode::Member* a, const JsonNode::Member* b) {
+            return declared(a) < declared(b);
+        });
         for (auto* m : fields) SetField(c, m->key, m->keyLine, m->value);
     }
 
@@ -231,8 +232,10 @@ private:
         for (auto& m : node.members) {
             if (m.key == "prefab") continue;
             if (m.key == "name") {
-                if (m.value.kind == JsonNode::Kind::String) instance->SetName(m.value.text);
-                else Error(m.value.line, "name is a text");
+                if (m.value.kind == JsonNode::Kind::String)
+                    instance->SetName(m.value.text);
+                else
+                    Error(m.value.line, "name is a text");
             } else if (m.key == "set") {
                 ApplyOverrides(*instance, m.value);
             } else if (m.key == "children") {
@@ -262,7 +265,8 @@ public:
         const auto& parsed = library_.Parse(file);
         GameObject* result = nullptr;
         if (!parsed) {
-            Error(line, parsed.error().line > 0 ? parsed.error().ToString() : fmt::format("no prefab '{}' ({})", name, parsed.error().message));
+            Error(line, parsed.error().line > 0 ? parsed.error().ToString()
+                                                : fmt::format("no prefab '{}' ({})", name, parsed.error().message));
         } else if (const JsonNode* object = parsed->Find("object")) {
             const std::string outerFile = file_;
             GameObject* outerRoot = fileRoot_;
@@ -314,8 +318,10 @@ private:
             auto end = path.find('/', start);
             if (end == std::string_view::npos) end = path.size();
             const std::string_view part = path.substr(start, end - start);
-            if (part == "..") o = o->parent();
-            else if (!part.empty() && part != ".") o = o->FindChild(part);
+            if (part == "..")
+                o = o->parent();
+            else if (!part.empty() && part != ".")
+                o = o->FindChild(part);
             start = end + 1;
             if (end == path.size()) break;
         }
@@ -357,7 +363,8 @@ private:
             const ComponentType* type = ComponentType::Find(typeName);
             if (!type) return SourceError{d.file, d.line, fmt::format("unknown component type '{}'", typeName)};
             t.component = object->GetComponent(*type);
-            if (!t.component) return SourceError{d.file, d.line, fmt::format("{} has no {} component", PathOf(object), typeName)};
+            if (!t.component)
+                return SourceError{d.file, d.line, fmt::format("{} has no {} component", PathOf(object), typeName)};
         }
         return t;
     }

@@ -3,11 +3,11 @@
 // sequences. Entries due at the same time run in the order they were posted, and nothing
 // posted during a frame runs before the next frame, so a delay of 0 means "next frame".
 #include <coroutine>
-#include <string>
-#include <utility>
 #include <cstdint>
 #include <limits>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Handles.h"

@@ -3,9 +3,9 @@
 namespace quill {
 class Time {
 public:
-    static float deltaTime();          // scaled
+    static float deltaTime();  // scaled
     static float unscaledDeltaTime();
-    static float time();               // scaled seconds since launch
+    static float time();  // scaled seconds since launch
     static float unscaledTime();
     static float timeScale();
     static void SetTimeScale(float scale);

@@ -248,7 +248,8 @@ struct Codec<std::vector<E>> {
         f.clear();
         f.resize(n.items.size());
         for (std::size_t i = 0; i < n.items.size(); ++i)
-            if (auto err = Codec<E>::Load(f[i], n.items[i], c); !err.empty()) return fmt::format("entry {}: {}", i, err);
+            if (auto err = Codec<E>::Load(f[i], n.items[i], c); !err.empty())
+                return fmt::format("entry {}: {}", i, err);
         return "";
     }
 };
@@ -273,12 +274,16 @@ Value GetRecord(const void* self, const RecordTable& table);
 std::string SetRecord(void* self, const RecordTable& table, const Value& v);
 
 template <class S>
-struct Codec<S, std::enable_if_t<std::is_class_v<S> && requires(RecordBuilder<S>& b) { S::DeclareRecord(b); }>> {
-    static std::string Name() { return RecordTableOf<S>().name; }
-    static Value Get(const S& v) { return GetRecord(&v, RecordTableOf<S>()); }
-    static std::string Set(S& f, const Value& v) { return SetRecord(&f, RecordTableOf<S>(), v); }
-    static std::string Load(S& f, const JsonNode& n, LoadContext& c) { return LoadRecord(&f, RecordTableOf<S>(), n, c); }
-};
+    struct Codec < S,
+    std::enable_if_t < std::is_class_v<S>&& requires(RecordBuilder<S>& b) {
+    S::DeclareRecord(b);
+} >> {static std::string Name(){return RecordTableOf<S>().name;
+}  // namespace quill
+static Value Get(const S& v) { return GetRecord(&v, RecordTableOf<S>()); }
+static std::string Set(S& f, const Value& v) { return SetRecord(&f, RecordTableOf<S>(), v); }
+static std::string Load(S& f, const JsonNode& n, LoadContext& c) { return LoadRecord(&f, RecordTableOf<S>(), n, c); }
+}
+;
 
 template <class M>
 void RemapRefs(M&, const Remapper&) {}
@@ -293,7 +298,7 @@ void RemapRefs(std::vector<E>& v, const Remapper& m) {
     for (auto& e : v) RemapRefs(e, m);
 }
 template <class S>
-    requires requires(RecordBuilder<S>& b) { S::DeclareRecord(b); }
+requires requires(RecordBuilder<S>& b) { S::DeclareRecord(b); }
 void RemapRefs(S& s, const Remapper& m) {
     for (auto& f : RecordTableOf<S>().fields) f.remap(&s, m);
 }
@@ -341,12 +346,18 @@ using ArgType = std::remove_cvref_t<A>;
 template <class A>
 constexpr ArgKind ArgKindOf() {
     using T = ArgType<A>;
-    if constexpr (std::is_same_v<T, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) return ArgKind::Int;
-    else if constexpr (std::is_floating_point_v<T>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<T, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<T, ObjectRef>) return ArgKind::Object;
-    else return ArgKind::Component;
+    if constexpr (std::is_same_v<T, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+        return ArgKind::Int;
+    else if constexpr (std::is_floating_point_v<T>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<T, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<T, ObjectRef>)
+        return ArgKind::Object;
+    else
+        return ArgKind::Component;
 }
 
 class NullLoadContext final : public LoadContext {
@@ -467,8 +478,10 @@ private:
 
 namespace detail {
 template <class T>
-concept HasDeclare = requires(TypeBuilder<T>& b) { T::Declare(b); };
-}
+concept HasDeclare = requires(TypeBuilder<T>& b) {
+    T::Declare(b);
+};
+}  // namespace detail
 
 template <class T>
 bool RegisterComponentType(const char* name) {

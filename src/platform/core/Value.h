@@ -41,13 +41,21 @@ public:
 
     bool IsNone() const { return std::holds_alternative<std::monostate>(data_); }
     template <class T>
-    bool Is() const { return std::holds_alternative<T>(data_); }
+    bool Is() const {
+        return std::holds_alternative<T>(data_);
+    }
     template <class T>
-    const T* As() const { return std::get_if<T>(&data_); }
+    const T* As() const {
+        return std::get_if<T>(&data_);
+    }
     template <class T>
-    T* As() { return std::get_if<T>(&data_); }
+    T* As() {
+        return std::get_if<T>(&data_);
+    }
     bool IsNumber() const { return Is<std::int64_t>() || Is<double>(); }
-    double Number() const { return Is<std::int64_t>() ? double(*As<std::int64_t>()) : Is<double>() ? *As<double>() : 0.0; }
+    double Number() const {
+        return Is<std::int64_t>() ? double(*As<std::int64_t>()) : Is<double>() ? *As<double>() : 0.0;
+    }
 
     const Storage& storage() const { return data_; }
     // The kind, as the messages name it: "none", "bool", "int", "float", "text", ...

@@ -30,7 +30,8 @@ void Animator::Start() {
 
 void Animator::Play(const std::string& state) {
     if (!Find(state)) {
-        Engine::Get().platform().Log(fmt::format("Animator on {}: state '{}' could not be found", PathOf(&gameObject()), state));
+        Engine::Get().platform().Log(
+            fmt::format("Animator on {}: state '{}' could not be found", PathOf(&gameObject()), state));
         return;
     }
     current_ = state;

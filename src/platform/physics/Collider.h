@@ -10,7 +10,6 @@ namespace quill {
 
 class Rigidbody;
 
-
 class Collider : public Component {
 public:
     bool isTrigger = false;

@@ -4,8 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "platform/physics/Collider.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
 
 namespace quill {
 namespace {

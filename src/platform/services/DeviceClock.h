@@ -12,33 +12,33 @@ namespace quill {
 // when or where it happens.
 class DeviceClock {
 public:
-  // Starts at `start` and moves only by Advance and Set.
-  static DeviceClock Simulated(LocalDateTime start);
-  // Follows the machine's local time; Set and Advance shift it by an offset that stays.
-  static DeviceClock System();
+    // Starts at `start` and moves only by Advance and Set.
+    static DeviceClock Simulated(LocalDateTime start);
+    // Follows the machine's local time; Set and Advance shift it by an offset that stays.
+    static DeviceClock System();
 
-  LocalDateTime Now() const;
-  void Set(LocalDateTime time);
-  // Fractions accumulate, so sixty frames of 1/60 s move the clock by exactly one second.
-  // A negative amount turns the clock back, as a player changing the device's time can.
-  void Advance(double seconds);
+    LocalDateTime Now() const;
+    void Set(LocalDateTime time);
+    // Fractions accumulate, so sixty frames of 1/60 s move the clock by exactly one second.
+    // A negative amount turns the clock back, as a player changing the device's time can.
+    void Advance(double seconds);
 
-  bool IsSimulated() const;
-  const std::string& Culture() const;
-  void SetCulture(std::string culture);
+    bool IsSimulated() const;
+    const std::string& Culture() const;
+    void SetCulture(std::string culture);
 
 private:
-  enum class Source { Simulated, System };
+    enum class Source { Simulated, System };
 
-  explicit DeviceClock(Source source);
-  std::int64_t BaseSeconds() const;
+    explicit DeviceClock(Source source);
+    std::int64_t BaseSeconds() const;
 
-  Source source;
-  // Whole seconds added to the base, plus a fraction kept in [0, 1) so that many small steps
-  // add up without drifting.
-  std::int64_t offsetSeconds = 0;
-  double offsetFraction = 0.0;
-  std::string culture = "en-US";
+    Source source;
+    // Whole seconds added to the base, plus a fraction kept in [0, 1) so that many small steps
+    // add up without drifting.
+    std::int64_t offsetSeconds = 0;
+    double offsetFraction = 0.0;
+    std::string culture = "en-US";
 };
 
 }  // namespace quill

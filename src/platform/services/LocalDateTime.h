@@ -12,19 +12,19 @@ namespace quill {
 // game only ever compares such times with each other and adds whole days to them.
 // Text forms cover the years 1 to 9999, the range the device's date-time text can express.
 struct LocalDateTime {
-  int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int year = 2026, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 
-  // Seconds since 0001-01-01 00:00:00 in the proleptic Gregorian calendar. Fields out of their
-  // range carry over, so {2026, 1, 32} counts as February 1st.
-  std::int64_t ToSeconds() const;
-  static LocalDateTime FromSeconds(std::int64_t seconds);
-  LocalDateTime AddSeconds(std::int64_t seconds) const;
-  LocalDateTime AddDays(int days) const;
-  auto operator<=>(const LocalDateTime&) const = default;
+    // Seconds since 0001-01-01 00:00:00 in the proleptic Gregorian calendar. Fields out of their
+    // range carry over, so {2026, 1, 32} counts as February 1st.
+    std::int64_t ToSeconds() const;
+    static LocalDateTime FromSeconds(std::int64_t seconds);
+    LocalDateTime AddSeconds(std::int64_t seconds) const;
+    LocalDateTime AddDays(int days) const;
+    auto operator<=>(const LocalDateTime&) const = default;
 
-  // "YYYY-MM-DD HH:MM:SS", the form scenarios and logs use.
-  std::string ToIso() const;
-  static std::optional<LocalDateTime> ParseIso(std::string_view text);
+    // "YYYY-MM-DD HH:MM:SS", the form scenarios and logs use.
+    std::string ToIso() const;
+    static std::optional<LocalDateTime> ParseIso(std::string_view text);
 };
 
 bool IsValid(const LocalDateTime& time);

@@ -41,119 +41,119 @@ constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kSelectAllSql = "SELECT key, type, value, typeof(value) FROM prefs";
 
 bool IsNotAStoreCode(int code) {
-  const int primary = code & 0xFF;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+    const int primary = code & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
 }
 
 // An empty view may carry a null pointer, which SQLite would bind as NULL rather than as "".
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-  sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
 // Always absolute, so that no name the player or a tool chooses, such as one starting with
 // "file:", can be read by SQLite as a URI with options of its own.
 std::string SqlitePath(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return (error ? path : absolute).string();
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return (error ? path : absolute).string();
 }
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 // Runs a statement that yields at most one integer, such as a PRAGMA query.
 int QueryInt(sqlite3* db, const char* sql, std::int64_t& out) {
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  out = 0;
-  rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW) {
-    out = sqlite3_column_int64(statement, 0);
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    out = 0;
     rc = sqlite3_step(statement);
-  }
-  sqlite3_finalize(statement);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if (rc == SQLITE_ROW) {
+        out = sqlite3_column_int64(statement, 0);
+        rc = sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  out.clear();
-  rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW) {
-    if (const unsigned char* text = sqlite3_column_text(statement, 0)) {
-      out = reinterpret_cast<const char*>(text);
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    out.clear();
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        if (const unsigned char* text = sqlite3_column_text(statement, 0)) {
+            out = reinterpret_cast<const char*>(text);
+        }
+        while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
     }
-    while (rc == SQLITE_ROW) rc = sqlite3_step(statement);
-  }
-  sqlite3_finalize(statement);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    sqlite3_finalize(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 std::string LocalStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
-  return buffer;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+    return buffer;
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-  std::filesystem::path result = path;
-  result += std::string(suffix);
-  return result;
+    std::filesystem::path result = path;
+    result += std::string(suffix);
+    return result;
 }
 
 // Picks a name beside `file` that no earlier move has taken, so no set-aside store is ever overwritten.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
-  const std::filesystem::path base = WithSuffix(file, ".corrupt-" + LocalStamp());
-  std::filesystem::path candidate = base;
-  std::error_code error;
-  for (int n = 2; std::filesystem::exists(candidate, error) ||
-                  std::filesystem::exists(WithSuffix(candidate, "-wal"), error);
-       ++n) {
-    candidate = WithSuffix(base, "-" + std::to_string(n));
-  }
-  return candidate;
+    const std::filesystem::path base = WithSuffix(file, ".corrupt-" + LocalStamp());
+    std::filesystem::path candidate = base;
+    std::error_code error;
+    for (int n = 2;
+         std::filesystem::exists(candidate, error) || std::filesystem::exists(WithSuffix(candidate, "-wal"), error);
+         ++n) {
+        candidate = WithSuffix(base, "-" + std::to_string(n));
+    }
+    return candidate;
 }
 
 bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& failure) {
-  aside = AsideName(file);
-  std::error_code error;
-  std::filesystem::rename(file, aside, error);
-  if (error) {
-    failure = error.message();
-    return false;
-  }
-  // A left-over write-ahead log would otherwise be replayed into the fresh store.
-  for (std::string_view companion : {"-wal", "-shm"}) {
-    const std::filesystem::path from = WithSuffix(file, companion);
-    if (std::filesystem::exists(from, error)) {
-      std::filesystem::rename(from, WithSuffix(aside, companion), error);
-      if (error) std::filesystem::remove(from, error);
+    aside = AsideName(file);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        failure = error.message();
+        return false;
     }
-  }
-  return true;
+    // A left-over write-ahead log would otherwise be replayed into the fresh store.
+    for (std::string_view companion : {"-wal", "-shm"}) {
+        const std::filesystem::path from = WithSuffix(file, companion);
+        if (std::filesystem::exists(from, error)) {
+            std::filesystem::rename(from, WithSuffix(aside, companion), error);
+            if (error) std::filesystem::remove(from, error);
+        }
+    }
+    return true;
 }
 
 }  // namespace
 
 std::string_view PrefTypeName(PrefType type) {
-  switch (type) {
-    case PrefType::Int: return "int";
-    case PrefType::Float: return "float";
-    case PrefType::String: return "string";
-  }
-  return "int";
+    switch (type) {
+        case PrefType::Int: return "int";
+        case PrefType::Float: return "float";
+        case PrefType::String: return "string";
+    }
+    return "int";
 }
 
 std::optional<PrefType> ParsePrefType(std::string_view name) {
-  if (name == "int") return PrefType::Int;
-  if (name == "float") return PrefType::Float;
-  if (name == "string") return PrefType::String;
-  return std::nullopt;
+    if (name == "int") return PrefType::Int;
+    if (name == "float") return PrefType::Float;
+    if (name == "string") return PrefType::String;
+    return std::nullopt;
 }
 
 PreferencesStore::PreferencesStore(std::filesystem::path file, LogFn log)
@@ -162,230 +162,231 @@ PreferencesStore::PreferencesStore(std::filesystem::path file, LogFn log)
 PreferencesStore::~PreferencesStore() { Detach(); }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory() {
-  return std::unique_ptr<PreferencesStore>(new PreferencesStore({}, {}));
+    return std::unique_ptr<PreferencesStore>(new PreferencesStore({}, {}));
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::path& file, LogFn log) {
-  std::unique_ptr<PreferencesStore> store(new PreferencesStore(file, std::move(log)));
-  const std::string thisRunOnly = "; changes to preferences hold for this run only";
+    std::unique_ptr<PreferencesStore> store(new PreferencesStore(file, std::move(log)));
+    const std::string thisRunOnly = "; changes to preferences hold for this run only";
 
-  std::error_code error;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-  if (error) {
-    store->Log("preferences: cannot create the folder of " + Quoted(file) + " (" + error.message() + ")" +
-               thisRunOnly);
-    return store;
-  }
-
-  std::string reason;
-  AttachResult result = store->Attach(reason);
-  if (result == AttachResult::NotAStore) {
-    store->Detach();
-    std::filesystem::path aside;
-    std::string failure;
-    if (!MoveAside(file, aside, failure)) {
-      store->Log("preferences: " + Quoted(file) + " is not a usable store (" + reason +
-                 ") and could not be moved aside (" + failure + ")" + thisRunOnly);
-      return store;
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        store->Log("preferences: cannot create the folder of " + Quoted(file) + " (" + error.message() + ")" +
+                   thisRunOnly);
+        return store;
     }
-    store->Log("preferences: " + Quoted(file) + " is not a usable store (" + reason + "); moved it to " +
-               Quoted(aside) + " and started an empty store");
-    result = store->Attach(reason);
-  }
-  if (result != AttachResult::Attached) {
-    // Whatever was read before the failure stays readable; only the file is out of reach.
-    store->Detach();
-    store->Log("preferences: cannot open " + Quoted(file) + " (" + reason + ")" + thisRunOnly);
-  }
-  return store;
+
+    std::string reason;
+    AttachResult result = store->Attach(reason);
+    if (result == AttachResult::NotAStore) {
+        store->Detach();
+        std::filesystem::path aside;
+        std::string failure;
+        if (!MoveAside(file, aside, failure)) {
+            store->Log("preferences: " + Quoted(file) + " is not a usable store (" + reason +
+                       ") and could not be moved aside (" + failure + ")" + thisRunOnly);
+            return store;
+        }
+        store->Log("preferences: " + Quoted(file) + " is not a usable store (" + reason + "); moved it to " +
+                   Quoted(aside) + " and started an empty store");
+        result = store->Attach(reason);
+    }
+    if (result != AttachResult::Attached) {
+        // Whatever was read before the failure stays readable; only the file is out of reach.
+        store->Detach();
+        store->Log("preferences: cannot open " + Quoted(file) + " (" + reason + ")" + thisRunOnly);
+    }
+    return store;
 }
 
 PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
-  std::error_code error;
-  const bool exists = std::filesystem::exists(file, error);
-  if (exists && std::filesystem::is_directory(file, error)) {
-    reason = "a folder has that name";
-    return AttachResult::Unavailable;
-  }
-  const bool empty = exists && std::filesystem::is_regular_file(file, error) &&
-                     std::filesystem::file_size(file, error) == 0 && !error;
-  bool fresh = true;
-  if (exists && !empty) {
-    const AttachResult probed = Probe(reason, fresh);
-    if (probed != AttachResult::Attached) return probed;
-  }
-
-  const auto fail = [&](int code) {
-    reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return IsNotAStoreCode(code) ? AttachResult::NotAStore : AttachResult::Unavailable;
-  };
-  // The store is used from the game thread only, so SQLite's own mutexes would buy nothing.
-  int rc = sqlite3_open_v2(SqlitePath(file).c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_extended_result_codes(db, 1);
-  // The `prefs` tool may briefly hold the file; waiting a moment beats calling the store broken.
-  sqlite3_busy_timeout(db, 2000);
-
-  // WAL with synchronous=NORMAL: a commit is in the log (in the operating system's hands) before
-  // the write returns, so it survives the process being killed at any moment; only a power loss
-  // can drop the last few commits, and it never leaves the file inconsistent. That is the trade
-  // the game wants: writes in microseconds instead of an fsync each.
-  std::string journalMode;
-  if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", journalMode)) != SQLITE_OK) return fail(rc);
-  if (journalMode != "wal") {
-    reason = "cannot use a write-ahead log (journal mode " + journalMode + ")";
-    return AttachResult::Unavailable;
-  }
-  if ((rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
-    return fail(rc);
-  }
-
-  if (fresh) {
-    const std::string script = std::string("BEGIN IMMEDIATE;") + kCreateSql +
-                               "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                               ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";COMMIT;";
-    if ((rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
-      const AttachResult result = fail(rc);
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      return result;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file, error);
+    if (exists && std::filesystem::is_directory(file, error)) {
+        reason = "a folder has that name";
+        return AttachResult::Unavailable;
     }
-  }
-
-  for (auto [statement, sql] : {std::pair{&upsertStatement, kUpsertSql}, std::pair{&deleteStatement, kDeleteSql},
-                                std::pair{&deleteAllStatement, kDeleteAllSql}}) {
-    if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr)) != SQLITE_OK) {
-      return fail(rc);
+    const bool empty = exists && std::filesystem::is_regular_file(file, error) &&
+                       std::filesystem::file_size(file, error) == 0 && !error;
+    bool fresh = true;
+    if (exists && !empty) {
+        const AttachResult probed = Probe(reason, fresh);
+        if (probed != AttachResult::Attached) return probed;
     }
-  }
-  return AttachResult::Attached;
+
+    const auto fail = [&](int code) {
+        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        return IsNotAStoreCode(code) ? AttachResult::NotAStore : AttachResult::Unavailable;
+    };
+    // The store is used from the game thread only, so SQLite's own mutexes would buy nothing.
+    int rc = sqlite3_open_v2(SqlitePath(file).c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(db, 1);
+    // The `prefs` tool may briefly hold the file; waiting a moment beats calling the store broken.
+    sqlite3_busy_timeout(db, 2000);
+
+    // WAL with synchronous=NORMAL: a commit is in the log (in the operating system's hands) before
+    // the write returns, so it survives the process being killed at any moment; only a power loss
+    // can drop the last few commits, and it never leaves the file inconsistent. That is the trade
+    // the game wants: writes in microseconds instead of an fsync each.
+    std::string journalMode;
+    if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", journalMode)) != SQLITE_OK) return fail(rc);
+    if (journalMode != "wal") {
+        reason = "cannot use a write-ahead log (journal mode " + journalMode + ")";
+        return AttachResult::Unavailable;
+    }
+    if ((rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return fail(rc);
+    }
+
+    if (fresh) {
+        const std::string script = std::string("BEGIN IMMEDIATE;") + kCreateSql +
+                                   "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                   ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";COMMIT;";
+        if ((rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+            const AttachResult result = fail(rc);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return result;
+        }
+    }
+
+    for (auto [statement, sql] : {std::pair{&upsertStatement, kUpsertSql}, std::pair{&deleteStatement, kDeleteSql},
+                                  std::pair{&deleteAllStatement, kDeleteAllSql}}) {
+        if ((rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr)) != SQLITE_OK) {
+            return fail(rc);
+        }
+    }
+    return AttachResult::Attached;
 }
 
 // Everything that decides whether the file is a store happens on a read-only connection: closing
 // a read-write one would checkpoint or delete the write-ahead log, and a file that is about to be
 // set aside for inspection should be set aside exactly as it was found.
 PreferencesStore::AttachResult PreferencesStore::Probe(std::string& reason, bool& fresh) {
-  sqlite3* probe = nullptr;
-  const auto close = [&] { sqlite3_close_v2(probe); };
-  const auto fail = [&](int code) {
-    reason = probe ? sqlite3_errmsg(probe) : sqlite3_errstr(code);
+    sqlite3* probe = nullptr;
+    const auto close = [&] { sqlite3_close_v2(probe); };
+    const auto fail = [&](int code) {
+        reason = probe ? sqlite3_errmsg(probe) : sqlite3_errstr(code);
+        close();
+        return IsNotAStoreCode(code) ? AttachResult::NotAStore : AttachResult::Unavailable;
+    };
+    const auto reject = [&](std::string why) {
+        reason = std::move(why);
+        close();
+        return AttachResult::NotAStore;
+    };
+
+    int rc = sqlite3_open_v2(SqlitePath(file).c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(probe, 1);
+    sqlite3_busy_timeout(probe, 2000);
+
+    std::int64_t applicationId = 0;
+    std::int64_t objectCount = 0;
+    if ((rc = QueryInt(probe, "PRAGMA application_id", applicationId)) != SQLITE_OK) return fail(rc);
+    if ((rc = QueryInt(probe, "SELECT count(*) FROM sqlite_schema", objectCount)) != SQLITE_OK) return fail(rc);
+    fresh = applicationId == 0 && objectCount == 0;
+    if (fresh) {
+        close();
+        return AttachResult::Attached;
+    }
+    if (applicationId != kApplicationId) return reject("a database of another program");
+
+    std::string check;
+    if ((rc = QueryText(probe, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
+    if (check != "ok") return reject("damaged: " + check);
+
+    std::int64_t version = 0;
+    if ((rc = QueryInt(probe, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
+    if (version != kSchemaVersion) return reject("unknown store version " + std::to_string(version));
+
+    Cache loaded;
+    const AttachResult result = Load(probe, loaded, reason);
     close();
-    return IsNotAStoreCode(code) ? AttachResult::NotAStore : AttachResult::Unavailable;
-  };
-  const auto reject = [&](std::string why) {
-    reason = std::move(why);
-    close();
-    return AttachResult::NotAStore;
-  };
-
-  int rc = sqlite3_open_v2(SqlitePath(file).c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  sqlite3_extended_result_codes(probe, 1);
-  sqlite3_busy_timeout(probe, 2000);
-
-  std::int64_t applicationId = 0;
-  std::int64_t objectCount = 0;
-  if ((rc = QueryInt(probe, "PRAGMA application_id", applicationId)) != SQLITE_OK) return fail(rc);
-  if ((rc = QueryInt(probe, "SELECT count(*) FROM sqlite_schema", objectCount)) != SQLITE_OK) return fail(rc);
-  fresh = applicationId == 0 && objectCount == 0;
-  if (fresh) {
-    close();
-    return AttachResult::Attached;
-  }
-  if (applicationId != kApplicationId) return reject("a database of another program");
-
-  std::string check;
-  if ((rc = QueryText(probe, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
-  if (check != "ok") return reject("damaged: " + check);
-
-  std::int64_t version = 0;
-  if ((rc = QueryInt(probe, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
-  if (version != kSchemaVersion) return reject("unknown store version " + std::to_string(version));
-
-  Cache loaded;
-  const AttachResult result = Load(probe, loaded, reason);
-  close();
-  if (result == AttachResult::Attached) cache = std::move(loaded);
-  return result;
+    if (result == AttachResult::Attached) cache = std::move(loaded);
+    return result;
 }
 
 PreferencesStore::AttachResult PreferencesStore::Load(sqlite3* source, Cache& loaded, std::string& reason) {
-  sqlite3_stmt* select = nullptr;
-  int rc = sqlite3_prepare_v2(source, kSelectAllSql, -1, &select, nullptr);
-  if (rc != SQLITE_OK) {
-    // A missing table or column fails here with a plain error: the schema is not ours.
-    reason = sqlite3_errmsg(source);
-    return (rc & 0xFF) == SQLITE_ERROR || IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable;
-  }
-  AttachResult result = AttachResult::Attached;
-  while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-    const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select, 0));
-    std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-    const std::int64_t type = sqlite3_column_int64(select, 1);
-    const std::string_view kind = reinterpret_cast<const char*>(sqlite3_column_text(select, 3));
-    const std::int64_t number = kind == "integer" ? sqlite3_column_int64(select, 2) : 0;
-    // The table's CHECK already rules these out; a row that breaks it was written with checks off.
-    if (type == 0 && kind == "integer" && number >= INT32_MIN && number <= INT32_MAX) {
-      loaded.insert_or_assign(std::move(key), PrefValue(static_cast<std::int32_t>(number)));
-    } else if (type == 1 && kind == "integer" && number >= 0 && number <= std::int64_t{UINT32_MAX}) {
-      loaded.insert_or_assign(std::move(key), PrefValue(std::bit_cast<float>(static_cast<std::uint32_t>(number))));
-    } else if (type == 2 && kind == "text") {
-      const auto* text = static_cast<const char*>(sqlite3_column_blob(select, 2));
-      const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 2));
-      loaded.insert_or_assign(std::move(key), PrefValue(std::string(text ? text : "", size)));
-    } else {
-      reason = "the value of key '" + key + "' does not match its type";
-      result = AttachResult::NotAStore;
-      break;
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(source, kSelectAllSql, -1, &select, nullptr);
+    if (rc != SQLITE_OK) {
+        // A missing table or column fails here with a plain error: the schema is not ours.
+        reason = sqlite3_errmsg(source);
+        return (rc & 0xFF) == SQLITE_ERROR || IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable;
     }
-  }
-  if (result == AttachResult::Attached && rc != SQLITE_DONE) {
-    reason = sqlite3_errmsg(source);
-    result = IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable;
-  }
-  sqlite3_finalize(select);
-  return result;
+    AttachResult result = AttachResult::Attached;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select, 0));
+        std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        const std::int64_t type = sqlite3_column_int64(select, 1);
+        const std::string_view kind = reinterpret_cast<const char*>(sqlite3_column_text(select, 3));
+        const std::int64_t number = kind == "integer" ? sqlite3_column_int64(select, 2) : 0;
+        // The table's CHECK already rules these out; a row that breaks it was written with checks off.
+        if (type == 0 && kind == "integer" && number >= INT32_MIN && number <= INT32_MAX) {
+            loaded.insert_or_assign(std::move(key), PrefValue(static_cast<std::int32_t>(number)));
+        } else if (type == 1 && kind == "integer" && number >= 0 && number <= std::int64_t{UINT32_MAX}) {
+            loaded.insert_or_assign(std::move(key),
+                                    PrefValue(std::bit_cast<float>(static_cast<std::uint32_t>(number))));
+        } else if (type == 2 && kind == "text") {
+            const auto* text = static_cast<const char*>(sqlite3_column_blob(select, 2));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 2));
+            loaded.insert_or_assign(std::move(key), PrefValue(std::string(text ? text : "", size)));
+        } else {
+            reason = "the value of key '" + key + "' does not match its type";
+            result = AttachResult::NotAStore;
+            break;
+        }
+    }
+    if (result == AttachResult::Attached && rc != SQLITE_DONE) {
+        reason = sqlite3_errmsg(source);
+        result = IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable;
+    }
+    sqlite3_finalize(select);
+    return result;
 }
 
 void PreferencesStore::Detach() {
-  for (sqlite3_stmt** statement : {&upsertStatement, &deleteStatement, &deleteAllStatement}) {
-    sqlite3_finalize(*statement);
-    *statement = nullptr;
-  }
-  if (db) {
-    sqlite3_close_v2(db);
-    db = nullptr;
-  }
+    for (sqlite3_stmt** statement : {&upsertStatement, &deleteStatement, &deleteAllStatement}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    if (db) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
 }
 
 std::int32_t PreferencesStore::GetInt(std::string_view key, std::int32_t fallback) const {
-  const auto found = cache.find(key);
-  if (found == cache.end()) return fallback;
-  const auto* value = std::get_if<std::int32_t>(&found->second);
-  return value ? *value : fallback;
+    const auto found = cache.find(key);
+    if (found == cache.end()) return fallback;
+    const auto* value = std::get_if<std::int32_t>(&found->second);
+    return value ? *value : fallback;
 }
 
 float PreferencesStore::GetFloat(std::string_view key, float fallback) const {
-  const auto found = cache.find(key);
-  if (found == cache.end()) return fallback;
-  const auto* value = std::get_if<float>(&found->second);
-  return value ? *value : fallback;
+    const auto found = cache.find(key);
+    if (found == cache.end()) return fallback;
+    const auto* value = std::get_if<float>(&found->second);
+    return value ? *value : fallback;
 }
 
 std::string PreferencesStore::GetString(std::string_view key, std::string_view fallback) const {
-  const auto found = cache.find(key);
-  if (found != cache.end()) {
-    if (const auto* value = std::get_if<std::string>(&found->second)) return *value;
-  }
-  return std::string(fallback);
+    const auto found = cache.find(key);
+    if (found != cache.end()) {
+        if (const auto* value = std::get_if<std::string>(&found->second)) return *value;
+    }
+    return std::string(fallback);
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const { return cache.find(key) != cache.end(); }
 
 std::optional<PrefType> PreferencesStore::TypeOf(std::string_view key) const {
-  const auto found = cache.find(key);
-  if (found == cache.end()) return std::nullopt;
-  return static_cast<PrefType>(found->second.index());
+    const auto found = cache.find(key);
+    if (found == cache.end()) return std::nullopt;
+    return static_cast<PrefType>(found->second.index());
 }
 
 void PreferencesStore::SetInt(std::string_view key, std::int32_t value) { Set(key, PrefValue(value)); }
@@ -393,70 +394,70 @@ void PreferencesStore::SetInt(std::string_view key, std::int32_t value) { Set(ke
 void PreferencesStore::SetFloat(std::string_view key, float value) { Set(key, PrefValue(value)); }
 
 void PreferencesStore::SetString(std::string_view key, std::string_view value) {
-  Set(key, PrefValue(std::string(value)));
+    Set(key, PrefValue(std::string(value)));
 }
 
 void PreferencesStore::Set(std::string_view key, PrefValue value) {
-  if (upsertStatement) {
-    BindText(upsertStatement, 1, key);
-    sqlite3_bind_int(upsertStatement, 2, static_cast<int>(value.index()));
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
-      sqlite3_bind_int(upsertStatement, 3, *number);
-    } else if (const auto* real = std::get_if<float>(&value)) {
-      sqlite3_bind_int64(upsertStatement, 3, std::bit_cast<std::uint32_t>(*real));
-    } else {
-      BindText(upsertStatement, 3, std::get<std::string>(value));
+    if (upsertStatement) {
+        BindText(upsertStatement, 1, key);
+        sqlite3_bind_int(upsertStatement, 2, static_cast<int>(value.index()));
+        if (const auto* number = std::get_if<std::int32_t>(&value)) {
+            sqlite3_bind_int(upsertStatement, 3, *number);
+        } else if (const auto* real = std::get_if<float>(&value)) {
+            sqlite3_bind_int64(upsertStatement, 3, std::bit_cast<std::uint32_t>(*real));
+        } else {
+            BindText(upsertStatement, 3, std::get<std::string>(value));
+        }
+        if (!Run(upsertStatement)) ReportWriteFailure("'" + std::string(key) + "'");
     }
-    if (!Run(upsertStatement)) ReportWriteFailure("'" + std::string(key) + "'");
-  }
-  // The in-memory value stands even when the disk refused it, so the game plays on this run.
-  const auto found = cache.find(key);
-  if (found != cache.end()) {
-    found->second = std::move(value);
-  } else {
-    cache.emplace(std::string(key), std::move(value));
-  }
+    // The in-memory value stands even when the disk refused it, so the game plays on this run.
+    const auto found = cache.find(key);
+    if (found != cache.end()) {
+        found->second = std::move(value);
+    } else {
+        cache.emplace(std::string(key), std::move(value));
+    }
 }
 
 void PreferencesStore::DeleteKey(std::string_view key) {
-  if (deleteStatement) {
-    BindText(deleteStatement, 1, key);
-    if (!Run(deleteStatement)) ReportWriteFailure("the deletion of '" + std::string(key) + "'");
-  }
-  const auto found = cache.find(key);
-  if (found != cache.end()) cache.erase(found);
+    if (deleteStatement) {
+        BindText(deleteStatement, 1, key);
+        if (!Run(deleteStatement)) ReportWriteFailure("the deletion of '" + std::string(key) + "'");
+    }
+    const auto found = cache.find(key);
+    if (found != cache.end()) cache.erase(found);
 }
 
 void PreferencesStore::DeleteAll() {
-  if (deleteAllStatement && !Run(deleteAllStatement)) ReportWriteFailure("the deletion of every key");
-  cache.clear();
+    if (deleteAllStatement && !Run(deleteAllStatement)) ReportWriteFailure("the deletion of every key");
+    cache.clear();
 }
 
 bool PreferencesStore::Run(sqlite3_stmt* statement) {
-  const int rc = sqlite3_step(statement);
-  // Clearing the bindings drops the pointers into the caller's buffers before they go away.
-  sqlite3_reset(statement);
-  sqlite3_clear_bindings(statement);
-  return rc == SQLITE_DONE;
+    const int rc = sqlite3_step(statement);
+    // Clearing the bindings drops the pointers into the caller's buffers before they go away.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    return rc == SQLITE_DONE;
 }
 
 void PreferencesStore::ReportWriteFailure(const std::string& what) {
-  Log("preferences: could not save " + what + " to " + Quoted(file) + " (" + sqlite3_errmsg(db) +
-      "); the change holds for this run only");
+    Log("preferences: could not save " + what + " to " + Quoted(file) + " (" + sqlite3_errmsg(db) +
+        "); the change holds for this run only");
 }
 
 void PreferencesStore::Log(const std::string& line) const {
-  if (logFn) logFn(line);
+    if (logFn) logFn(line);
 }
 
 std::vector<PrefEntry> PreferencesStore::List() const {
-  std::vector<PrefEntry> entries;
-  entries.reserve(cache.size());
-  for (const auto& [key, value] : cache) {
-    entries.push_back(PrefEntry{key, static_cast<PrefType>(value.index()), value});
-  }
-  std::sort(entries.begin(), entries.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
-  return entries;
+    std::vector<PrefEntry> entries;
+    entries.reserve(cache.size());
+    for (const auto& [key, value] : cache) {
+        entries.push_back(PrefEntry{key, static_cast<PrefType>(value.index()), value});
+    }
+    std::sort(entries.begin(), entries.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
+    return entries;
 }
 
 const std::filesystem::path& PreferencesStore::File() const { return file; }

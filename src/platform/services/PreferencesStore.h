@@ -22,9 +22,9 @@ enum class PrefType { Int, Float, String };
 using PrefValue = std::variant<std::int32_t, float, std::string>;
 
 struct PrefEntry {
-  std::string key;
-  PrefType type;
-  PrefValue value;
+    std::string key;
+    PrefType type;
+    PrefValue value;
 };
 
 std::string_view PrefTypeName(PrefType type);
@@ -35,66 +35,64 @@ std::optional<PrefType> ParsePrefType(std::string_view name);
 // belongs to the game thread: it takes no locks of its own.
 class PreferencesStore {
 public:
-  using LogFn = std::function<void(std::string_view line)>;
+    using LogFn = std::function<void(std::string_view line)>;
 
-  // Never fails: a file that is not a usable store is moved aside and the store starts empty, and
-  // a file that cannot be opened at all leaves a store that keeps its values for this run only.
-  // Either way one line goes to `log`.
-  static std::unique_ptr<PreferencesStore> Open(const std::filesystem::path& file, LogFn log);
-  static std::unique_ptr<PreferencesStore> OpenInMemory();
-  ~PreferencesStore();
+    // Never fails: a file that is not a usable store is moved aside and the store starts empty, and
+    // a file that cannot be opened at all leaves a store that keeps its values for this run only.
+    // Either way one line goes to `log`.
+    static std::unique_ptr<PreferencesStore> Open(const std::filesystem::path& file, LogFn log);
+    static std::unique_ptr<PreferencesStore> OpenInMemory();
+    ~PreferencesStore();
 
-  PreferencesStore(const PreferencesStore&) = delete;
-  PreferencesStore& operator=(const PreferencesStore&) = delete;
+    PreferencesStore(const PreferencesStore&) = delete;
+    PreferencesStore& operator=(const PreferencesStore&) = delete;
 
-  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
-  float GetFloat(std::string_view key, float fallback = 0.0f) const;
-  std::string GetString(std::string_view key, std::string_view fallback = {}) const;
-  bool HasKey(std::string_view key) const;
-  std::optional<PrefType> TypeOf(std::string_view key) const;
+    std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    bool HasKey(std::string_view key) const;
+    std::optional<PrefType> TypeOf(std::string_view key) const;
 
-  void SetInt(std::string_view key, std::int32_t value);
-  void SetFloat(std::string_view key, float value);
-  void SetString(std::string_view key, std::string_view value);
-  void DeleteKey(std::string_view key);
-  void DeleteAll();
+    void SetInt(std::string_view key, std::int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
 
-  std::vector<PrefEntry> List() const;
-  const std::filesystem::path& File() const;
+    std::vector<PrefEntry> List() const;
+    const std::filesystem::path& File() const;
 
-  // False when the store keeps its values in memory only (in-memory by request, or a file that
-  // could not be opened), so a tool can refuse edits that would be lost.
-  bool IsPersistent() const;
+    // False when the store keeps its values in memory only (in-memory by request, or a file that
+    // could not be opened), so a tool can refuse edits that would be lost.
+    bool IsPersistent() const;
 
 private:
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const noexcept {
-      return std::hash<std::string_view>{}(key);
-    }
-  };
-  using Cache = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+    };
+    using Cache = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
 
-  enum class AttachResult { Attached, NotAStore, Unavailable };
+    enum class AttachResult { Attached, NotAStore, Unavailable };
 
-  PreferencesStore(std::filesystem::path file, LogFn log);
+    PreferencesStore(std::filesystem::path file, LogFn log);
 
-  AttachResult Attach(std::string& reason);
-  AttachResult Probe(std::string& reason, bool& fresh);
-  static AttachResult Load(sqlite3* source, Cache& loaded, std::string& reason);
-  void Detach();
-  void Set(std::string_view key, PrefValue value);
-  bool Run(sqlite3_stmt* statement);
-  void ReportWriteFailure(const std::string& what);
-  void Log(const std::string& line) const;
+    AttachResult Attach(std::string& reason);
+    AttachResult Probe(std::string& reason, bool& fresh);
+    static AttachResult Load(sqlite3* source, Cache& loaded, std::string& reason);
+    void Detach();
+    void Set(std::string_view key, PrefValue value);
+    bool Run(sqlite3_stmt* statement);
+    void ReportWriteFailure(const std::string& what);
+    void Log(const std::string& line) const;
 
-  std::filesystem::path file;
-  LogFn logFn;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* upsertStatement = nullptr;
-  sqlite3_stmt* deleteStatement = nullptr;
-  sqlite3_stmt* deleteAllStatement = nullptr;
-  Cache cache;
+    std::filesystem::path file;
+    LogFn logFn;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsertStatement = nullptr;
+    sqlite3_stmt* deleteStatement = nullptr;
+    sqlite3_stmt* deleteAllStatement = nullptr;
+    Cache cache;
 };
 
 }  // namespace quill

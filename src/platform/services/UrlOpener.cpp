@@ -61,8 +61,7 @@ bool OpenUrlWith(const std::string& program, const std::string& url) {
     }
     // Reaped on the side, so the opener leaves no zombie and the game never waits for it.
     std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     }).detach();
     return true;
 }

@@ -17,7 +17,9 @@ constexpr double kAdViewRetrySeconds = 10.0;
 // Frame times are sums of doubles; a due time reached within this margin counts as reached.
 constexpr double kTimeSlack = 1e-6;
 
-bool IsFullScreen(AdFormat f) { return f == AdFormat::Interstitial || f == AdFormat::Rewarded || f == AdFormat::AppOpen; }
+bool IsFullScreen(AdFormat f) {
+    return f == AdFormat::Interstitial || f == AdFormat::Rewarded || f == AdFormat::AppOpen;
+}
 bool IsAdView(AdFormat f) { return f == AdFormat::Banner || f == AdFormat::Mrec; }
 
 void LogLine(std::string_view line) {
@@ -97,7 +99,8 @@ double AdService::Now() const {
 void AdService::TraceCall(std::string_view op, AdFormat format, std::string_view unit) {
     ++calls_[fmt::format("{}/{}", op, FormatName(format))];
     if (Platform* p = Platform::TryCurrent())
-        p->Trace("ads", {{"op", std::string(op)}, {"format", std::string(FormatName(format))}, {"unit", std::string(unit)}});
+        p->Trace("ads",
+                 {{"op", std::string(op)}, {"format", std::string(FormatName(format))}, {"unit", std::string(unit)}});
 }
 
 int AdService::Calls(std::string_view op, std::string_view format) const {
@@ -238,7 +241,9 @@ bool AdService::CloseFullScreen() {
     if (!onScreen_) return false;
     const FullScreenView closed = *std::exchange(onScreen_, std::nullopt);
     ads_[Key{closed.format, closed.unit}].state = State::Idle;
-    Post([this, closed] { Events(closed.format).OnAdHiddenEvent.Raise(closed.unit, InfoFor(closed.format, closed.unit)); });
+    Post([this, closed] {
+        Events(closed.format).OnAdHiddenEvent.Raise(closed.unit, InfoFor(closed.format, closed.unit));
+    });
     return true;
 }
 
@@ -299,12 +304,13 @@ void AdService::PumpFrame() {
         if (ad.state != State::Loading || ad.held || ad.dueTime > now + kTimeSlack) continue;
         const bool fills = Fills(key.first);
         ad.state = fills ? State::Ready : State::Idle;
-        done.push_back({ad.order, [this, format = key.first, unit = key.second, fills] {
-                            if (fills)
-                                Events(format).OnAdLoadedEvent.Raise(unit, InfoFor(format, unit));
-                            else
-                                Events(format).OnAdLoadFailedEvent.Raise(unit, AdErrorInfo{AdErrorCode::NoFill, "No fill"});
-                        }});
+        done.push_back(
+            {ad.order, [this, format = key.first, unit = key.second, fills] {
+                 if (fills)
+                     Events(format).OnAdLoadedEvent.Raise(unit, InfoFor(format, unit));
+                 else
+                     Events(format).OnAdLoadFailedEvent.Raise(unit, AdErrorInfo{AdErrorCode::NoFill, "No fill"});
+             }});
     }
     for (auto& v : views_) {
         if (!v.loading || v.held || v.dueTime > now + kTimeSlack) continue;
@@ -315,12 +321,13 @@ void AdService::PumpFrame() {
         } else {
             v.dueTime = now + kAdViewRetrySeconds;
         }
-        done.push_back({v.order, [this, format = v.format, unit = v.view.unit, fills] {
-                            if (fills)
-                                Events(format).OnAdLoadedEvent.Raise(unit, InfoFor(format, unit));
-                            else
-                                Events(format).OnAdLoadFailedEvent.Raise(unit, AdErrorInfo{AdErrorCode::NoFill, "No fill"});
-                        }});
+        done.push_back(
+            {v.order, [this, format = v.format, unit = v.view.unit, fills] {
+                 if (fills)
+                     Events(format).OnAdLoadedEvent.Raise(unit, InfoFor(format, unit));
+                 else
+                     Events(format).OnAdLoadFailedEvent.Raise(unit, AdErrorInfo{AdErrorCode::NoFill, "No fill"});
+             }});
     }
     std::sort(done.begin(), done.end(), [](const Done& a, const Done& b) { return a.order < b.order; });
     for (auto& d : done) pending_.push_back(std::move(d.complete));

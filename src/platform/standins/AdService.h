@@ -25,7 +25,17 @@ enum class AdFormat { Interstitial, Rewarded, Banner, Mrec, AppOpen };
 std::string_view FormatName(AdFormat format);
 std::optional<AdFormat> ParseAdFormat(std::string_view name);
 
-enum class AdViewPosition { TopLeft, TopCenter, TopRight, Centered, CenterLeft, CenterRight, BottomLeft, BottomCenter, BottomRight };
+enum class AdViewPosition {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    Centered,
+    CenterLeft,
+    CenterRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 std::string_view PositionName(AdViewPosition position);
 
 enum class AdErrorCode : std::int32_t {
@@ -167,7 +177,7 @@ private:
     enum class State { Idle, Loading, Ready, Showing };
     struct FullScreenAd {
         State state = State::Idle;
-        double dueTime = 0;  // unscaled time at which a load completes
+        double dueTime = 0;       // unscaled time at which a load completes
         std::uint64_t order = 0;  // loads due at the same time complete in the order asked
         bool held = false;        // asked for before initialisation: starts when the SDK is ready
     };

@@ -23,8 +23,7 @@ std::shared_ptr<AndroidUiThread> AndroidUiThread::currentActivity() {
     return activity;
 }
 
-AndroidUiThread::AndroidUiThread(Platform& platform)
-    : platform_(platform), thread_([queue = queue_] { Run(queue); }) {}
+AndroidUiThread::AndroidUiThread(Platform& platform) : platform_(platform), thread_([queue = queue_] { Run(queue); }) {}
 
 AndroidUiThread::~AndroidUiThread() {
     {

@@ -68,7 +68,9 @@ Rect RectTransform::ScreenRect(glm::vec2 screen) const {
 
 void Image::Declare(TypeBuilder<Image>& d) {
     DeclareGraphic(d);
-    d.Field("sprite", &Image::sprite).Field("imageType", &Image::type).Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
+    d.Field("sprite", &Image::sprite)
+        .Field("imageType", &Image::type)
+        .Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
 }
 
 void Image::SetFillAmount(float v) { fillAmount_ = std::clamp(v, 0.0f, 1.0f); }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/media/Camera.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Ui.h"
 
@@ -83,9 +83,12 @@ void UiSystem::Pointer(PointerPhase phase, glm::vec2 position) {
             Component& c = *list[i];
             if (!c.isActiveAndEnabled() || !c.type().handlesPointer) continue;
             if (auto* s = dynamic_cast<Selectable*>(&c); s && !s->IsReachable()) continue;
-            if (p == PointerPhase::Down) c.OnPointerDown(e);
-            else if (p == PointerPhase::Drag) c.OnDrag(e);
-            else c.OnPointerUp(e);
+            if (p == PointerPhase::Down)
+                c.OnPointerDown(e);
+            else if (p == PointerPhase::Drag)
+                c.OnDrag(e);
+            else
+                c.OnPointerUp(e);
         }
     };
 

@@ -14,9 +14,9 @@
 #include "app/player/AudioMixer.h"
 #include "app/player/PlayerWindow.h"
 #include "app/player/PngImage.h"
-#include "platform/standins/AdService.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Platform.h"
+#include "platform/standins/AdService.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
 

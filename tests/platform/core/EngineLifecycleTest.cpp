@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/physics/Collider.h"
-#include "platform/core/SceneLibrary.h"
 #include "platform/EngineFixture.h"
+#include "platform/core/SceneLibrary.h"
+#include "platform/physics/Collider.h"
 
 namespace quill::test {
 

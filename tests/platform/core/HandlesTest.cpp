@@ -2,8 +2,8 @@
 // slot is reused or the app run that made it has ended.
 #include <gtest/gtest.h>
 
-#include "platform/physics/Collider.h"
 #include "platform/EngineFixture.h"
+#include "platform/physics/Collider.h"
 
 namespace quill::test {
 namespace {

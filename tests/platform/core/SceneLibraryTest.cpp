@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/SceneLibrary.h"
 #include "platform/EngineFixture.h"
+#include "platform/core/SceneLibrary.h"
 
 namespace quill::test {
 
@@ -260,10 +260,11 @@ TEST_F(SceneLibraryTest, EveryFaultIsRefusedWithItsFileAndLineAndTheSceneStays) 
 
 TEST_F(SceneLibraryTest, AbsolutePathsInANewSceneDoNotReachTheSceneItReplaces) {
     // "/World" exists only in the scene on its way out; holding it would read as none a moment later.
-    const auto file = WriteScene("Stale.json",
-                                 "{\"objects\": [\n"
-                                 "  {\"name\": \"A\", \"components\": [{\"type\": \"LinkProbe\", \"target\": \"/World\"}]}\n"
-                                 "]}\n");
+    const auto file =
+        WriteScene("Stale.json",
+                   "{\"objects\": [\n"
+                   "  {\"name\": \"A\", \"components\": [{\"type\": \"LinkProbe\", \"target\": \"/World\"}]}\n"
+                   "]}\n");
     EXPECT_FALSE(engine.LoadSceneFile(file));
     EXPECT_TRUE(Logged(file.string() + ":2: no object at '/World'")) << LogText();
     EXPECT_EQ(engine.activeSceneName(), "EngineFixtureScene");
@@ -272,10 +273,11 @@ TEST_F(SceneLibraryTest, AbsolutePathsInANewSceneDoNotReachTheSceneItReplaces) {
 TEST_F(SceneLibraryTest, AbsolutePathsMayNameObjectsKeptAcrossLoads) {
     GameObject& keeper = engine.CreateObject("Keeper");
     engine.DontDestroyOnLoad(keeper);
-    const auto file = WriteScene("UsesKept.json",
-                                 "{\"objects\": [\n"
-                                 "  {\"name\": \"A\", \"components\": [{\"type\": \"LinkProbe\", \"target\": \"/Keeper\"}]}\n"
-                                 "]}\n");
+    const auto file =
+        WriteScene("UsesKept.json",
+                   "{\"objects\": [\n"
+                   "  {\"name\": \"A\", \"components\": [{\"type\": \"LinkProbe\", \"target\": \"/Keeper\"}]}\n"
+                   "]}\n");
     ASSERT_TRUE(engine.LoadSceneFile(file)) << LogText();
     EXPECT_EQ(Probe("/A").target.get(), &keeper);
     EXPECT_EQ(engine.FindRoot("World"), nullptr);

@@ -47,7 +47,9 @@ public:
     }
 
     static void Declare(TypeBuilder<CallProbe>& d) {
-        d.Method("Ping", &CallProbe::Ping).Method("Say", &CallProbe::Say).Method("StopPinging", &CallProbe::StopPinging);
+        d.Method("Ping", &CallProbe::Ping)
+            .Method("Say", &CallProbe::Say)
+            .Method("StopPinging", &CallProbe::StopPinging);
     }
 };
 QUILL_COMPONENT(CallProbe)
@@ -164,9 +166,24 @@ TEST_F(SchedulerTest, UnknownOperationIsLoggedWithTheCallersPlaceAndIgnored) {
         std::function<int()> post;  // returns the line of the call
     };
     const Case cases[] = {
-        {"Invoke", [&] { p.Invoke("Pong", 0.25); return __LINE__; }},
-        {"InvokeWith", [&] { p.InvokeWith("Pong", 3, 0.25); return __LINE__; }},
-        {"InvokeRepeating", [&] { p.InvokeRepeating("Pong", 0.25, 1); return __LINE__; }},
+        {"Invoke",
+         [&] {
+             const int line = __LINE__ + 1;
+             p.Invoke("Pong", 0.25);
+             return line;
+         }},
+        {"InvokeWith",
+         [&] {
+             const int line = __LINE__ + 1;
+             p.InvokeWith("Pong", 3, 0.25);
+             return line;
+         }},
+        {"InvokeRepeating",
+         [&] {
+             const int line = __LINE__ + 1;
+             p.InvokeRepeating("Pong", 0.25, 1);
+             return line;
+         }},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);

@@ -40,7 +40,8 @@ TEST_F(TransformTest, WorldPlacementComposesTheParentsPlacement) {
 }
 
 TEST_F(TransformTest, EulerAnglesRoundTripAndTurnZThenXThenY) {
-    const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {350, 10, 20}, {0, 270, 0}, {45, 0, 0}, {0, 0, 90}, {80, 200, 330}};
+    const glm::vec3 cases[] = {{0, 0, 0},  {30, 45, 60}, {350, 10, 20}, {0, 270, 0},
+                               {45, 0, 0}, {0, 0, 90},   {80, 200, 330}};
     GameObject& o = engine.CreateObject("O");
     for (glm::vec3 e : cases) {
         SCOPED_TRACE(testing::Message() << e.x << " " << e.y << " " << e.z);

@@ -8,10 +8,10 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "platform/EngineFixture.h"
+#include "platform/core/ComponentType.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
-#include "platform/core/ComponentType.h"
-#include "platform/EngineFixture.h"
 
 namespace quill::test {
 

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/EngineFixture.h"
 #include "platform/media/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/EngineFixture.h"
 
 namespace quill::test {
 
@@ -198,7 +198,10 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitOnTheMaskedLayersAtAnyDistance) {
         float distance;
     };
     const Case cases[] = {
-        {~0u, "Near", 4.5f}, {1u << 3, "Middle", 9.5f}, {1u << 7, "Far", 4998.0f}, {1u << 5, nullptr, 0},
+        {~0u, "Near", 4.5f},
+        {1u << 3, "Middle", 9.5f},
+        {1u << 7, "Far", 4998.0f},
+        {1u << 5, nullptr, 0},
     };
     const Ray ray{{0, 0, 0}, {0, 0, 1}};
     for (const Case& k : cases) {

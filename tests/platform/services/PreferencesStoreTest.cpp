@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <bit>
 #include <cmath>
 #include <csignal>
@@ -10,9 +13,6 @@
 #include <fstream>
 #include <limits>
 #include <random>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quill {
 namespace {
@@ -22,434 +22,435 @@ using namespace std::string_literals;
 
 class PreferencesStoreTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quill-prefs-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    file = dir / "prefs.db";
-  }
-  void TearDown() override {
-    std::error_code error;
-    fs::remove_all(dir, error);
-  }
-
-  std::unique_ptr<PreferencesStore> OpenFile() {
-    return PreferencesStore::Open(file, [this](std::string_view line) { log.emplace_back(line); });
-  }
-
-  std::vector<fs::path> AsideFiles() const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
-        found.push_back(entry.path());
-      }
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quill-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / "prefs.db";
     }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
+    void TearDown() override {
+        std::error_code error;
+        fs::remove_all(dir, error);
+    }
 
-  fs::path dir;
-  fs::path file;
-  std::vector<std::string> log;
+    std::unique_ptr<PreferencesStore> OpenFile() {
+        return PreferencesStore::Open(file, [this](std::string_view line) { log.emplace_back(line); });
+    }
+
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+                found.push_back(entry.path());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    fs::path dir;
+    fs::path file;
+    std::vector<std::string> log;
 };
 
 std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void ExecSql(const fs::path& path, const char* sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-  sqlite3_close(db);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
 }
 
 TEST(PreferencesStoreDefaults, AbsentKeysReadAsTheFallback) {
-  auto store = PreferencesStore::OpenInMemory();
-  EXPECT_EQ(store->GetInt("Coins"), 0);
-  EXPECT_EQ(store->GetFloat("Speed0"), 0.0f);
-  EXPECT_EQ(store->GetString("Mode"), "");
-  EXPECT_EQ(store->GetInt("UnlockedLevel", 4), 4);
-  EXPECT_EQ(store->GetFloat("Speed0", 0.5f), 0.5f);
-  EXPECT_EQ(store->GetString("Mode", "one"), "one");
-  EXPECT_FALSE(store->HasKey("Coins"));
-  EXPECT_EQ(store->TypeOf("Coins"), std::nullopt);
-  EXPECT_TRUE(store->List().empty());
-  EXPECT_TRUE(store->File().empty());
+    auto store = PreferencesStore::OpenInMemory();
+    EXPECT_EQ(store->GetInt("Coins"), 0);
+    EXPECT_EQ(store->GetFloat("Speed0"), 0.0f);
+    EXPECT_EQ(store->GetString("Mode"), "");
+    EXPECT_EQ(store->GetInt("UnlockedLevel", 4), 4);
+    EXPECT_EQ(store->GetFloat("Speed0", 0.5f), 0.5f);
+    EXPECT_EQ(store->GetString("Mode", "one"), "one");
+    EXPECT_FALSE(store->HasKey("Coins"));
+    EXPECT_EQ(store->TypeOf("Coins"), std::nullopt);
+    EXPECT_TRUE(store->List().empty());
+    EXPECT_TRUE(store->File().empty());
 }
 
 TEST(PreferencesStoreTypes, NamesRoundTrip) {
-  for (PrefType type : {PrefType::Int, PrefType::Float, PrefType::String}) {
-    EXPECT_EQ(ParsePrefType(PrefTypeName(type)), type);
-  }
-  EXPECT_EQ(ParsePrefType("Int"), std::nullopt);
-  EXPECT_EQ(ParsePrefType(""), std::nullopt);
+    for (PrefType type : {PrefType::Int, PrefType::Float, PrefType::String}) {
+        EXPECT_EQ(ParsePrefType(PrefTypeName(type)), type);
+    }
+    EXPECT_EQ(ParsePrefType("Int"), std::nullopt);
+    EXPECT_EQ(ParsePrefType(""), std::nullopt);
 }
 
 // Values at the edges of each type; floats are compared by bit pattern because the game expects
 // to read back exactly what it wrote, NaN payloads and the sign of zero included.
 const std::vector<PrefEntry>& EdgeValues() {
-  static const std::vector<PrefEntry> values = {
-      {"Coins", PrefType::Int, std::int32_t{1000}},
-      {"IntMax", PrefType::Int, std::numeric_limits<std::int32_t>::max()},
-      {"IntMin", PrefType::Int, std::numeric_limits<std::int32_t>::min()},
-      {"Speed0", PrefType::Float, 0.35f},
-      {"FloatDenormal", PrefType::Float, std::numeric_limits<float>::denorm_min()},
-      {"FloatNaN", PrefType::Float, std::bit_cast<float>(0x7FC01234u)},
-      {"FloatNegZero", PrefType::Float, -0.0f},
-      {"FloatInf", PrefType::Float, -std::numeric_limits<float>::infinity()},
-      {"Firstdate", PrefType::String, std::string("12/24/2026 9:05:07 AM")},
-      {"StringEmpty", PrefType::String, std::string()},
-      {"StringOdd", PrefType::String, "a\0b\xff'; DROP TABLE prefs; --"s},
-      {"", PrefType::String, std::string("the empty key is a key too")},
-  };
-  return values;
+    static const std::vector<PrefEntry> values = {
+        {"Coins", PrefType::Int, std::int32_t{1000}},
+        {"IntMax", PrefType::Int, std::numeric_limits<std::int32_t>::max()},
+        {"IntMin", PrefType::Int, std::numeric_limits<std::int32_t>::min()},
+        {"Speed0", PrefType::Float, 0.35f},
+        {"FloatDenormal", PrefType::Float, std::numeric_limits<float>::denorm_min()},
+        {"FloatNaN", PrefType::Float, std::bit_cast<float>(0x7FC01234u)},
+        {"FloatNegZero", PrefType::Float, -0.0f},
+        {"FloatInf", PrefType::Float, -std::numeric_limits<float>::infinity()},
+        {"Firstdate", PrefType::String, std::string("12/24/2026 9:05:07 AM")},
+        {"StringEmpty", PrefType::String, std::string()},
+        {"StringOdd", PrefType::String, "a\0b\xff'; DROP TABLE prefs; --"s},
+        {"", PrefType::String, std::string("the empty key is a key too")},
+    };
+    return values;
 }
 
 void WriteAll(PreferencesStore& store, const std::vector<PrefEntry>& entries) {
-  for (const auto& entry : entries) {
-    switch (entry.type) {
-      case PrefType::Int: store.SetInt(entry.key, std::get<std::int32_t>(entry.value)); break;
-      case PrefType::Float: store.SetFloat(entry.key, std::get<float>(entry.value)); break;
-      case PrefType::String: store.SetString(entry.key, std::get<std::string>(entry.value)); break;
+    for (const auto& entry : entries) {
+        switch (entry.type) {
+            case PrefType::Int: store.SetInt(entry.key, std::get<std::int32_t>(entry.value)); break;
+            case PrefType::Float: store.SetFloat(entry.key, std::get<float>(entry.value)); break;
+            case PrefType::String: store.SetString(entry.key, std::get<std::string>(entry.value)); break;
+        }
     }
-  }
 }
 
 void ExpectHolds(const PreferencesStore& store, const std::vector<PrefEntry>& entries) {
-  for (const auto& entry : entries) {
-    SCOPED_TRACE("key '" + entry.key + "'");
-    EXPECT_EQ(store.TypeOf(entry.key), entry.type);
-    switch (entry.type) {
-      case PrefType::Int: EXPECT_EQ(store.GetInt(entry.key, 77), std::get<std::int32_t>(entry.value)); break;
-      case PrefType::Float:
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(entry.key, 7.0f)),
-                  std::bit_cast<std::uint32_t>(std::get<float>(entry.value)));
-        break;
-      case PrefType::String: EXPECT_EQ(store.GetString(entry.key, "x"), std::get<std::string>(entry.value)); break;
+    for (const auto& entry : entries) {
+        SCOPED_TRACE("key '" + entry.key + "'");
+        EXPECT_EQ(store.TypeOf(entry.key), entry.type);
+        switch (entry.type) {
+            case PrefType::Int: EXPECT_EQ(store.GetInt(entry.key, 77), std::get<std::int32_t>(entry.value)); break;
+            case PrefType::Float:
+                EXPECT_EQ(std::bit_cast<std::uint32_t>(store.GetFloat(entry.key, 7.0f)),
+                          std::bit_cast<std::uint32_t>(std::get<float>(entry.value)));
+                break;
+            case PrefType::String:
+                EXPECT_EQ(store.GetString(entry.key, "x"), std::get<std::string>(entry.value));
+                break;
+        }
     }
-  }
 }
 
 TEST(PreferencesStoreMemory, WritesAreReadBackExactly) {
-  auto store = PreferencesStore::OpenInMemory();
-  WriteAll(*store, EdgeValues());
-  ExpectHolds(*store, EdgeValues());
+    auto store = PreferencesStore::OpenInMemory();
+    WriteAll(*store, EdgeValues());
+    ExpectHolds(*store, EdgeValues());
 }
 
 TEST_F(PreferencesStoreTest, ContentsSurviveCloseAndReopenExactly) {
-  {
+    {
+        auto store = OpenFile();
+        EXPECT_EQ(store->File(), file);
+        WriteAll(*store, EdgeValues());
+    }
     auto store = OpenFile();
-    EXPECT_EQ(store->File(), file);
-    WriteAll(*store, EdgeValues());
-  }
-  auto store = OpenFile();
-  ExpectHolds(*store, EdgeValues());
-  EXPECT_EQ(store->List().size(), EdgeValues().size());
-  EXPECT_TRUE(log.empty()) << log.front();
+    ExpectHolds(*store, EdgeValues());
+    EXPECT_EQ(store->List().size(), EdgeValues().size());
+    EXPECT_TRUE(log.empty()) << log.front();
 }
 
 TEST_F(PreferencesStoreTest, CreatesMissingFolders) {
-  file = dir / "a" / "b" / "prefs.db";
-  OpenFile()->SetInt("FirstTime", 1);
-  EXPECT_EQ(OpenFile()->GetInt("FirstTime"), 1);
-  EXPECT_TRUE(log.empty());
+    file = dir / "a" / "b" / "prefs.db";
+    OpenFile()->SetInt("FirstTime", 1);
+    EXPECT_EQ(OpenFile()->GetInt("FirstTime"), 1);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(PreferencesStoreTest, AWriteOfAnotherTypeReplacesTheKey) {
-  {
+    {
+        auto store = OpenFile();
+        store->SetInt("Mode", 3);
+        store->SetString("Mode", "three");
+        // A read of the wrong type yields the caller's fallback, never a converted value.
+        EXPECT_EQ(store->GetInt("Mode", -1), -1);
+        EXPECT_EQ(store->GetFloat("Mode", 2.5f), 2.5f);
+        EXPECT_EQ(store->GetString("Mode"), "three");
+        store->SetFloat("Speed1", 0.25f);
+        store->SetInt("Speed1", 9);
+    }
     auto store = OpenFile();
-    store->SetInt("Mode", 3);
-    store->SetString("Mode", "three");
-    // A read of the wrong type yields the caller's fallback, never a converted value.
-    EXPECT_EQ(store->GetInt("Mode", -1), -1);
-    EXPECT_EQ(store->GetFloat("Mode", 2.5f), 2.5f);
+    EXPECT_EQ(store->TypeOf("Mode"), PrefType::String);
     EXPECT_EQ(store->GetString("Mode"), "three");
-    store->SetFloat("Speed1", 0.25f);
-    store->SetInt("Speed1", 9);
-  }
-  auto store = OpenFile();
-  EXPECT_EQ(store->TypeOf("Mode"), PrefType::String);
-  EXPECT_EQ(store->GetString("Mode"), "three");
-  EXPECT_EQ(store->TypeOf("Speed1"), PrefType::Int);
-  EXPECT_EQ(store->GetFloat("Speed1", -1.0f), -1.0f);
-  EXPECT_EQ(store->GetInt("Speed1"), 9);
-  EXPECT_EQ(store->List().size(), 2u);
+    EXPECT_EQ(store->TypeOf("Speed1"), PrefType::Int);
+    EXPECT_EQ(store->GetFloat("Speed1", -1.0f), -1.0f);
+    EXPECT_EQ(store->GetInt("Speed1"), 9);
+    EXPECT_EQ(store->List().size(), 2u);
 }
 
 TEST_F(PreferencesStoreTest, KeysAreCaseSensitive) {
-  {
+    {
+        auto store = OpenFile();
+        store->SetInt("Coins", 5);
+        store->SetInt("coins", 7);
+        EXPECT_FALSE(store->HasKey("COINS"));
+    }
     auto store = OpenFile();
-    store->SetInt("Coins", 5);
-    store->SetInt("coins", 7);
+    EXPECT_EQ(store->GetInt("Coins"), 5);
+    EXPECT_EQ(store->GetInt("coins"), 7);
     EXPECT_FALSE(store->HasKey("COINS"));
-  }
-  auto store = OpenFile();
-  EXPECT_EQ(store->GetInt("Coins"), 5);
-  EXPECT_EQ(store->GetInt("coins"), 7);
-  EXPECT_FALSE(store->HasKey("COINS"));
 }
 
 TEST_F(PreferencesStoreTest, DeleteAndDeleteAllReachTheFile) {
-  {
+    {
+        auto store = OpenFile();
+        store->SetInt("Coins", 5);
+        store->SetString("Mode", "one");
+        store->SetFloat("Speed0", 0.5f);
+        store->DeleteKey("Mode");
+        store->DeleteKey("NeverWritten");
+        EXPECT_FALSE(store->HasKey("Mode"));
+    }
+    {
+        auto store = OpenFile();
+        EXPECT_FALSE(store->HasKey("Mode"));
+        EXPECT_EQ(store->GetInt("Coins"), 5);
+        store->DeleteAll();
+        EXPECT_TRUE(store->List().empty());
+        // The reset writes its first keys straight after deleting everything.
+        store->SetInt("UnlockedLevel", 0);
+    }
     auto store = OpenFile();
-    store->SetInt("Coins", 5);
-    store->SetString("Mode", "one");
-    store->SetFloat("Speed0", 0.5f);
-    store->DeleteKey("Mode");
-    store->DeleteKey("NeverWritten");
-    EXPECT_FALSE(store->HasKey("Mode"));
-  }
-  {
-    auto store = OpenFile();
-    EXPECT_FALSE(store->HasKey("Mode"));
-    EXPECT_EQ(store->GetInt("Coins"), 5);
-    store->DeleteAll();
-    EXPECT_TRUE(store->List().empty());
-    // The reset writes its first keys straight after deleting everything.
-    store->SetInt("UnlockedLevel", 0);
-  }
-  auto store = OpenFile();
-  ASSERT_EQ(store->List().size(), 1u);
-  EXPECT_EQ(store->List()[0].key, "UnlockedLevel");
-  EXPECT_EQ(store->GetFloat("Speed0", -1.0f), -1.0f);
+    ASSERT_EQ(store->List().size(), 1u);
+    EXPECT_EQ(store->List()[0].key, "UnlockedLevel");
+    EXPECT_EQ(store->GetFloat("Speed0", -1.0f), -1.0f);
 }
 
 TEST_F(PreferencesStoreTest, ListIsSortedByKey) {
-  auto store = OpenFile();
-  for (const char* key : {"Upgrade1", "Coins", "HorseBought10", "HorseBought2", "coins"}) store->SetInt(key, 1);
-  std::vector<std::string> keys;
-  for (const auto& entry : store->List()) keys.push_back(entry.key);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Coins", "HorseBought10", "HorseBought2", "Upgrade1", "coins"}));
+    auto store = OpenFile();
+    for (const char* key : {"Upgrade1", "Coins", "HorseBought10", "HorseBought2", "coins"}) store->SetInt(key, 1);
+    std::vector<std::string> keys;
+    for (const auto& entry : store->List()) keys.push_back(entry.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Coins", "HorseBought10", "HorseBought2", "Upgrade1", "coins"}));
 }
 
 struct BrokenFile {
-  const char* name;
-  std::function<void(const fs::path&)> make;
+    const char* name;
+    std::function<void(const fs::path&)> make;
 };
 
 void MakeTruncatedStore(const fs::path& path, double keep) {
-  {
-    auto store = PreferencesStore::Open(path, {});
-    for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(200, 'x'));
-  }
-  const auto size = fs::file_size(path);
-  ASSERT_GT(size, 16384u);
-  fs::resize_file(path, static_cast<std::uintmax_t>(static_cast<double>(size) * keep));
+    {
+        auto store = PreferencesStore::Open(path, {});
+        for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(200, 'x'));
+    }
+    const auto size = fs::file_size(path);
+    ASSERT_GT(size, 16384u);
+    fs::resize_file(path, static_cast<std::uintmax_t>(static_cast<double>(size) * keep));
 }
 
 const std::vector<BrokenFile>& BrokenFiles() {
-  static const std::vector<BrokenFile> files = {
-      {"RandomBytes",
-       [](const fs::path& path) {
-         std::mt19937 random(7);
-         std::string bytes(8192, '\0');
-         for (char& c : bytes) c = static_cast<char>(random());
-         WriteBytes(path, bytes);
-       }},
-      {"TextFile", [](const fs::path& path) { WriteBytes(path, "Coins=100\nMode=one\n"); }},
-      {"TruncatedHeader", [](const fs::path& path) { MakeTruncatedStore(path, 0.001); }},
-      {"TruncatedToHalf", [](const fs::path& path) { MakeTruncatedStore(path, 0.5); }},
-      {"ForeignSchema",
-       [](const fs::path& path) {
-         ExecSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
-       }},
-      {"ForeignTableNamedPrefs",
-       [](const fs::path& path) { ExecSql(path, "CREATE TABLE prefs (key TEXT, value TEXT);"); }},
-      {"OwnIdButNoTable", [](const fs::path& path) { ExecSql(path, "PRAGMA application_id = 1364544588;"); }},
-      {"FutureVersion",
-       [](const fs::path& path) {
-         PreferencesStore::Open(path, {})->SetInt("Coins", 5);
-         ExecSql(path, "PRAGMA user_version = 2;");
-       }},
-      {"RowOfTheWrongKind",
-       [](const fs::path& path) {
-         PreferencesStore::Open(path, {})->SetInt("Coins", 5);
-         ExecSql(path, "PRAGMA ignore_check_constraints = 1; UPDATE prefs SET value = 'five' WHERE key = 'Coins';");
-       }},
-  };
-  return files;
+    static const std::vector<BrokenFile> files = {
+        {"RandomBytes",
+         [](const fs::path& path) {
+             std::mt19937 random(7);
+             std::string bytes(8192, '\0');
+             for (char& c : bytes) c = static_cast<char>(random());
+             WriteBytes(path, bytes);
+         }},
+        {"TextFile", [](const fs::path& path) { WriteBytes(path, "Coins=100\nMode=one\n"); }},
+        {"TruncatedHeader", [](const fs::path& path) { MakeTruncatedStore(path, 0.001); }},
+        {"TruncatedToHalf", [](const fs::path& path) { MakeTruncatedStore(path, 0.5); }},
+        {"ForeignSchema",
+         [](const fs::path& path) {
+             ExecSql(path, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+         }},
+        {"ForeignTableNamedPrefs",
+         [](const fs::path& path) { ExecSql(path, "CREATE TABLE prefs (key TEXT, value TEXT);"); }},
+        {"OwnIdButNoTable", [](const fs::path& path) { ExecSql(path, "PRAGMA application_id = 1364544588;"); }},
+        {"FutureVersion",
+         [](const fs::path& path) {
+             PreferencesStore::Open(path, {})->SetInt("Coins", 5);
+             ExecSql(path, "PRAGMA user_version = 2;");
+         }},
+        {"RowOfTheWrongKind",
+         [](const fs::path& path) {
+             PreferencesStore::Open(path, {})->SetInt("Coins", 5);
+             ExecSql(path, "PRAGMA ignore_check_constraints = 1; UPDATE prefs SET value = 'five' WHERE key = 'Coins';");
+         }},
+    };
+    return files;
 }
 
-class PreferencesStoreBrokenFileTest : public PreferencesStoreTest,
-                                       public ::testing::WithParamInterface<BrokenFile> {};
+class PreferencesStoreBrokenFileTest : public PreferencesStoreTest, public ::testing::WithParamInterface<BrokenFile> {};
 
 TEST_P(PreferencesStoreBrokenFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
-  GetParam().make(file);
-  const std::string original = ReadBytes(file);
-  {
+    GetParam().make(file);
+    const std::string original = ReadBytes(file);
+    {
+        auto store = OpenFile();
+        ASSERT_EQ(log.size(), 1u);
+        const auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(log[0].find(file.string() + "'"), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find(aside[0].string()), std::string::npos) << log[0];
+        EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the broken file is kept as it was for inspection";
+        EXPECT_TRUE(store->List().empty());
+        EXPECT_TRUE(store->IsPersistent());
+        store->SetInt("Coins", 42);
+    }
+    log.clear();
     auto store = OpenFile();
-    ASSERT_EQ(log.size(), 1u);
-    const auto aside = AsideFiles();
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_NE(log[0].find(file.string() + "'"), std::string::npos) << log[0];
-    EXPECT_NE(log[0].find(aside[0].string()), std::string::npos) << log[0];
-    EXPECT_TRUE(ReadBytes(aside[0]) == original) << "the broken file is kept as it was for inspection";
-    EXPECT_TRUE(store->List().empty());
-    EXPECT_TRUE(store->IsPersistent());
-    store->SetInt("Coins", 42);
-  }
-  log.clear();
-  auto store = OpenFile();
-  EXPECT_TRUE(log.empty()) << log.front();
-  EXPECT_EQ(store->GetInt("Coins"), 42);
-  EXPECT_EQ(store->List().size(), 1u);
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(store->GetInt("Coins"), 42);
+    EXPECT_EQ(store->List().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PreferencesStoreBrokenFileTest, ::testing::ValuesIn(BrokenFiles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesStoreTest, AnEmptyFileIsAFreshStore) {
-  WriteBytes(file, "");
-  auto store = OpenFile();
-  EXPECT_TRUE(log.empty());
-  EXPECT_TRUE(AsideFiles().empty());
-  store->SetInt("Coins", 1);
-  EXPECT_EQ(OpenFile()->GetInt("Coins"), 1);
+    WriteBytes(file, "");
+    auto store = OpenFile();
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(AsideFiles().empty());
+    store->SetInt("Coins", 1);
+    EXPECT_EQ(OpenFile()->GetInt("Coins"), 1);
 }
 
 TEST_F(PreferencesStoreTest, RepeatedBreakagesNeverOverwriteAnEarlierSetAsideFile) {
-  for (int round = 0; round < 3; ++round) {
-    WriteBytes(file, "not a store, round " + std::to_string(round));
-    WriteBytes(fs::path(file) += "-wal", "stale log " + std::to_string(round));
-    OpenFile();
-  }
-  EXPECT_EQ(log.size(), 3u);
-  const auto aside = AsideFiles();
-  ASSERT_EQ(aside.size(), 3u);
-  std::vector<std::string> contents;
-  for (const auto& path : aside) {
-    contents.push_back(ReadBytes(path));
-    EXPECT_TRUE(fs::exists(fs::path(path) += "-wal")) << "the log travels with its database";
-  }
-  std::sort(contents.begin(), contents.end());
-  EXPECT_EQ(contents, (std::vector<std::string>{"not a store, round 0", "not a store, round 1",
-                                                "not a store, round 2"}));
+    for (int round = 0; round < 3; ++round) {
+        WriteBytes(file, "not a store, round " + std::to_string(round));
+        WriteBytes(fs::path(file) += "-wal", "stale log " + std::to_string(round));
+        OpenFile();
+    }
+    EXPECT_EQ(log.size(), 3u);
+    const auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 3u);
+    std::vector<std::string> contents;
+    for (const auto& path : aside) {
+        contents.push_back(ReadBytes(path));
+        EXPECT_TRUE(fs::exists(fs::path(path) += "-wal")) << "the log travels with its database";
+    }
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents,
+              (std::vector<std::string>{"not a store, round 0", "not a store, round 1", "not a store, round 2"}));
 }
 
 TEST_F(PreferencesStoreTest, AFolderInThePlaceOfTheFileLeavesAStoreForThisRunOnly) {
-  fs::create_directories(file / "child");
-  auto store = OpenFile();
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_NE(log[0].find(file.string()), std::string::npos) << log[0];
-  EXPECT_FALSE(store->IsPersistent());
-  EXPECT_TRUE(fs::is_directory(file / "child")) << "what is there is left alone";
-  store->SetInt("Coins", 3);
-  EXPECT_EQ(store->GetInt("Coins"), 3);
+    fs::create_directories(file / "child");
+    auto store = OpenFile();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(file.string()), std::string::npos) << log[0];
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_TRUE(fs::is_directory(file / "child")) << "what is there is left alone";
+    store->SetInt("Coins", 3);
+    EXPECT_EQ(store->GetInt("Coins"), 3);
 }
 
 // A limit on file size makes every further write fail the way a full disk does, without a full disk.
 class FileSizeLimit {
 public:
-  explicit FileSizeLimit(rlim_t limit) {
-    getrlimit(RLIMIT_FSIZE, &saved);
-    previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = saved;
-    lowered.rlim_cur = limit;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
-  }
+    explicit FileSizeLimit(rlim_t limit) {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
 
 private:
-  rlimit saved{};
-  void (*previousHandler)(int) = nullptr;
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
 };
 
 TEST_F(PreferencesStoreTest, AFailedWriteLogsOnceAndKeepsTheValueForThisRun) {
-  const std::string big(4 << 20, 'b');
-  {
-    auto store = OpenFile();
-    store->SetInt("Coins", 5);
+    const std::string big(4 << 20, 'b');
     {
-      const FileSizeLimit limit(fs::file_size(fs::path(file) += "-wal") + 65536);
-      store->SetString("Big", big);
+        auto store = OpenFile();
+        store->SetInt("Coins", 5);
+        {
+            const FileSizeLimit limit(fs::file_size(fs::path(file) += "-wal") + 65536);
+            store->SetString("Big", big);
+        }
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find("'Big'"), std::string::npos) << log[0];
+        EXPECT_EQ(log[0].find("bbbb"), std::string::npos) << "values stay out of the log";
+        EXPECT_EQ(store->GetString("Big"), big);
+        // The store stays usable once the disk takes writes again.
+        store->SetInt("Coins", 6);
+        EXPECT_EQ(log.size(), 1u);
     }
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("'Big'"), std::string::npos) << log[0];
-    EXPECT_EQ(log[0].find("bbbb"), std::string::npos) << "values stay out of the log";
-    EXPECT_EQ(store->GetString("Big"), big);
-    // The store stays usable once the disk takes writes again.
-    store->SetInt("Coins", 6);
-    EXPECT_EQ(log.size(), 1u);
-  }
-  log.clear();
-  auto store = OpenFile();
-  EXPECT_TRUE(log.empty()) << log.front();
-  EXPECT_FALSE(store->HasKey("Big"));
-  EXPECT_EQ(store->GetInt("Coins"), 6);
+    log.clear();
+    auto store = OpenFile();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_FALSE(store->HasKey("Big"));
+    EXPECT_EQ(store->GetInt("Coins"), 6);
 }
 
 // Runs `body` in a child process that never returns into the test framework.
 template <typename Body>
 pid_t ForkChild(Body body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    body();
-    _exit(0);
-  }
-  return child;
+    const pid_t child = fork();
+    if (child == 0) {
+        body();
+        _exit(0);
+    }
+    return child;
 }
 
 TEST_F(PreferencesStoreTest, AWriteSurvivesTheProcessEndingWithoutClosing) {
-  const pid_t child = ForkChild([&] {
-    auto* leaked = PreferencesStore::Open(file, {}).release();
-    leaked->SetInt("Coins", 300);
-    leaked->SetString("Mode", "three");
-    _exit(0);
-  });
-  ASSERT_GT(child, 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const pid_t child = ForkChild([&] {
+        auto* leaked = PreferencesStore::Open(file, {}).release();
+        leaked->SetInt("Coins", 300);
+        leaked->SetString("Mode", "three");
+        _exit(0);
+    });
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-  auto store = OpenFile();
-  EXPECT_TRUE(log.empty()) << log.front();
-  EXPECT_EQ(store->GetInt("Coins"), 300);
-  EXPECT_EQ(store->GetString("Mode"), "three");
+    auto store = OpenFile();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(store->GetInt("Coins"), 300);
+    EXPECT_EQ(store->GetString("Mode"), "three");
 }
 
 TEST_F(PreferencesStoreTest, EveryCompletedWriteSurvivesAKillInTheMiddleOfWriting) {
-  int acks[2];
-  ASSERT_EQ(pipe(acks), 0);
-  const pid_t child = ForkChild([&] {
+    int acks[2];
+    ASSERT_EQ(pipe(acks), 0);
+    const pid_t child = ForkChild([&] {
+        close(acks[0]);
+        auto store = PreferencesStore::Open(file, {});
+        for (std::int32_t i = 1;; ++i) {
+            store->SetInt("Counter", i);
+            store->SetString("Padding" + std::to_string(i % 50), std::string(static_cast<std::size_t>(i % 3000), 'p'));
+            if (write(acks[1], &i, sizeof i) != sizeof i) _exit(1);
+        }
+    });
+    ASSERT_GT(child, 0);
+    close(acks[1]);
+
+    std::int32_t last = 0;
+    std::int32_t value = 0;
+    while (last < 3000 && read(acks[0], &value, sizeof value) == sizeof value) last = value;
+    kill(child, SIGKILL);
+    while (read(acks[0], &value, sizeof value) == sizeof value) last = value;
     close(acks[0]);
-    auto store = PreferencesStore::Open(file, {});
-    for (std::int32_t i = 1;; ++i) {
-      store->SetInt("Counter", i);
-      store->SetString("Padding" + std::to_string(i % 50), std::string(static_cast<std::size_t>(i % 3000), 'p'));
-      if (write(acks[1], &i, sizeof i) != sizeof i) _exit(1);
-    }
-  });
-  ASSERT_GT(child, 0);
-  close(acks[1]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped before it was killed";
+    ASSERT_GE(last, 3000);
 
-  std::int32_t last = 0;
-  std::int32_t value = 0;
-  while (last < 3000 && read(acks[0], &value, sizeof value) == sizeof value) last = value;
-  kill(child, SIGKILL);
-  while (read(acks[0], &value, sizeof value) == sizeof value) last = value;
-  close(acks[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped before it was killed";
-  ASSERT_GE(last, 3000);
-
-  auto store = OpenFile();
-  EXPECT_TRUE(log.empty()) << log.front();
-  // The write after the last acknowledged one may have committed before the kill landed.
-  const std::int32_t counter = store->GetInt("Counter");
-  EXPECT_TRUE(counter == last || counter == last + 1) << counter << " after acknowledging " << last;
-  EXPECT_EQ(store->GetString("Padding" + std::to_string(last % 50)).size(), static_cast<std::size_t>(last % 3000));
+    auto store = OpenFile();
+    EXPECT_TRUE(log.empty()) << log.front();
+    // The write after the last acknowledged one may have committed before the kill landed.
+    const std::int32_t counter = store->GetInt("Counter");
+    EXPECT_TRUE(counter == last || counter == last + 1) << counter << " after acknowledging " << last;
+    EXPECT_EQ(store->GetString("Padding" + std::to_string(last % 50)).size(), static_cast<std::size_t>(last % 3000));
 }
 
 }  // namespace

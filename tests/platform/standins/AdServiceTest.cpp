@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/standins/AdService.h"
 #include "platform/EngineFixture.h"
+#include "platform/standins/AdService.h"
 
 namespace quill::test {
 namespace {
@@ -24,8 +24,11 @@ protected:
         platform.ads = std::make_shared<AdService>();
         ads().Attach(engine);
         Initialise(ads());
-        auto note = [this](std::string what) { events.push_back(what + "@" + std::to_string(engine.unscaledTime() - start)); };
-        for (auto f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::Mrec, AdFormat::AppOpen}) {
+        auto note = [this](std::string what) {
+            events.push_back(what + "@" + std::to_string(engine.unscaledTime() - start));
+        };
+        for (auto f :
+             {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::Mrec, AdFormat::AppOpen}) {
             const std::string name(FormatName(f));
             AdEvents& e = ads().Events(f);
             e.OnAdLoadedEvent += [=](const std::string&, const AdInfo&) { note(name + ":loaded"); };
@@ -37,7 +40,8 @@ protected:
                 note(name + ":display-failed:" + std::string(ErrorCodeName(error.code)));
             };
             e.OnAdHiddenEvent += [=](const std::string&, const AdInfo&) { note(name + ":hidden"); };
-            e.OnAdReceivedRewardEvent += [=](const std::string&, const AdReward&, const AdInfo&) { note(name + ":reward"); };
+            e.OnAdReceivedRewardEvent +=
+                [=](const std::string&, const AdReward&, const AdInfo&) { note(name + ":reward"); };
             e.OnAdRevenuePaidEvent += [=](const std::string& unit, const AdInfo* info) {
                 note(name + ":revenue:" + unit + ":" + (info ? std::to_string(info->revenue) : "none"));
             };
@@ -58,7 +62,8 @@ TEST_F(AdServiceTest, LoadCompletesOneSecondOfUnscaledTimeLaterAsTheFillSays) {
         bool fill;
         std::string expected;
     };
-    for (const Case& c : {Case{true, "interstitial:loaded@1.500000"}, Case{false, "interstitial:failed:NoFill@1.500000"}}) {
+    for (const Case& c :
+         {Case{true, "interstitial:loaded@1.500000"}, Case{false, "interstitial:failed:NoFill@1.500000"}}) {
         SCOPED_TRACE(c.fill);
         Platform local;
         local.prefs = store.get();
@@ -66,10 +71,10 @@ TEST_F(AdServiceTest, LoadCompletesOneSecondOfUnscaledTimeLaterAsTheFillSays) {
         local.ads = std::make_shared<AdService>();
         local.ads->Attach(e);
         std::vector<std::string> seen;
-        local.ads->Events(AdFormat::Interstitial).OnAdLoadedEvent += [&](const std::string&, const AdInfo&) {
-            seen.push_back("loaded@" + std::to_string(e.unscaledTime()));
-        };
-        local.ads->Events(AdFormat::Interstitial).OnAdLoadFailedEvent += [&](const std::string&, const AdErrorInfo& err) {
+        local.ads->Events(AdFormat::Interstitial).OnAdLoadedEvent +=
+            [&](const std::string&, const AdInfo&) { seen.push_back("loaded@" + std::to_string(e.unscaledTime())); };
+        local.ads->Events(AdFormat::Interstitial).OnAdLoadFailedEvent += [&](const std::string&,
+                                                                             const AdErrorInfo& err) {
             seen.push_back("failed:" + std::string(ErrorCodeName(err.code)) + "@" + std::to_string(e.unscaledTime()));
         };
         local.ads->SetFill("interstitial", c.fill);
@@ -144,7 +149,8 @@ TEST_F(AdServiceTest, RevenueComesWithOrWithoutAnAdRecordForTheFormatsUnit) {
     ads().PayRevenue("banner", 0.25);
     ads().PayRevenue("banner", std::nullopt);
     Frames(1);
-    EXPECT_EQ(Events(), (std::vector<std::string>{"banner:revenue:b:0.250000@0.250000", "banner:revenue:b:none@0.250000"}));
+    EXPECT_EQ(Events(),
+              (std::vector<std::string>{"banner:revenue:b:0.250000@0.250000", "banner:revenue:b:none@0.250000"}));
 }
 
 TEST(AdServiceInitTest, InitialisationReportsOnALaterFrameAndTheKeyIsNeverTraced) {

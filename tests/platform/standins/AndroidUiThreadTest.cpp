@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/standins/AndroidUiThread.h"
 #include "platform/EngineFixture.h"
+#include "platform/standins/AndroidUiThread.h"
 
 namespace quill::test {
 namespace {
@@ -34,7 +34,8 @@ TEST_F(AndroidUiThreadTest, ToastAndLogLinesReachTheNextFrameInTheOrderWritten) 
     auto activity = AndroidUiThread::currentActivity();
     activity->runOnUiThread([activity, this] {
         platform.Log("Running on UI thread");
-        AndroidUiThread::Toast::makeText(activity->getApplicationContext(), "Hello", AndroidUiThread::LENGTH_SHORT).show();
+        AndroidUiThread::Toast::makeText(activity->getApplicationContext(), "Hello", AndroidUiThread::LENGTH_SHORT)
+            .show();
     });
     Frames(1);
     std::vector<std::string> kinds;

@@ -9,12 +9,12 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "platform/EngineFixture.h"
+#include "platform/core/ComponentType.h"
 #include "platform/media/Camera.h"
 #include "platform/physics/Collider.h"
-#include "platform/core/ComponentType.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/EngineFixture.h"
 
 namespace quill::test {
 
@@ -31,7 +31,9 @@ QUILL_COMPONENT(ClickProbe)
 // Notes the UI pointer events it handles, with their position and movement.
 class PointerProbe : public Component {
 public:
-    void OnPointerDown(const PointerEvent& e) override { Note(fmt::format("{}:Down({},{})", name(), e.position.x, e.position.y)); }
+    void OnPointerDown(const PointerEvent& e) override {
+        Note(fmt::format("{}:Down({},{})", name(), e.position.x, e.position.y));
+    }
     void OnDrag(const PointerEvent& e) override { Note(fmt::format("{}:Drag({},{})", name(), e.delta.x, e.delta.y)); }
     void OnPointerUp(const PointerEvent&) override { Note(name() + ":Up"); }
 };
