@@ -12,14 +12,7 @@ namespace quill {
 
 AnalyticsService::AnalyticsService(Platform& platform) : platform_(platform) {}
 
-AnalyticsService::~AnalyticsService() {
-    {
-        std::lock_guard lock(mutex_);
-        go_ = true;
-    }
-    released_.notify_all();
-    if (worker_.joinable()) worker_.join();
-}
+AnalyticsService::~AnalyticsService() { Finish(); }
 
 std::string AnalyticsService::StatusName(int status) {
     switch (status) {
@@ -37,16 +30,17 @@ std::string AnalyticsService::StatusName(int status) {
 void AnalyticsService::SetHold(bool hold) { hold_ = hold; }
 
 void AnalyticsService::CheckAndFixDependencies(std::function<void(int status)> done) {
-    if (worker_.joinable()) worker_.join();
+    // Never wait here for an earlier check: it is released only at a frame boundary, which
+    // this frame cannot reach while it waits.
+    unsigned long number = 0;
     {
         std::lock_guard lock(mutex_);
-        go_ = false;
+        number = ++issued_;
     }
-    pending_ = true;
     const int status = nextStatus_;
-    worker_ = std::thread([this, status, done = std::move(done)] {
+    workers_.emplace_back([this, number, status, done = std::move(done)] {
         std::unique_lock lock(mutex_);
-        released_.wait(lock, [this] { return go_; });
+        released_.wait(lock, [this, number] { return releasedUpTo_ >= number; });
         lock.unlock();
         done(status);
     });
@@ -57,20 +51,23 @@ void AnalyticsService::Attach(Engine& engine) {
 }
 
 void AnalyticsService::PumpFrame() {
-    if (!pending_ || hold_) return;
+    if (workers_.empty() || hold_) return;
     Finish();
     // The completion may have logged from the worker; bring its lines into this frame.
     platform_.DrainLog();
 }
 
 void AnalyticsService::Finish() {
-    {
-        std::lock_guard lock(mutex_);
-        go_ = true;
+    // Released one at a time, oldest first, so their completions keep the order of the checks.
+    for (auto& worker : workers_) {
+        {
+            std::lock_guard lock(mutex_);
+            ++releasedUpTo_;
+        }
+        released_.notify_all();
+        worker.join();
     }
-    released_.notify_all();
-    if (worker_.joinable()) worker_.join();
-    pending_ = false;
+    workers_.clear();
 }
 
 void AnalyticsService::LogEvent(const std::string& name, const Params& params) {

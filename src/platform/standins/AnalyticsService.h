@@ -2,6 +2,8 @@
 // Stand-in for the analytics SDK. The dependency check completes on a worker thread with
 // the status the runner set (0, available, by default); to keep play deterministic the worker
 // is released at a frame boundary and the frame waits for it, unless the check is held.
+// A check started while earlier ones still wait (the menu entered again, two bootstraps in a
+// scene) gets a worker of its own; the next released frame boundary completes them all in order.
 // Logged events are appended as JSON lines to analytics.jsonl in the data folder (what would
 // be sent) and go to the trace.
 #include <condition_variable>
@@ -46,9 +48,10 @@ private:
     bool hold_ = false;
     std::mutex mutex_;
     std::condition_variable released_;
-    bool go_ = false;
-    std::thread worker_;
-    bool pending_ = false;
+    // Checks are numbered; a worker runs once `released_` reaches its number.
+    unsigned long issued_ = 0;
+    unsigned long releasedUpTo_ = 0;
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace quill
