@@ -26,21 +26,35 @@ std::shared_ptr<AndroidUiThread> AndroidUiThread::currentActivity() {
 AndroidUiThread::AndroidUiThread(Platform& platform) : platform_(platform), thread_([queue = queue_] { Run(queue); }) {}
 
 AndroidUiThread::~AndroidUiThread() {
+    // The last reference may go with a task on the UI thread itself, which cannot join itself.
+    if (OnUiThread()) {
+        {
+            std::lock_guard lock(queue_->mutex);
+            queue_->stopping = true;
+        }
+        queue_->wake.notify_all();
+        thread_.detach();
+    } else {
+        Shutdown();
+    }
+}
+
+void AndroidUiThread::Shutdown() {
+    if (OnUiThread() || !thread_.joinable()) return;
     {
         std::lock_guard lock(queue_->mutex);
         queue_->stopping = true;
     }
     queue_->wake.notify_all();
-    // The last reference may go with a task on the UI thread itself, which cannot join itself.
-    if (OnUiThread())
-        thread_.detach();
-    else if (thread_.joinable())
-        thread_.join();
+    thread_.join();
+    std::lock_guard lock(queue_->mutex);
+    queue_->tasks.clear();
 }
 
 void AndroidUiThread::runOnUiThread(std::function<void()> task) {
     {
         std::lock_guard lock(queue_->mutex);
+        if (queue_->stopping) return;
         queue_->tasks.push_back(std::move(task));
     }
     queue_->wake.notify_all();
@@ -75,9 +89,24 @@ void AndroidUiThread::PushToast(std::string text) {
     queue_->toasts.push_back(std::move(text));
 }
 
+namespace {
+// Held by the engine's frame hook: keeps the activity alive while the engine runs frames, and
+// when the engine drops its hooks (on the main thread) ends the UI thread before letting go, so
+// that no task outlives the engine and the last reference never goes on the UI thread.
+struct EngineHold {
+    std::shared_ptr<AndroidUiThread> activity;
+    explicit EngineHold(std::shared_ptr<AndroidUiThread> a) : activity(std::move(a)) {}
+    EngineHold(const EngineHold&) = delete;
+    EngineHold& operator=(const EngineHold&) = delete;
+    ~EngineHold() {
+        if (activity) activity->Shutdown();
+    }
+};
+}  // namespace
+
 void AndroidUiThread::Attach(Engine& engine) {
-    // The hook keeps the activity alive for as long as the engine runs frames.
-    engine.frameStartHooks.push_back([self = shared_from_this()] { self->PumpFrame(); });
+    auto hold = std::make_shared<EngineHold>(shared_from_this());
+    engine.frameStartHooks.push_back([hold] { hold->activity->PumpFrame(); });
 }
 
 void AndroidUiThread::PumpFrame() {

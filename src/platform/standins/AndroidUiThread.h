@@ -3,7 +3,9 @@
 // player class: its UI thread, which really is another thread running posted tasks in order,
 // its application context and the platform toast. Toasts shown on the UI thread reach the main
 // loop at the next frame (a `toast` trace entry); to keep play deterministic that frame first
-// waits until every task posted before it has run.
+// waits until every task posted before it has run. When the engine ends, so does the UI
+// thread: the tasks posted before then run to the end on it first, while the platform they
+// log into is still there.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -59,6 +61,9 @@ public:
     void Attach(Engine& engine);
     void PumpFrame();
     void WaitIdle();
+    // Runs what is posted and ends the thread; called on the main thread when the engine ends.
+    // Tasks posted later are dropped.
+    void Shutdown();
 
 private:
     // Shared with the thread, so that a task that drops the last reference to the activity

@@ -1,5 +1,7 @@
 // The Android UI-thread stand-in: tasks run in order on a thread of their own, and what they
 // log and toast reaches the main loop at the next frame.
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
+#include "platform/services/Debug.h"
 #include "platform/standins/AndroidUiThread.h"
 
 namespace quill::test {
@@ -49,6 +52,35 @@ TEST_F(AndroidUiThreadTest, ToastOffTheUiThreadIsRefused) {
     Frames(1);
     EXPECT_TRUE(TraceOf("toast").empty());
     EXPECT_TRUE(Logged("off the UI thread"));
+}
+
+// A toast task posted just before the app ends, holding the last reference to the activity:
+// it runs before the engine's end returns, while the platform it logs into is still there,
+// and tasks posted after the end never run.
+TEST(AndroidUiThreadLifetime, TasksPostedBeforeTheEngineEndsRunBeforeTheEndReturns) {
+    std::atomic<int> ran{0};
+    std::atomic<bool> platformThere{false};
+    std::shared_ptr<AndroidUiThread> kept;
+    {
+        Platform platform;
+        Engine engine(platform);
+        auto activity = AndroidUiThread::currentActivity();
+        ASSERT_TRUE(activity);
+        for (int i = 0; i < 3; ++i)
+            activity->runOnUiThread([activity, &ran, &platformThere] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                platformThere = Platform::TryCurrent() != nullptr;
+                if (platformThere) Debug::Log("Running on UI thread");
+                ++ran;
+            });
+        kept = activity;
+        activity.reset();
+    }
+    EXPECT_EQ(ran.load(), 3);
+    EXPECT_TRUE(platformThere.load());
+    kept->runOnUiThread([&ran] { ++ran; });
+    kept.reset();
+    EXPECT_EQ(ran.load(), 3);
 }
 
 }  // namespace
