@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <unordered_map>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -357,13 +358,22 @@ void Engine::RunStarts() {
     pendingStarts_.clear();
 }
 
+namespace {
+void AddCompensated(double& sum, double& carry, double value) {
+    const double y = value - carry;
+    const double t = sum + y;
+    carry = (t - sum) - y;
+    sum = t;
+}
+}  // namespace
+
 void Engine::Step(double dt) {
     inFrame_ = true;
     ++frameCount_;
     unscaledDeltaTime_ = dt;
     deltaTime_ = dt * timeScale_;
-    unscaledTime_ += dt;
-    time_ += deltaTime_;
+    AddCompensated(unscaledTime_, unscaledTimeCarry_, dt);
+    AddCompensated(time_, timeCarry_, deltaTime_);
     platform_.clock.Advance(dt);
     platform_.DrainLog();
     for (auto& hook : frameStartHooks) hook();
@@ -465,7 +475,7 @@ void Engine::LoadScene(std::string_view name) {
     pendingScene_ = std::string(name);
     pendingSceneFile_.clear();
     hasPendingScene_ = true;
-    if (!inFrame_) PerformSceneLoad();
+    if (!inFrame_ && !loadingScene_) PerformSceneLoad();
 }
 
 void Engine::LoadScene(int buildIndex) {
@@ -477,7 +487,11 @@ void Engine::LoadScene(int buildIndex) {
     LoadScene(list[std::size_t(buildIndex)]);
 }
 
-bool Engine::LoadSceneFile(const std::filesystem::path& file) { return ReplaceScene(file.stem().string(), file); }
+bool Engine::LoadSceneFile(const std::filesystem::path& file) {
+    const bool loaded = ReplaceScene(file.stem().string(), file);
+    if (hasPendingScene_ && !inFrame_ && !loadingScene_) PerformSceneLoad();
+    return loaded;
+}
 
 int Engine::activeSceneIndex() const {
     const auto& list = scenes_->SceneList();
@@ -486,16 +500,28 @@ int Engine::activeSceneIndex() const {
 }
 
 void Engine::PerformSceneLoad() {
-    hasPendingScene_ = false;
-    const std::string name = pendingScene_;
-    if (!scenes_->HasScene(name)) {
-        platform_.Log(fmt::format("Scene '{}' couldn't be loaded because it is not in the scene folder", name));
-        return;
+    // A scene that asks for another while it wakes chains loads here; a scene that keeps asking
+    // (one that loads itself) goes on loading once at the end of each frame instead of hanging.
+    constexpr int kChainedLoadsAtOnce = 16;
+    for (int chained = 0; hasPendingScene_ && chained < kChainedLoadsAtOnce; ++chained) {
+        hasPendingScene_ = false;
+        const std::string name = pendingScene_;
+        if (!scenes_->HasScene(name)) {
+            platform_.Log(fmt::format("Scene '{}' couldn't be loaded because it is not in the scene folder", name));
+            continue;
+        }
+        ReplaceScene(name, scenes_->SceneFile(name));
     }
-    ReplaceScene(name, scenes_->SceneFile(name));
 }
 
 bool Engine::ReplaceScene(const std::string& name, const std::filesystem::path& file) {
+    // A load asked for while this one builds or wakes its objects is kept pending for the caller.
+    struct LoadingFlag {
+        bool& flag;
+        bool was;
+        explicit LoadingFlag(bool& f) : flag(f), was(std::exchange(f, true)) {}
+        ~LoadingFlag() { flag = was; }
+    } loading(loadingScene_);
     std::vector<GameObject*> old;
     for (auto* root : roots_)
         if (!root->keepAcrossLoads_) old.push_back(root);

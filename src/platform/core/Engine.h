@@ -100,7 +100,8 @@ public:
     // Called at the start of every frame before anything else: services deliver their events.
     std::vector<std::function<void()>> frameStartHooks;
 
-    // Scenes: a load asked for during a frame happens when the frame ends; between frames at once.
+    // Scenes: a load asked for during a frame happens when the frame ends; between frames at once;
+    // while another scene wakes (from Awake or OnEnable), when that load has finished.
     void LoadScene(std::string_view name);
     void LoadScene(int buildIndex);
     const std::string& activeSceneName() const { return activeScene_; }
@@ -150,6 +151,9 @@ private:
     bool listsDirty_ = false;
 
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
+    // What the running sums of frame times lost to rounding, added back each frame (compensated
+    // summation), so that 18 frames of 1/60 s are 0.3 s even an hour into the game.
+    double timeCarry_ = 0, unscaledTimeCarry_ = 0;
     std::uint64_t frameCount_ = 0;
     bool inFrame_ = false;
 
@@ -157,6 +161,8 @@ private:
     std::string pendingScene_;
     std::filesystem::path pendingSceneFile_;
     bool hasPendingScene_ = false;
+    // Set while a scene is built and woken: a load asked for then waits for the end of that load.
+    bool loadingScene_ = false;
 };
 
 }  // namespace quill

@@ -76,6 +76,25 @@ public:
 };
 QUILL_COMPONENT(CopyProbe)
 
+// Asks for a scene load from Awake or from OnEnable, as a loading panel does.
+class LoadsSceneOnWake : public LifeProbe {
+public:
+    std::string scene;
+    bool fromOnEnable = false;
+    void Awake() override {
+        LifeProbe::Awake();
+        if (!fromOnEnable && !scene.empty()) Engine::Get().LoadScene(scene);
+    }
+    void OnEnable() override {
+        LifeProbe::OnEnable();
+        if (fromOnEnable && !scene.empty()) Engine::Get().LoadScene(scene);
+    }
+    static void Declare(TypeBuilder<LoadsSceneOnWake>& d) {
+        d.Field("scene", &LoadsSceneOnWake::scene).Field("fromOnEnable", &LoadsSceneOnWake::fromOnEnable);
+    }
+};
+QUILL_COMPONENT(LoadsSceneOnWake)
+
 namespace {
 
 using Entries = std::vector<std::string>;
@@ -464,6 +483,57 @@ TEST_F(EngineLifecycleTest, SceneLoadKeepsMarkedObjectsTimeScaleAndListenerVolum
     EXPECT_TRUE(Logged("NoSuchScene"));
     EXPECT_TRUE(Logged("build index 9"));
     EXPECT_TRUE(keptRef);
+}
+
+// A scene that asks for another while it wakes: the outer load finishes waking all its objects
+// first, then the asked-for scene replaces it, whether the outer load ran between frames or at
+// the end of a frame. A scene that loads itself keeps loading without hanging the frame loop.
+TEST_F(EngineLifecycleTest, LoadAskedForWhileASceneWakesHappensWhenThatLoadHasFinished) {
+    const auto dir = WriteScene("scenes.json", R"({ "scenes": ["Outer", "Inner", "Again"] })").parent_path();
+    WriteScene("Inner.json",
+               R"({ "objects": [ { "name": "InnerRoot", "components": [ { "type": "LifeProbe" } ] } ] })");
+    WriteScene(
+        "Again.json",
+        R"({ "objects": [ { "name": "Again", "components": [ { "type": "LoadsSceneOnWake", "scene": "Again" } ] } ] })");
+    struct Case {
+        const char* hook;
+        bool fromOnEnable;
+        bool fromFrame;
+    };
+    for (const Case& c : {Case{"Awake", false, false}, Case{"OnEnable", true, false}, Case{"Awake", false, true},
+                          Case{"OnEnable", true, true}}) {
+        SCOPED_TRACE(std::string(c.hook) + (c.fromFrame ? " at a frame's end" : " between frames"));
+        WriteScene("Outer.json", std::string(R"({ "objects": [
+            { "name": "Loader", "components": [ { "type": "LoadsSceneOnWake", "scene": "Inner", "fromOnEnable": )") +
+                                     (c.fromOnEnable ? "true" : "false") + R"( } ] },
+            { "name": "Second", "components": [ { "type": "LifeProbe" } ] } ] })");
+        ASSERT_TRUE(engine.scenes().SetDirectory(dir));
+        Take();
+        if (c.fromFrame) {
+            engine.CreateObject("Asker").AddComponent<FrameAction>().onUpdate = [&](FrameAction&) {
+                engine.LoadScene("Outer");
+            };
+            Frames(1);
+        } else {
+            engine.LoadScene("Outer");
+        }
+        const Entries journal = Take();
+        auto at = [&](const std::string& entry) {
+            return std::find(journal.begin(), journal.end(), entry) - journal.begin();
+        };
+        ASSERT_LT(at("Second:OnEnable"), std::ptrdiff_t(journal.size())) << "the outer scene wakes whole";
+        EXPECT_LT(at("Second:OnEnable"), at("Second:OnDestroy"));
+        EXPECT_LT(at("Second:OnDestroy"), at("InnerRoot:Awake"));
+        EXPECT_EQ(engine.activeSceneName(), "Inner");
+        EXPECT_EQ(engine.FindRoot("Second"), nullptr);
+        EXPECT_NE(engine.FindRoot("InnerRoot"), nullptr);
+    }
+
+    engine.LoadScene("Again");
+    EXPECT_EQ(engine.activeSceneName(), "Again");
+    Frames(2);
+    EXPECT_EQ(engine.activeSceneName(), "Again");
+    EXPECT_NE(engine.FindRoot("Again"), nullptr);
 }
 
 }  // namespace
