@@ -107,6 +107,20 @@ TEST_F(RateUsStarManagerTest, DemonstrationLightsInStepsThenDarkensTheFifthAndHo
     EXPECT_EQ(Alphas(), "**...");
 }
 
+// At 60 frames a second the steps fall on whole frames: a star every 18 frames, the fifth dark
+// on frame 150 (2.5 s), not a frame or more later.
+TEST_F(RateUsStarManagerTest, DemonstrationStepsLandOnTheirFramesAtSixtyFramesASecond) {
+    auto& m = Dialog();
+    m.test();
+    const std::vector<std::pair<int, std::string>> edges{{17, "*...."}, {18, "**..."},  {71, "****."},
+                                                         {72, "*****"}, {149, "*****"}, {150, "****."}};
+    int frame = 0;
+    for (auto& [at, expected] : edges) {
+        while (frame < at) engine.Step(1.0 / 60), ++frame;
+        EXPECT_EQ(Alphas(), expected) << "after frame " << at;
+    }
+}
+
 TEST_F(RateUsStarManagerTest, LinksOpenAsConfigured) {
     auto& m = Dialog();
     m.Rateus();

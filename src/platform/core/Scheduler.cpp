@@ -7,6 +7,11 @@
 #include "platform/core/Engine.h"
 
 namespace quill {
+namespace {
+// Frame times are sums of doubles: a due time within this margin of the frame's time is reached,
+// so that a 0.3 s wait at 60 frames a second takes 18 frames, not 19.
+constexpr double kDueSlack = 1e-6;
+}  // namespace
 
 Scheduler::~Scheduler() { Clear(); }
 
@@ -76,7 +81,7 @@ void Scheduler::Run(double now, std::uint64_t frame) {
     std::vector<Entry> batch;
     std::vector<Entry> keep;
     for (auto& e : entries_) {
-        if (e.due <= now && e.minFrame <= frame)
+        if (e.due <= now + kDueSlack && e.minFrame <= frame)
             batch.push_back(std::move(e));
         else
             keep.push_back(std::move(e));

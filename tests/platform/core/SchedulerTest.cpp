@@ -263,5 +263,46 @@ TEST_F(SchedulerTest, SequenceRunsWhileInactiveAndIsFreedUnresumedWhenItsOwnerIs
     EXPECT_EQ(engine.scheduler().PendingCount(), 0u);
 }
 
+// Due times are reached on the frame whose time they fall on, at common frame rates and after
+// a long run as well as at the start: a wait of D seconds at N frames a second takes D x N frames.
+TEST_F(SchedulerTest, DueTimesLandOnTheirFrameAtCommonFrameRatesEvenLateInTheGame) {
+    struct Case {
+        int fps;
+        double delay;
+        int frames;
+    };
+    const std::vector<Case> cases{{60, 0.3, 18}, {60, 0.7, 42},  {60, 2.5, 150}, {30, 0.1, 3},
+                                  {50, 0.3, 15}, {144, 0.5, 72}, {120, 1.0, 120}};
+    for (bool late : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(fmt::format("{} s at {} fps{}", c.delay, c.fps, late ? " ten minutes in" : ""));
+            const double dt = 1.0 / c.fps;
+            if (late)
+                for (int i = 0; i < 600 * c.fps; ++i) engine.Step(dt);
+            CallProbe& p = Probe("p");
+            p.Invoke("Ping", c.delay);
+            p.StartSequence(p.Steps(c.delay));
+            const auto start = engine.frameCount();
+            Take();
+            for (int i = 0; i < c.frames + 2; ++i) engine.Step(dt);
+            const Entries journal = Take();
+            const auto due = start + std::uint64_t(c.frames);
+            EXPECT_NE(std::find(journal.begin(), journal.end(), fmt::format("p:Ping@{}", due)), journal.end())
+                << ::testing::PrintToString(journal);
+            EXPECT_NE(std::find(journal.begin(), journal.end(), fmt::format("p:waited@{}", due)), journal.end())
+                << ::testing::PrintToString(journal);
+            engine.Destroy(p.gameObject());
+        }
+    }
+}
+
+TEST_F(SchedulerTest, RepeatingCallsKeepTheirPeriodWithoutDrift) {
+    CallProbe& p = Probe("p");
+    p.InvokeRepeating("Ping", 0.3, 0.3);
+    for (int i = 0; i < 18 * 1000; ++i) engine.Step(1.0 / 60);
+    EXPECT_EQ(p.pings, 1000);
+    EXPECT_EQ(Journal().back(), "p:Ping@18000");
+}
+
 }  // namespace
 }  // namespace quill::test
