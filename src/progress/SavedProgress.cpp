@@ -1,5 +1,8 @@
 #include "progress/SavedProgress.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "platform/services/DeviceClock.h"
@@ -10,15 +13,21 @@ namespace quill {
 
 std::string SavedProgress::SlotKey(std::string_view prefix, int slot) { return fmt::format("{}{}", prefix, slot); }
 
+std::int32_t SavedProgress::SaturatingAdd(std::int32_t value, std::int32_t amount) {
+    const std::int64_t sum = std::int64_t(value) + amount;
+    return std::int32_t(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max()));
+}
+
 std::int32_t SavedProgress::AddCoins(std::int32_t amount) {
-    const std::int32_t balance = PlayerPrefs::GetInt(Coins) + amount;
+    const std::int32_t balance = SaturatingAdd(PlayerPrefs::GetInt(Coins), amount);
     PlayerPrefs::SetInt(Coins, balance);
     return balance;
 }
 
 void SavedProgress::UnlockAfter(const char* unlockKey, int completedLevel) {
     const std::int32_t unlocked = PlayerPrefs::GetInt(unlockKey);
-    if (completedLevel >= unlocked) PlayerPrefs::SetInt(unlockKey, unlocked + 1);
+    if (completedLevel >= unlocked) PlayerPrefs::SetInt(unlockKey, SaturatingAdd(unlocked, 1));
 }
 
 bool SavedProgress::FreeCoinsWaitEnded(const std::string& firstdate, const DeviceClock& clock) {

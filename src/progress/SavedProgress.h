@@ -38,7 +38,10 @@ public:
     static std::string SlotKey(std::string_view prefix, int slot);
 
     // The wallet: read, add a signed amount, write the sum back at once; returns the new balance.
+    // The balance stops at the ends of the 32-bit range (2,147,483,647 coins) instead of wrapping.
     static std::int32_t AddCoins(std::int32_t amount);
+    // value + amount, held at the ends of the 32-bit range: for the wallet and saved counters.
+    static std::int32_t SaturatingAdd(std::int32_t value, std::int32_t amount);
     // Completing a level unlocks the next one only when it was the highest unlocked.
     static void UnlockAfter(const char* unlockKey, int completedLevel);
     // Whether the free-coins wait that "Firstdate" holds has ended. Text that cannot be read
