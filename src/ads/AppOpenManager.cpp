@@ -33,6 +33,11 @@ void AppOpenManager::Start() {
     e.OnAdHiddenEvent += [self](const std::string&, const AdInfo&) {
         if (self) self->OnAppOpenDismissedEvent();
     };
+    // The banner was hidden for an ad that never came on screen (another full-screen ad was
+    // already showing, say): it comes back as after a close.
+    e.OnAdDisplayFailedEvent += [self](const std::string&, const AdErrorInfo&, const AdInfo&) {
+        if (self) self->OnAppOpenDismissedEvent();
+    };
     // Asked for at once: neither the connection nor the ad manager's SDK set-up is waited for.
     ads->Load(AdFormat::AppOpen, AppOpenAdUnitId);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include <fmt/format.h>
@@ -27,6 +28,10 @@ bool MaxSDKManager::Online() {
 }
 
 double MaxSDKManager::RetryDelay(int attempt) { return std::pow(2.0, std::min(6, attempt)); }
+
+void MaxSDKManager::CountFailure(int& counter) {
+    if (counter < std::numeric_limits<int>::max()) ++counter;
+}
 
 void MaxSDKManager::Awake() {
     if (instance && instance.get() != this) {
@@ -71,7 +76,7 @@ void MaxSDKManager::InitializeInterstitialAds() {
     };
     e.OnAdLoadFailedEvent += [self](const std::string&, const AdErrorInfo&) {
         if (!self) return;
-        ++self->interstitialRetryAttempt;
+        CountFailure(self->interstitialRetryAttempt);
         self->Invoke("LoadInterstitial", RetryDelay(self->interstitialRetryAttempt));
     };
     // The next ShowInterStial asks for a new load; nothing is done at once.
@@ -83,7 +88,7 @@ void MaxSDKManager::InitializeInterstitialAds() {
     };
     e.OnAdRevenuePaidEvent += [](const std::string&, const AdInfo* info) { ReportImpression(info); };
     e.OnAdDisplayedEvent += [self](const std::string&, const AdInfo&) {
-        if (self) self->isAppState = true;
+        if (self) self->OnFullScreenDisplayed();
     };
     LoadInterstitial();
 }
@@ -98,14 +103,14 @@ void MaxSDKManager::InitializeRewardedAds() {
     };
     e.OnAdLoadFailedEvent += [self](const std::string&, const AdErrorInfo&) {
         if (!self) return;
-        ++self->rewardedRetryAttempt;
+        CountFailure(self->rewardedRetryAttempt);
         self->Invoke("LoadRewardedAd", RetryDelay(self->rewardedRetryAttempt));
     };
     e.OnAdDisplayFailedEvent += [self](const std::string&, const AdErrorInfo&, const AdInfo&) {
         if (self) self->LoadRewardedAd();
     };
     e.OnAdDisplayedEvent += [self](const std::string&, const AdInfo&) {
-        if (self) self->isAppState = true;
+        if (self) self->OnFullScreenDisplayed();
     };
     e.OnAdClickedEvent += [](const std::string&, const AdInfo&) {};
     e.OnAdHiddenEvent += [self](const std::string&, const AdInfo&) {
@@ -120,6 +125,7 @@ void MaxSDKManager::InitializeRewardedAds() {
         if (auto callback = self->CallBack) callback();
     };
     e.OnAdRevenuePaidEvent += [](const std::string&, const AdInfo* info) { ReportImpression(info); };
+    rewardedSetUp_ = true;
     LoadRewardedAd();
 }
 
@@ -170,7 +176,13 @@ void MaxSDKManager::LoadInterstitial() {
 }
 
 void MaxSDKManager::LoadRewardedAd() {
-    if (!Online()) return;
+    if (!Online()) {
+        // Nothing else asks for a rewarded video again (a request while none is ready only waits
+        // for the load cycle), so a load that finds the device offline tries again later.
+        if (rewardedSetUp_ && !IsInvoking("LoadRewardedAd"))
+            Invoke("LoadRewardedAd", RetryDelay(std::max(1, rewardedRetryAttempt)));
+        return;
+    }
     AdService* ads = Service();
     if (!ads || ads->IsReady(AdFormat::Rewarded, RewardedAdUnitId)) return;
     ads->Load(AdFormat::Rewarded, RewardedAdUnitId);
@@ -226,6 +238,13 @@ void MaxSDKManager::HideNative() {
 }
 
 void MaxSDKManager::SetAppState() { isAppState = false; }
+
+void MaxSDKManager::OnFullScreenDisplayed() {
+    // The 4-s grace of an earlier ad's close must not end while this one is on screen; this
+    // ad's own close schedules the next one.
+    CancelInvoke("SetAppState");
+    isAppState = true;
+}
 
 void MaxSDKManager::OnApplicationPause(bool paused) {
     if (standsDown_ || paused || isAppState) return;

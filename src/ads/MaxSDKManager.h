@@ -107,8 +107,14 @@ private:
     // The delay before retry number `attempt`: 2 to the power min(6, attempt) seconds.
     static double RetryDelay(int attempt);
 
+    // One more consecutive failure, held at the top of the counter's range.
+    static void CountFailure(int& counter);
+    void OnFullScreenDisplayed();
+
     // A copy that found another manager in place takes no part in anything.
     bool standsDown_ = false;
+    // The rewarded video's load cycle runs once its handlers are registered.
+    bool rewardedSetUp_ = false;
 };
 
 }  // namespace quill

@@ -52,5 +52,21 @@ TEST_F(AdsTest, NoAppOpenAdWithinFourSecondsOfAFullScreenAdClosing) {
     }
 }
 
+// A resume in the same frame as an interstitial's show, before its displayed event: the app-open
+// ad cannot come on screen over it, and the banner it hid is back, also after the ad closes.
+TEST_F(AdsTest, ResumeInTheFrameOfAnInterstitialShowLeavesTheBannerVisible) {
+    auto& m = ReadyManager();
+    m.ShowInterStial();
+    engine.SendApplicationPause(false);
+    Frames(1);
+    ASSERT_EQ(ads().OnScreen()->format, AdFormat::Interstitial);
+    ads().CloseFullScreen();
+    Frames(1);
+    EXPECT_TRUE(ads().AdView(AdFormat::Banner)->visible);
+    Frames(5 * 4);
+    engine.SendApplicationPause(false);
+    EXPECT_EQ(ads().OnScreen()->format, AdFormat::AppOpen) << "the app-open ad was not used up";
+}
+
 }  // namespace
 }  // namespace quill::test

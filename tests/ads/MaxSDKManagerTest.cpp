@@ -96,6 +96,73 @@ TEST_F(AdsTest, RetriesDoubleFromTwoToSixtyFourSecondsPerFormatAndResetOnSuccess
     EXPECT_EQ(m.interstitialRetryAttempt, 1);
 }
 
+// The failure counters stop at the top of their range; the delay stays 64 s.
+TEST_F(AdsTest, RetryCountersHoldAtTheTopOfTheirRange) {
+    ads().SetFill("interstitial", false);
+    ads().SetFill("rewarded", false);
+    auto& m = Manager();
+    m.interstitialRetryAttempt = 2147483646;
+    m.rewardedRetryAttempt = 2147483647;
+    Frames(2 + 4 + 64 * 4 + 4 + 64 * 4 + 1);  // two failures of each, and the second retry
+    EXPECT_EQ(m.interstitialRetryAttempt, 2147483647);
+    EXPECT_EQ(m.rewardedRetryAttempt, 2147483647);
+    EXPECT_EQ(Calls("load", "interstitial").size(), 3u) << "retried after 64 s each time";
+}
+
+// A retry that fell due while the device was offline tries again later, so the rewarded video
+// is back once the device is online: nothing else would ask for it.
+TEST_F(AdsTest, RewardedVideoComesBackAfterARetryFellDueWhileOffline) {
+    ads().SetFill("rewarded", false);
+    auto& m = Manager();
+    Frames(2 + 4);  // the first load at 0.5 s fails at 1.5 s; the retry is due at 3.5 s
+    platform.reachability = 0;
+    Frames(4 * 4);  // the retry finds the device offline
+    EXPECT_EQ(Calls("load", "rewarded").size(), 1u);
+    ads().SetFill("rewarded", true);
+    platform.reachability = 2;
+    Frames(4 * 4);
+    EXPECT_TRUE(ads().IsReady(AdFormat::Rewarded, "reward"));
+    EXPECT_EQ(m.rewardedRetryAttempt, 0);
+    int rewards = 0;
+    m.ShowRewardedAd([&] { ++rewards; });
+    Frames(1);
+    ads().GrantReward();
+    Frames(1);
+    EXPECT_EQ(rewards, 1);
+
+    // A video closed while offline: its load waits for the connection the same way.
+    platform.reachability = 0;
+    ads().CloseFullScreen();
+    Frames(2);
+    platform.reachability = 2;
+    Frames(4 * 4);
+    EXPECT_TRUE(ads().IsReady(AdFormat::Rewarded, "reward"));
+}
+
+// isAppState covers every full-screen ad on screen: the delayed SetAppState of an earlier ad's
+// close does not end it while a later ad shows, so a resume then brings no app-open ad.
+TEST_F(AdsTest, EarlierCloseDoesNotEndTheGraceOfALaterAdOnScreen) {
+    auto& m = ReadyManager();
+    m.ShowInterStial();
+    Frames(1);
+    ads().CloseFullScreen();
+    Frames(1);  // SetAppState due 4 s after this close
+    Frames(2 * 4);
+    m.ShowRewardedAd([] {});
+    Frames(1);
+    ASSERT_EQ(ads().OnScreen()->format, AdFormat::Rewarded);
+    Frames(3 * 4);  // past the first close's 4 s
+    EXPECT_TRUE(m.isAppState);
+    engine.SendApplicationPause(false);
+    EXPECT_EQ(ads().OnScreen()->format, AdFormat::Rewarded);
+    EXPECT_EQ(Calls("show", "appopen").size(), 0u);
+    ads().CloseFullScreen();
+    Frames(1 + 3 * 4);
+    EXPECT_TRUE(m.isAppState) << "3 s after the video closed";
+    Frames(4 + 1);
+    EXPECT_FALSE(m.isAppState);
+}
+
 TEST_F(AdsTest, RewardCallsTheStoredCallbackAndSetsWatchYes) {
     auto& m = ReadyManager();
     int first = 0, second = 0;
