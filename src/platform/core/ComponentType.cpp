@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/services/Platform.h"
 
 namespace quill {
 namespace {
@@ -119,7 +121,7 @@ std::string LoadComponentRef(ComponentId& id, const ComponentType& type, const J
 
 Value Codec<Binding>::Get(const Binding& b) {
     ValueRecord r;
-    r.emplace_back("target", b.target ? Value(b.target) : Value());
+    r.emplace_back("target", b.object ? Value(b.object) : b.target ? Value(b.target) : Value());
     r.emplace_back("call", b.call);
     if (!b.arg.IsNone()) r.emplace_back("arg", b.arg);
     return r;
@@ -134,6 +136,24 @@ std::string Codec<Binding>::Load(Binding& f, const JsonNode& n, LoadContext& c) 
     for (auto& m : n.members)
         if (m.key != "call" && m.key != "target" && m.key != "arg")
             return fmt::format("unknown binding key '{}' (call, target, arg)", m.key);
+    const JsonNode* target = n.Find("target");
+    if (target && target->kind != JsonNode::Kind::String) return detail::Expected("a target path", target->KindName());
+    if (call->text == Binding::kSetActive) {
+        // Shows or hides the target object (or the holder without a target).
+        const JsonNode* arg = n.Find("arg");
+        if (!arg || arg->kind != JsonNode::Kind::Bool)
+            return fmt::format("{} needs an argument (true or false)", call->text);
+        f = Binding();
+        f.call = call->text;
+        f.arg = arg->boolean;
+        Binding* field = &f;
+        c.Defer(target ? target->line : n.line, target ? target->text : ".", [field](const ResolvedTarget& t) {
+            GameObject* o = t.component ? &t.component->gameObject() : t.object;
+            field->object = o ? o->id() : ObjectId{};
+            return std::string();
+        });
+        return "";
+    }
     const auto dot = call->text.rfind('.');
     if (dot == std::string::npos) return fmt::format("'{}' is not Type.Method", call->text);
     const std::string typeName = call->text.substr(0, dot), methodName = call->text.substr(dot + 1);
@@ -150,8 +170,6 @@ std::string Codec<Binding>::Load(Binding& f, const JsonNode& n, LoadContext& c) 
     } else if (method->arg != ArgKind::None) {
         return fmt::format("{} needs an argument ({})", call->text, method->argTypeName());
     }
-    const JsonNode* target = n.Find("target");
-    if (target && target->kind != JsonNode::Kind::String) return detail::Expected("a target path", target->KindName());
     Binding* field = &f;
     c.Defer(target ? target->line : n.line, target ? target->text : ".", [field](const ResolvedTarget& t) {
         Component* comp = t.component;
@@ -194,10 +212,42 @@ std::string SetRecord(void* self, const RecordTable& table, const Value& v) {
 }
 
 bool Binding::Invoke() const {
+    if (object) {
+        GameObject* o = HandleTable::Resolve(object);
+        auto* active = arg.As<bool>();
+        if (!o || !active) return false;
+        o->SetActive(*active);
+        return true;
+    }
     Component* c = HandleTable::Resolve(target);
     if (!c || !method) return false;
     method->invoke(c->type().self(*c), arg);
     return true;
+}
+
+Binding Binding::To(const Component& target, std::string_view methodName, Value argument) {
+    Binding b;
+    const ComponentType& type = target.type();
+    const MethodInfo* m = type.FindMethod(methodName);
+    std::string err = m ? m->checkArg(argument, b.arg) : fmt::format("{} has no operation '{}'", type.name, methodName);
+    if (!err.empty()) {
+        if (Engine* engine = Engine::TryGet())
+            engine->platform().Log(fmt::format("{}.{}: {}", type.name, methodName, err));
+        return Binding();
+    }
+    b.target = target.id();
+    b.type = &type;
+    b.method = m;
+    b.call = type.name + "." + std::string(methodName);
+    return b;
+}
+
+Binding Binding::SetActive(const GameObject& o, bool active) {
+    Binding b;
+    b.call = std::string(kSetActive);
+    b.arg = active;
+    b.object = o.id();
+    return b;
 }
 
 std::string Binding::ArgText() const { return arg.IsNone() ? std::string() : ToDisplayString(arg); }

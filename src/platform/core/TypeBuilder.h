@@ -292,7 +292,10 @@ template <class T>
 void RemapRefs(Ref<T>& r, const Remapper& m) {
     r = Ref<T>::FromIdUnchecked(m.component(r.id()));
 }
-inline void RemapRefs(Binding& b, const Remapper& m) { b.target = m.component(b.target); }
+inline void RemapRefs(Binding& b, const Remapper& m) {
+    b.target = m.component(b.target);
+    b.object = m.object(b.object);
+}
 template <class E>
 void RemapRefs(std::vector<E>& v, const Remapper& m) {
     for (auto& e : v) RemapRefs(e, m);

@@ -100,6 +100,14 @@ bool Button::Click() {
     return true;
 }
 
+void Button::AddListener(const Component& target, std::string_view method, Value arg) {
+    AddListener(Binding::To(target, method, std::move(arg)));
+}
+
+void Button::AddListener(Binding binding) {
+    if (binding.method || binding.object) onClick.push_back(std::move(binding));
+}
+
 void Slider::Declare(TypeBuilder<Slider>& d) {
     DeclareSelectable(d);
     d.Field("minValue", &Slider::minValue)

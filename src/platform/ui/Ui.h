@@ -89,8 +89,12 @@ public:
 class Button : public Selectable {
 public:
     std::vector<Binding> onClick;
-    // Runs the click bindings when the button is reachable; false when it is not.
+    // Runs the click bindings, in order, when the button is reachable; false when it is not.
     bool Click();
+    // Wiring from code: the binding is kept like one written in the scene file.
+    void AddListener(const Component& target, std::string_view method, Value arg = {});
+    void AddListener(Binding binding);
+    void RemoveAllListeners() { onClick.clear(); }
     static void Declare(TypeBuilder<Button>& d);
 };
 

@@ -12,6 +12,8 @@
 #include "platform/core/ComponentType.h"
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
+#include "platform/media/Camera.h"
+#include "platform/ui/Ui.h"
 
 namespace quill::test {
 
@@ -96,6 +98,69 @@ TEST_F(AnimatorTest, BoolParametersReadBackAndAbsentOnesAreFalse) {
     EXPECT_FALSE(animator->GetBool("Run"));
 }
 
+TEST_F(AnimatorTest, ShowingTheObjectAgainReplaysTheDefaultStateAndItsEvents) {
+    // A fade panel used at every checkpoint: its end event must come at every use.
+    GameObject& panel = engine.CreateObject("Fade");
+    auto& probe = panel.AddComponent<AnimProbe>();
+    auto& fade = panel.AddComponent<Animator>();
+    fade.states.push_back({"FadeIn", 0.5f, false, {At(0, probe, "Takeoff"), At(0.5f, probe, "Land")}});
+    fade.defaultState = "FadeIn";
+    auto uses = [&] {
+        std::vector<std::string> mine;
+        for (auto& e : Take())
+            if (e.rfind("Step", 0) != 0) mine.push_back(e);
+        return mine;
+    };
+    Frames(4);
+    EXPECT_EQ(uses(), (Entries{"Takeoff@1", "Land@2"}));
+    panel.SetActive(false);
+    Frames(2);
+    panel.SetActive(true);
+    EXPECT_EQ(fade.state(), "FadeIn");
+    EXPECT_FLOAT_EQ(fade.stateTime(), 0);
+    Frames(3);
+    EXPECT_EQ(uses(), (Entries{"Takeoff@7", "Land@8"}));
+
+    // Hidden while another state played: shown again, the default state plays.
+    fade.Play("Walk");
+    panel.SetActive(false);
+    panel.SetActive(true);
+    Frames(2);
+    EXPECT_EQ(uses(), (Entries{"Takeoff@10", "Land@11"}));
+
+    // A state asked for right after showing wins over the replay.
+    animator->gameObject().SetActive(false);
+    animator->gameObject().SetActive(true);
+    animator->Play("Jump");
+    Frames(1);
+    EXPECT_EQ(animator->state(), "Jump");
+    EXPECT_EQ(uses(), (Entries{"Takeoff@11", "Land@12"}));
+}
+
+TEST_F(AnimatorTest, AStateThatEndsPlaysItsNextStateWithTheTimeLeftOver) {
+    auto& probe = *animator->gameObject().GetComponent<AnimProbe>();
+    animator->states[1].next = "Walk";  // Jump (0.5 s) then Walk
+    animator->states.push_back({"Blink", 0, false, {At(0, probe, "Takeoff")}});
+    animator->states.back().next = "Jump";
+    Frames(1);
+    Take();
+    animator->Play("Blink");
+    EXPECT_EQ(Take(), (Entries{"Takeoff@1"}));
+    engine.Step(1.0);  // Blink ends at once, Jump takes 0.5 s, and Walk gets the 0.5 s left
+    EXPECT_EQ(animator->state(), "Walk");
+    EXPECT_FLOAT_EQ(animator->stateTime(), 0.5f);
+    EXPECT_EQ(Take(), (Entries{"Takeoff@2", "Land@2", "Step@2"}));
+    Frames(4, 0.25);
+    EXPECT_EQ(Take(), (Entries{"Step@6"}));
+
+    // Two states that lead to each other and take no time do not spin for ever.
+    animator->states[1].length = 0;
+    animator->states[1].next = "Blink";
+    animator->Play("Blink");
+    Frames(1);
+    EXPECT_FALSE(Take().empty());
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorStandsStill) {
     Frames(1);
     animator->SetEnabled(false);
@@ -120,6 +185,89 @@ TEST_F(AnimatorTest, StatesAndEventBindingsLoadFromASceneFile) {
     Take();
     Frames(4);
     EXPECT_EQ(Take(), (Entries{"Step@1", "Step@3"}));
+}
+
+// Tracks, loaded from a scene file as a fade, a soap bar and a falling umbrella would write them.
+TEST_F(AnimatorTest, TracksMoveTransformsUiElementsAndImagesInTime) {
+    const auto file = WriteScene("Tracks.json", R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Bar", "components": [{"type": "RectTransform"}, {"type": "Image", "color": [1, 0, 0, 0.5]},
+          {"type": "Animator", "defaultState": "barlow", "states": [
+            {"name": "barlow", "length": 1, "next": "barup", "tracks": [
+              {"property": "fillAmount", "keys": [[0, 1], [1, -0.5]]},
+              {"property": "anchoredPosition", "keys": [[0, [0, 0]], [1, [100, 50]]]},
+              {"property": "color", "keys": [[0, [1, 1, 1]], [1, [0, 0, 1]]]},
+              {"property": "localScale", "keys": [[0, 0], [0.5, 2]]},
+              {"target": "Label", "property": "alpha", "keys": [[0.5, 0], [1, 1]]}]},
+            {"name": "barup", "length": 1, "tracks": [
+              {"property": "Image.fillAmount", "keys": [[0, 1]]}]}]}],
+         "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]}]},
+      {"name": "Umbrella", "components": [{"type": "Camera"},
+        {"type": "Animator", "defaultState": "fall", "states": [
+          {"name": "fall", "length": 2, "loop": true, "tracks": [
+            {"property": "localPosition", "keys": [[0, [0, 10, 0]], [2, [0, 0, 0]]]},
+            {"property": "localEulerAngles", "keys": [[0, [0, 0, 0]], [2, [0, 90, 0]]]},
+            {"property": "Camera.fieldOfView", "keys": [[0, 60], [2, 40]]}]}]}]}]})");
+    ASSERT_TRUE(engine.LoadSceneFile(file)) << LogText();
+
+    GameObject* bar = engine.FindRoot("Canvas")->FindChild("Bar");
+    auto* image = bar->GetComponent<Image>();
+    auto* label = bar->FindChild("Label")->GetComponent<Text>();
+    GameObject& umbrella = *engine.FindRoot("Umbrella");
+    Frames(1);  // the first frame starts the states and moves them 0.25 s on
+    struct Case {
+        double at;
+        float fill, x, red, scale, labelAlpha, height, fov;
+    };
+    const Case cases[] = {
+        {0.25, 0.625f, 25, 0.75f, 1.0f, 0, 8.75f, 57.5f},
+        {0.75, 0, 75, 0.25f, 2.0f, 0.5f, 6.25f, 52.5f},  // the fill stops at 0
+        {1.5, 1, 100, 0, 2.0f, 1, 2.5f, 45},             // barup: its own track, the rest held
+        {2.25, 1, 100, 0, 2.0f, 1, 8.75f, 57.5f},        // the umbrella's loop starts over
+    };
+    double now = 0.25;
+    for (const Case& c : cases) {
+        Frames(int((c.at - now) / 0.25 + 0.5));
+        now = c.at;
+        SCOPED_TRACE(testing::Message() << "at " << c.at << " s");
+        EXPECT_NEAR(image->fillAmount(), c.fill, 1e-5);
+        EXPECT_NEAR(bar->GetComponent<RectTransform>()->anchoredPosition.x, c.x, 1e-4);
+        EXPECT_NEAR(image->color.r, c.red, 1e-5);
+        EXPECT_FLOAT_EQ(image->color.a, 0.5f) << "rgb keys keep the alpha";
+        EXPECT_TRUE(Near(bar->transform().localScale(), glm::vec3(c.scale)));
+        EXPECT_NEAR(label->color.a, c.labelAlpha, 1e-5);
+        EXPECT_NEAR(umbrella.transform().localPosition().y, c.height, 1e-4);
+        EXPECT_NEAR(umbrella.GetComponent<Camera>()->fieldOfView, c.fov, 1e-4);
+    }
+    EXPECT_EQ(bar->GetComponent<Animator>()->state(), "barup");
+    EXPECT_NEAR(umbrella.transform().localEulerAngles().y, 11.25f, 1e-3);
+}
+
+TEST_F(AnimatorTest, TrackMistakesAreReportedAtTheirLine) {
+    struct Case {
+        const char* track;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"({"property": "height", "keys": []})", "'height' cannot be animated"},
+        {R"({"property": "Lamp.glow", "keys": []})", "unknown component type 'Lamp'"},
+        {R"({"property": "Image.glow", "keys": []})", "Image has no field 'glow'"},
+        {R"({"property": "Image.raycastTarget", "keys": []})", "Image.raycastTarget is a bool field"},
+        {R"({"property": "alpha", "keys": [[0]]})", "expected a key [time, value]"},
+        {R"({"property": "alpha", "keys": [[0, [1, 2, 3, 4, 5]]]})", "an array of 2 to 4 numbers"},
+        {R"({"target": "Nowhere", "property": "alpha", "keys": []})", "no object at 'Nowhere'"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        log.clear();
+        const auto file =
+            WriteScene(fmt::format("Bad{}.json", ++n), fmt::format(R"({{"objects": [{{"name": "A", "components": [
+            {{"type": "Animator", "states": [{{"name": "S", "tracks": [
+                {}]}}]}}]}}]}})",
+                                                                   c.track));
+        EXPECT_FALSE(engine.LoadSceneFile(file)) << c.track;
+        EXPECT_TRUE(Logged(fmt::format("Bad{}.json:", n)) && Logged(c.message)) << c.track << "\n" << LogText();
+    }
 }
 
 class AudioTest : public EngineTest {
