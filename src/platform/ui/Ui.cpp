@@ -40,23 +40,41 @@ void RectTransform::Declare(TypeBuilder<RectTransform>& d) {
 
 Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(); }
 
-Rect RectTransform::CanvasRect() const {
-    Rect parentRect;
+RectTransform::Frame RectTransform::CanvasFrame() const {
+    Frame parent;
     GameObject* p = gameObject().parent();
     RectTransform* parentRt = p ? p->GetComponent<RectTransform>() : nullptr;
     if (parentRt && !gameObject().GetComponent<Canvas>()) {
-        parentRect = parentRt->CanvasRect();
+        parent = parentRt->CanvasFrame();
     } else {
         Canvas* c = canvas();
         const glm::vec2 screen = Engine::Get().ui().screenSize;
-        parentRect.size = c ? screen / c->ScaleFor(screen) : screen;
-        if (gameObject().GetComponent<Canvas>()) return parentRect;  // a canvas covers the screen
+        parent.local.size = c ? screen / c->ScaleFor(screen) : screen;
+        if (gameObject().GetComponent<Canvas>()) return parent;  // a canvas covers the screen
     }
-    const glm::vec2 aMin = parentRect.min + anchorMin * parentRect.size;
-    const glm::vec2 aMax = parentRect.min + anchorMax * parentRect.size;
+    const Rect& in = parent.local;
+    const glm::vec2 aMin = in.min + anchorMin * in.size;
+    const glm::vec2 aMax = in.min + anchorMax * in.size;
     const glm::vec2 size = (aMax - aMin) + sizeDelta;
     const glm::vec2 pivotAt = aMin + (aMax - aMin) * pivot + anchoredPosition;
-    return {pivotAt - size * pivot, size};
+    // The object's scale shrinks or grows the element, and everything in it, about its pivot.
+    const glm::vec2 s = glm::vec2(transform().localScale());
+    Frame f;
+    f.local = {pivotAt - size * pivot, size};
+    f.scale = parent.scale * s;
+    f.offset = parent.offset + parent.scale * (pivotAt - s * pivotAt);
+    return f;
+}
+
+Rect RectTransform::CanvasRect() const {
+    const Frame f = CanvasFrame();
+    Rect r{f.offset + f.scale * f.local.min, f.scale * f.local.size};
+    for (int i = 0; i < 2; ++i)
+        if (r.size[i] < 0) {  // a mirrored element
+            r.min[i] += r.size[i];
+            r.size[i] = -r.size[i];
+        }
+    return r;
 }
 
 Rect RectTransform::ScreenRect(glm::vec2 screen) const {

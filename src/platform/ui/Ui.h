@@ -34,12 +34,22 @@ class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f}, anchorMax{0.5f}, pivot{0.5f};
     glm::vec2 anchoredPosition{0}, sizeDelta{100};
-    // The rect in its canvas's reference units, origin bottom-left.
+    // The rect in its canvas's reference units, origin bottom-left; the object's scale (and its
+    // parents') scales it about its pivot.
     Rect CanvasRect() const;
     // The rect in screen pixels.
     Rect ScreenRect(glm::vec2 screen) const;
     Canvas* canvas() const;
     static void Declare(TypeBuilder<RectTransform>& d);
+
+private:
+    // The element's unscaled rect in its own local units, and how local units map onto the
+    // canvas: canvas point = offset + scale * local point.
+    struct Frame {
+        Rect local;
+        glm::vec2 offset{0}, scale{1};
+    };
+    Frame CanvasFrame() const;
 };
 
 class Graphic : public Component {

@@ -154,6 +154,41 @@ TEST_F(UiTest, RectsFollowAnchorsPivotAndCanvasScaling) {
     EXPECT_TRUE(Near({r.size, 0}, {100, 100, 0}, 1e-3f));
 }
 
+TEST_F(UiTest, AScaledElementShrinksAboutItsPivotWithEverythingInIt) {
+    // A 200 x 100 box 100 right of the centre, at half size; its left half is a child.
+    GameObject& box = Element("Box", *canvasObject, {100, 0}, {200, 100});
+    box.transform().SetLocalScale({0.5f, 0.5f, 1});
+    GameObject& half = Element("Half", box, {0, 0}, {0, 0});
+    auto& halfRect = *half.GetComponent<RectTransform>();
+    halfRect.anchorMin = {0, 0};
+    halfRect.anchorMax = {0.5f, 1};
+    struct Case {
+        const char* what;
+        glm::vec2 halfScale, min, size;
+    };
+    const Case cases[] = {
+        {"scaled with its parent", {1, 1}, {690, 335}, {50, 50}},
+        {"scaled back up about its own pivot", {2, 2}, {665, 310}, {100, 100}},
+        {"mirrored about its pivot", {-1, 1}, {690, 335}, {50, 50}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        half.transform().SetLocalScale({k.halfScale, 1});
+        const Rect r = halfRect.CanvasRect();
+        EXPECT_TRUE(Near({r.min, 0}, {k.min, 0}, 1e-3f));
+        EXPECT_TRUE(Near({r.size, 0}, {k.size, 0}, 1e-3f));
+    }
+    const Rect outer = box.GetComponent<RectTransform>()->CanvasRect();
+    EXPECT_TRUE(Near({outer.min, 0}, {690, 335, 0}, 1e-3f));
+    EXPECT_TRUE(Near({outer.size, 0}, {100, 50, 0}, 1e-3f));
+    // Taps follow what is drawn: the scaled-away edge is no longer the box.
+    half.SetActive(false);
+    box.AddComponent<PointerProbe>();
+    engine.ui().Pointer(PointerPhase::Down, {645, 360});
+    engine.ui().Pointer(PointerPhase::Down, {700, 360});
+    EXPECT_EQ(Take(), (Entries{"Box:Down(700,360)"}));
+}
+
 TEST_F(UiTest, PointerGoesToTheTopmostElementOnly) {
     Button& under = MakeButton("Under", *canvasObject, {0, 0});
     Button& over = MakeButton("Over", *canvasObject, {50, 0});  // later sibling: drawn on top
