@@ -17,7 +17,10 @@ public:
 
     void ShowAdIfReady();
 
-    static void Declare(TypeBuilder<AppOpenManager>& d) { d.Method("ShowAdIfReady", &AppOpenManager::ShowAdIfReady); }
+    static void Declare(TypeBuilder<AppOpenManager>& d) {
+        d.Static("Instance", &AppOpenManager::Instance, StaticAccess::ReadOnly)
+            .Method("ShowAdIfReady", &AppOpenManager::ShowAdIfReady);
+    }
 
 private:
     void OnAppOpenDismissedEvent();

@@ -14,7 +14,9 @@ public:
     static inline std::atomic<bool> IsfirebaseEnaable{false};
 
     void Awake() override;
-    static void Declare(TypeBuilder<InitWithDefault>&) {}
+    static void Declare(TypeBuilder<InitWithDefault>& d) {
+        d.Static("IsfirebaseEnaable", &InitWithDefault::IsfirebaseEnaable);
+    }
 };
 
 // Sends a level event ("Start_Level" and the level index, ...) when analytics is available;

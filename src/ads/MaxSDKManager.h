@@ -70,7 +70,8 @@ public:
     void MyShowToastMethod();
 
     static void Declare(TypeBuilder<MaxSDKManager>& d) {
-        d.Field("CallBack", &MaxSDKManager::CallBack)
+        d.Static("instance", &MaxSDKManager::instance, StaticAccess::ReadOnly)
+            .Field("CallBack", &MaxSDKManager::CallBack)
             .Field("MaxSdkKey", &MaxSDKManager::MaxSdkKey)
             .Field("InterstitialAdUnitId", &MaxSDKManager::InterstitialAdUnitId)
             .Field("RewardedAdUnitId", &MaxSDKManager::RewardedAdUnitId)

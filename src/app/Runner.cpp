@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <regex>
 
 #include <fmt/format.h>
 
+#include "platform/core/Random.h"
 #include "platform/core/SceneLibrary.h"
 #include "platform/media/Animator.h"
 #include "platform/media/Camera.h"
@@ -67,6 +69,9 @@ struct RunnerError {
     std::string message;
 };
 
+// How long a `move` may go without getting closer before it ends.
+constexpr double kMoveStallSeconds = 0.5;
+
 nlohmann::json DumpComponent(Component& c) {
     nlohmann::json j = {{"type", c.type().name}, {"enabled", c.enabled()}};
     void* self = c.type().self(c);
@@ -94,6 +99,24 @@ nlohmann::json DumpObject(GameObject& o) {
 
 bool Near(double a, double b, double tol) { return std::abs(a - b) <= tol; }
 
+bool CompareNumbers(double have, CompareOp op, double want, double tolerance) {
+    switch (op) {
+        case CompareOp::Equal: return have == want;
+        case CompareOp::NotEqual: return have != want;
+        case CompareOp::Less: return have < want;
+        case CompareOp::LessEqual: return have <= want;
+        case CompareOp::Greater: return have > want;
+        case CompareOp::GreaterEqual: return have >= want;
+        case CompareOp::Near: return Near(have, want, tolerance);
+    }
+    return false;
+}
+
+// A stored or shown text in quotes; bytes that are not UTF-8 show as U+FFFD instead of ending the run.
+std::string Quoted(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 Runner::Runner(Session& session, const Script& script) : session_(session), script_(script) {}
@@ -120,7 +143,18 @@ Runner::Target Runner::Member(const Target& on, const std::string& name) {
     if (on.kind == K::Value) {
         if (auto* r = on.value.As<ValueRecord>())
             for (auto& [k, v] : *r)
-                if (k == name) return Target::Val(v);
+                if (k == name) {
+                    // A field of a record in a list is written back through the list's field.
+                    std::function<std::string(const quill::Value&)> write;
+                    if (on.write)
+                        write = [record = *r, name, parent = on.write](const quill::Value& next) {
+                            ValueRecord changed = record;
+                            for (auto& [key, value] : changed)
+                                if (key == name) value = next;
+                            return parent(changed);
+                        };
+                    return Target::Val(v, std::move(write));
+                }
         Error(fmt::format("a {} has no '{}'", on.value.KindName(), name));
     }
     auto builtinOfComponent = [&](Component& c) -> std::optional<Target> {
@@ -195,8 +229,13 @@ Runner::Target Runner::Member(const Target& on, const std::string& name) {
     };
     if (on.kind == K::Component) {
         if (auto t = builtinOfComponent(*on.component)) return *t;
+        // What the component lacks, its object may have, or another component of that object.
         if (auto t = builtinOfObject(*on.object)) return *t;
-        Error(fmt::format("{} has no field or property '{}'", on.component->type().name, name));
+        for (auto& c : on.object->components())
+            if (c.get() != on.component)
+                if (auto t = builtinOfComponent(*c); t && name != "enabled") return *t;
+        Error(fmt::format("{} has no field or property '{}', nor its object or a component beside it",
+                          on.component->type().name, name));
     }
     if (auto t = builtinOfObject(*on.object)) return *t;
     for (auto& c : on.object->components())
@@ -215,6 +254,20 @@ Runner::Target Runner::Resolve(const Address& address, std::size_t count) {
         using K = AddressStep::Kind;
         switch (s.kind) {
             case K::RootName: t = Target::Of(engine.FindRoot(s.name)); break;
+            case K::Tag: t = Target::Of(engine.FindWithTag(s.name)); break;
+            case K::Static: {
+                const ComponentType* type = ComponentType::Find(s.bindingType);
+                if (!type) Error(fmt::format("unknown component type '{}'", s.bindingType));
+                const FieldInfo* f = type->FindStatic(s.name);
+                if (!f) {
+                    if (type->FindField(s.name))
+                        Error(fmt::format("{}::{} is not static: each {} has its own (#{}.{})", type->name, s.name,
+                                          type->name, type->name, s.name));
+                    Error(fmt::format("{} has no static field '{}'", type->name, s.name));
+                }
+                t = Target::Val(f->get(nullptr), [f](const quill::Value& v) { return f->set(nullptr, v); });
+                break;
+            }
             case K::FirstOfType: {
                 const ComponentType* type = ComponentType::Find(s.name);
                 if (!type) Error(fmt::format("unknown component type '{}'", s.name));
@@ -253,8 +306,19 @@ Runner::Target Runner::Resolve(const Address& address, std::size_t count) {
                 if (t.kind == Target::Kind::Value) {
                     auto* list = t.value.As<ValueList>();
                     if (!list) Error(fmt::format("a {} is not a list", t.value.KindName()));
-                    t = s.index >= 0 && std::size_t(s.index) < list->size() ? Target::Val((*list)[std::size_t(s.index)])
-                                                                            : Target();
+                    if (s.index < 0 || std::size_t(s.index) >= list->size()) {
+                        t = Target();
+                        break;
+                    }
+                    const auto at = std::size_t(s.index);
+                    std::function<std::string(const quill::Value&)> write;
+                    if (t.write)
+                        write = [entries = *list, at, parent = t.write](const quill::Value& next) {
+                            ValueList changed = entries;
+                            changed[at] = next;
+                            return parent(changed);
+                        };
+                    t = Target::Val((*list)[at], std::move(write));
                 } else if (t.kind != Target::Kind::None) {
                     t = Target::Of(t.object->GetChild(s.index));
                 }
@@ -310,28 +374,30 @@ bool Runner::Evaluate(const Expression& e, std::string& found) {
             found = absent ? "absent" : fmt::format("a value for \"{}\"", e.key);
             return absent;
         }
+        case Expression::Kind::PrefsMatches: {
+            const std::string s = session_.store().GetString(e.key);
+            found = Quoted(s);
+            return std::regex_match(s, std::regex(e.regex, std::regex::ECMAScript));
+        }
+        case Expression::Kind::Volume: {
+            RequireApp();
+            const double have = session_.engine().listenerVolume;
+            found = fmt::format("volume {}", have);
+            return CompareNumbers(have, e.op, e.rhs.number, e.tolerance.value_or(kDefaultTolerance));
+        }
         case Expression::Kind::PrefsCompare: {
             auto& store = session_.store();
             double have = 0, want = e.rhs.number;
             if (e.rhs.kind == Literal::Kind::Text) {
                 const std::string s = store.GetString(e.key);
-                found = nlohmann::json(s).dump();
+                found = Quoted(s);
                 if (e.op == CompareOp::Equal) return s == e.rhs.text;
                 if (e.op == CompareOp::NotEqual) return s != e.rhs.text;
                 Error("texts compare with == or != only");
             }
             have = e.rhs.integral ? double(store.GetInt(e.key)) : double(store.GetFloat(e.key));
             found = fmt::format("{}", have);
-            switch (e.op) {
-                case CompareOp::Equal: return have == want;
-                case CompareOp::NotEqual: return have != want;
-                case CompareOp::Less: return have < want;
-                case CompareOp::LessEqual: return have <= want;
-                case CompareOp::Greater: return have > want;
-                case CompareOp::GreaterEqual: return have >= want;
-                case CompareOp::Near: return Near(have, want, e.tolerance.value_or(kDefaultTolerance));
-            }
-            return false;
+            return CompareNumbers(have, e.op, want, e.tolerance.value_or(kDefaultTolerance));
         }
         case Expression::Kind::Matches: {
             Target t = Resolve(e.lhs);
@@ -345,13 +411,15 @@ bool Runner::Evaluate(const Expression& e, std::string& found) {
     Target lhs = Resolve(e.lhs);
     found = lhs.Display();
     using K = Target::Kind;
-    // Identity: objects and components compare with addresses and none.
-    if (lhs.kind == K::Object || lhs.kind == K::Component || lhs.kind == K::None || e.rhs.kind == Literal::Kind::None ||
-        e.rhs.kind == Literal::Kind::Address) {
-        Target rhs;
-        if (e.rhs.kind == Literal::Kind::Address)
-            rhs = Resolve(e.rhs.address);
-        else if (e.rhs.kind != Literal::Kind::None)
+    Target rhsAt;
+    if (e.rhs.kind == Literal::Kind::Address) rhsAt = Resolve(e.rhs.address);
+    // Two values compare by value (`#A.position ~= #B.position`); anything else by identity.
+    const bool byValue =
+        lhs.kind == K::Value &&
+        (e.rhs.kind == Literal::Kind::Address ? rhsAt.kind == K::Value : e.rhs.kind != Literal::Kind::None);
+    if (!byValue) {
+        Target rhs = rhsAt;
+        if (e.rhs.kind != Literal::Kind::Address && e.rhs.kind != Literal::Kind::None)
             rhs = Target::Val(ToValue(e.rhs));
         bool same;
         if (lhs.kind == K::Value && rhs.kind == K::Value) {
@@ -380,7 +448,7 @@ bool Runner::Evaluate(const Expression& e, std::string& found) {
         Error(fmt::format("cannot compare {} {} {}", found, ToString(e.op), rhs.Display()));
     }
     const quill::Value& have = lhs.value;
-    const quill::Value want = ToValue(e.rhs);
+    const quill::Value want = e.rhs.kind == Literal::Kind::Address ? rhsAt.value : ToValue(e.rhs);
     const double tol = e.tolerance.value_or(e.op == CompareOp::Near ? kDefaultTolerance : 1e-6);
     auto vectorOf = [](const quill::Value& v, glm::vec4& out, int& n) {
         if (auto* a = v.As<glm::vec2>()) return out = glm::vec4(*a, 0, 0), n = 2, true;
@@ -421,6 +489,36 @@ bool Runner::Evaluate(const Expression& e, std::string& found) {
     if (e.op == CompareOp::NotEqual) return true;
     if (e.op == CompareOp::Equal) return false;
     Error(fmt::format("cannot compare a {} with {} {}", have.KindName(), ToString(e.op), e.rhs.source));
+}
+
+void Runner::Note(const std::string& text) {
+    std::cout << text << "\n";
+    session_.platform().Trace("note", {{"text", text}});
+}
+
+std::string Runner::PlayedSince(std::size_t mark) const {
+    if (mark >= session_.audioClips.size()) return "no sound played";
+    std::string clips;
+    for (std::size_t i = mark; i < session_.audioClips.size(); ++i)
+        clips += (clips.empty() ? "" : ", ") + Quoted(session_.audioClips[i]);
+    return "only " + clips;
+}
+
+void Runner::Tap(GameObject& element) {
+    // Nothing happens on an element that is not there or cannot take a tap.
+    if (!element.activeInHierarchy()) return;
+    if (auto* s = element.GetComponent<Selectable>(); s && !s->IsReachable()) return;
+    UiSystem& ui = session_.engine().ui();
+    auto* rect = element.GetComponent<RectTransform>();
+    if (!rect) {
+        // A button without a place on screen can only be pressed directly.
+        if (auto* b = element.GetComponent<Button>()) b->Click();
+        return;
+    }
+    // The tap lands on the screen, so whatever covers the element there takes it.
+    const glm::vec2 at = rect->ScreenRect(ui.screenSize).center();
+    ui.Pointer(PointerPhase::Down, at);
+    ui.Pointer(PointerPhase::Up, at);
 }
 
 GameObject& Runner::ObjectOf(const Address& a) {
@@ -528,7 +626,8 @@ RunResult Runner::Execute(const Command& command) {
                 platform.screenSize = {c.width, c.height};
                 if (session_.running()) session_.engine().ui().screenSize = platform.screenSize;
             } else if constexpr (std::is_same_v<C, Click>) {
-                session_.engine().ui().Tap(ObjectOf(c.target));
+                RequireApp();
+                Tap(ObjectOf(c.target));
             } else if constexpr (std::is_same_v<C, scenario::Pointer>) {
                 RequireApp();
                 const auto phase = c.phase == scenario::Pointer::Phase::Down   ? PointerPhase::Down
@@ -540,13 +639,29 @@ RunResult Runner::Execute(const Command& command) {
             } else if constexpr (std::is_same_v<C, Move>) {
                 GameObject& o = ObjectOf(c.object);
                 const ObjectRef keep(&o);
+                // The mover's own motion may hold it back (a horse kept on the ground under a raised
+                // target): once it stops getting closer for a while, the move is over.
+                const long patience = std::max(1L, std::lround(kMoveStallSeconds / frameTime));
+                float closest = std::numeric_limits<float>::infinity();
+                long stalled = 0;
                 for (long frames = 0;; ++frames) {
                     if (!keep) Error(fmt::format("{} was destroyed on its way", c.object.text));
                     const glm::vec3 to = PointOf(c.destination), at = keep->transform().position();
                     const glm::vec3 d = to - at;
+                    const float distance = glm::length(d);
                     const float step = float(c.speed * frameTime);
-                    if (glm::length(d) <= 1e-5f) break;
-                    keep->transform().SetPosition(glm::length(d) <= step ? to : at + glm::normalize(d) * step);
+                    if (distance <= 1e-5f) break;
+                    if (distance < closest - 1e-4f) {
+                        closest = distance;
+                        stalled = 0;
+                    } else if (++stalled >= patience) {
+                        Note(
+                            fmt::format("{}:{}: {} stopped {:.3g} from where it was moved to: its own motion keeps it "
+                                        "from getting closer",
+                                        script_.file, command.line, c.object.text, distance));
+                        break;
+                    }
+                    keep->transform().SetPosition(distance <= step ? to : at + glm::normalize(d) * step);
                     Frame();
                     if (frames > 60 * 60 * 60) Error("the move did not arrive within an hour of play");
                 }
@@ -628,7 +743,27 @@ RunResult Runner::Execute(const Command& command) {
                 session_.analyticsHold = c.hold;
                 if (platform.analytics) platform.analytics->SetHold(c.hold);
             } else if constexpr (std::is_same_v<C, Kills>) {
-                Error("this build has no action kit whose kill counter `kills` could set");
+                RequireApp();
+                const ComponentType* counter = ComponentType::Find("KillCounter");
+                const FieldInfo* kills = counter ? counter->FindStatic("kills") : nullptr;
+                if (!kills)
+                    Error("`kills` writes KillCounter::kills, and this build has no KillCounter with that static");
+                if (auto err = kills->set(nullptr, quill::Value(c.count)); !err.empty())
+                    Error(fmt::format("KillCounter::kills: {}", err));
+            } else if constexpr (std::is_same_v<C, AdsClick>) {
+                if (!ads()->Click(ToString(c.format)))
+                    Error(fmt::format("no {} ad is on screen to click", ToString(c.format)));
+            } else if constexpr (std::is_same_v<C, UrlFail>) {
+                platform.urlFails = c.fails;
+            } else if constexpr (std::is_same_v<C, RandomSeed>) {
+                session_.randomSeed = c.seed;
+                Random::InitState(c.seed);
+            } else if constexpr (std::is_same_v<C, ExpectAudio>) {
+                bool seen = false;
+                for (std::size_t i = audioMark_; i < session_.audioClips.size(); ++i)
+                    seen = seen || session_.audioClips[i] == c.clip;
+                expectResult(seen == c.played, fmt::format("{}audio \"{}\"", c.played ? "" : "no ", c.clip),
+                             seen ? std::string("it was played") : PlayedSince(audioMark_));
             } else if constexpr (std::is_same_v<C, Expect>) {
                 std::string found;
                 const bool ok = Evaluate(c.condition, found);
@@ -643,9 +778,11 @@ RunResult Runner::Execute(const Command& command) {
                 bool seen = false;
                 for (std::size_t i = logMark_; i < session_.logLines.size(); ++i)
                     seen = seen || session_.logLines[i] == c.text;
-                expectResult(seen, fmt::format("log line \"{}\"", c.text),
-                             logMark_ < session_.logLines.size() ? "\"" + session_.logLines.back() + "\" last"
-                                                                 : std::string("no log lines"));
+                const std::string last = logMark_ < session_.logLines.size()
+                                             ? Quoted(session_.logLines.back()) + " last"
+                                             : std::string("no log lines");
+                expectResult(seen == c.logged, fmt::format("{}log line {}", c.logged ? "" : "no ", Quoted(c.text)),
+                             seen && !c.logged ? std::string("it was written") : last);
             } else if constexpr (std::is_same_v<C, ExpectUrl>) {
                 expectResult(platform.lastUrl == c.url, fmt::format("url \"{}\"", c.url),
                              platform.lastUrl.empty() ? "none opened" : "\"" + platform.lastUrl + "\"");
@@ -654,14 +791,17 @@ RunResult Runner::Execute(const Command& command) {
             } else if constexpr (std::is_same_v<C, Clear>) {
                 if (c.what == Clear::What::Events)
                     eventsMark_ = session_.events.size();
-                else
+                else if (c.what == Clear::What::Log)
                     logMark_ = session_.logLines.size();
+                else
+                    audioMark_ = session_.audioClips.size();
             } else if constexpr (std::is_same_v<C, Dump>) {
                 Target t = Resolve(c.target);
                 nlohmann::json j = t.kind == Target::Kind::Object      ? DumpObject(*t.object)
                                    : t.kind == Target::Kind::Component ? DumpComponent(*t.component)
                                                                        : ToJson(t.value);
-                std::cout << c.target.text << " = " << j.dump(2) << "\n";
+                std::cout << c.target.text << " = " << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                          << "\n";
                 platform.Trace("dump", {{"address", c.target.text}, {"value", j}});
             } else if constexpr (std::is_same_v<C, scenario::Log>) {
                 std::cout << c.text << "\n";

@@ -34,13 +34,16 @@ private:
     [[noreturn]] void Error(const std::string& message);
     void RequireApp();
     glm::vec3 PointOf(const scenario::Destination& d);
+    void Tap(GameObject& element);
+    void Note(const std::string& text);
+    std::string PlayedSince(std::size_t mark) const;
     GameObject& ObjectOf(const scenario::Address& a);
 
     Session& session_;
     const scenario::Script& script_;
     const scenario::Command* current_ = nullptr;
     bool failed_ = false;
-    std::size_t eventsMark_ = 0, logMark_ = 0;
+    std::size_t eventsMark_ = 0, logMark_ = 0, audioMark_ = 0;
 };
 
 // `quillenmoor run`: each scenario in a session of its own; exit code as the contract says.

@@ -109,7 +109,7 @@ struct NumberToken {
 constexpr std::string_view kValueForms = "a value (a number, true, false, none, \"text\", (x, y, z) or an address)";
 constexpr std::string_view kExpressionForms =
     "an expression (ADDR OP VALUE, ADDR matches \"REGEX\", prefs KEY OP VALUE, prefs KEY absent or scene == NAME)";
-constexpr std::string_view kAddressForms = "an address (/Name, #Type or @Type.Method)";
+constexpr std::string_view kAddressForms = "an address (/Name, #Type, @Type.Method, $Tag or Type::field)";
 
 // Parses one line; each Read* either consumes what it names or throws a LineFault that says what
 // was expected and what was found instead.
@@ -136,7 +136,7 @@ private:
     using Parser = CommandPayload (LineParser::*)();
 
     CommandPayload ParseVerb() {
-        static const std::array<std::pair<std::string_view, Parser>, 29> verbs{{
+        static const std::array<std::pair<std::string_view, Parser>, 31> verbs{{
             {"start", &LineParser::ParseStart},
             {"restart", &LineParser::ParseRestart},
             {"load", &LineParser::ParseLoad},
@@ -166,6 +166,8 @@ private:
             {"dump", &LineParser::ParseDump},
             {"log", &LineParser::ParseLog},
             {"timescale", &LineParser::ParseTimeScale},
+            {"url", &LineParser::ParseUrl},
+            {"random", &LineParser::ParseRandom},
         }};
         for (const auto& [name, parser] : verbs) {
             if (name == verb) return (this->*parser)();
@@ -274,7 +276,7 @@ private:
     CommandPayload ParseSet() {
         Set set;
         set.target = ReadAddress("ADDR.field to set");
-        RequireTrailingMember(set.target, "ADDR.field");
+        RequireTrailingMember(set.target, "ADDR.field or Type::field", true);
         set.value = ReadValue(std::string(kValueForms) + " to set");
         return set;
     }
@@ -329,16 +331,18 @@ private:
     }
 
     CommandPayload ParseAds() {
-        enum class Form { Fill, Reward, Close, DisplayFail, Revenue };
-        const Form form = ReadChoice<Form>("'fill', 'reward', 'close', 'display-fail' or 'revenue'",
+        enum class Form { Fill, Reward, Close, DisplayFail, Revenue, Click };
+        const Form form = ReadChoice<Form>("'fill', 'reward', 'close', 'click', 'display-fail' or 'revenue'",
                                            {{"fill", Form::Fill},
                                             {"reward", Form::Reward},
                                             {"close", Form::Close},
+                                            {"click", Form::Click},
                                             {"display-fail", Form::DisplayFail},
                                             {"revenue", Form::Revenue}});
         switch (form) {
             case Form::Reward: return AdsReward{};
             case Form::Close: return AdsClose{};
+            case Form::Click: return AdsClick{ReadAdFormat()};
             case Form::Fill: {
                 AdsFill fill;
                 fill.format = ReadAdFormat();
@@ -365,6 +369,19 @@ private:
         return AnalyticsHold{ReadOnOff()};
     }
 
+    CommandPayload ParseUrl() {
+        if (!TakeWord("fail")) FailExpecting("'fail' after 'url'");
+        return UrlFail{ReadOnOff()};
+    }
+
+    CommandPayload ParseRandom() {
+        if (!TakeWord("seed")) FailExpecting("'seed' after 'random'");
+        const std::string what = "a seed (a whole number, 0 or more)";
+        const NumberToken number = ReadNumber(what);
+        if (!number.integral || number.integer < 0) Fail("expected " + what + ", found '" + number.source + "'");
+        return RandomSeed{static_cast<std::uint64_t>(number.integer)};
+    }
+
     CommandPayload ParseKills() {
         return Kills{ReadInt("a kill count (a whole number, 0 or more)", 0, std::numeric_limits<int>::max())};
     }
@@ -372,20 +389,26 @@ private:
     CommandPayload ParseExpect() {
         if (TakeWord("event")) return ExpectEvent{ReadText("an event \"NAME\""), true};
         if (TakeWord("no")) {
-            if (!TakeWord("event")) FailExpecting("'event' after 'expect no'");
+            if (TakeWord("log")) return ExpectLog{ReadText("the log line as \"TEXT\""), false};
+            if (TakeWord("audio")) return ExpectAudio{ReadText("a sound clip as \"CLIP\""), false};
+            if (!TakeWord("event")) FailExpecting("'event', 'log' or 'audio' after 'expect no'");
             return ExpectEvent{ReadText("an event \"NAME\""), false};
         }
-        if (TakeWord("log")) return ExpectLog{ReadText("the log line as \"TEXT\"")};
+        if (TakeWord("log")) return ExpectLog{ReadText("the log line as \"TEXT\""), true};
+        if (TakeWord("audio")) return ExpectAudio{ReadText("a sound clip as \"CLIP\""), true};
         if (TakeWord("url")) return ExpectUrl{ReadText("the URL as \"TEXT\"")};
         if (TakeWord("quit")) return ExpectQuit{};
         return Expect{ReadExpression(
-            "an expression (ADDR OP VALUE, ADDR matches \"REGEX\", prefs KEY OP VALUE, prefs KEY absent, scene == NAME)"
-            " or event, no event, log, url or quit")};
+            "an expression (ADDR OP VALUE, ADDR matches \"REGEX\", prefs KEY OP VALUE, prefs KEY matches \"REGEX\", "
+            "prefs KEY absent, scene == NAME, volume OP VALUE) or event, no event, log, no log, audio, no audio, url "
+            "or "
+            "quit")};
     }
 
     CommandPayload ParseClear() {
-        return Clear{
-            ReadChoice<Clear::What>("'events' or 'log'", {{"events", Clear::What::Events}, {"log", Clear::What::Log}})};
+        return Clear{ReadChoice<Clear::What>(
+            "'events', 'log' or 'audio'",
+            {{"events", Clear::What::Events}, {"log", Clear::What::Log}, {"audio", Clear::What::Audio}})};
     }
 
     CommandPayload ParseDump() { return Dump{ReadAddress(std::string(kAddressForms) + " to dump")}; }
@@ -405,9 +428,12 @@ private:
             expression.key = ReadName("a preference key");
             if (TakeWord("absent")) {
                 expression.kind = Expression::Kind::PrefsAbsent;
+            } else if (TakeWord("matches")) {
+                expression.kind = Expression::Kind::PrefsMatches;
+                expression.regex = ReadRegex();
             } else {
                 expression.kind = Expression::Kind::PrefsCompare;
-                expression.op = ReadOp("a comparison ('==', '!=', '<', '<=', '>', '>=', '~=') or 'absent'");
+                expression.op = ReadOp("a comparison ('==', '!=', '<', '<=', '>', '>=', '~='), 'matches' or 'absent'");
                 expression.rhs = ReadValue("a number or \"text\" to compare the preference with");
                 if (expression.rhs.kind != Literal::Kind::Number && expression.rhs.kind != Literal::Kind::Text) {
                     Fail("expected a number or \"text\" to compare the preference with, found '" +
@@ -416,16 +442,18 @@ private:
                 CheckOperands(expression);
                 ReadTolerance(expression);
             }
+        } else if (TakeWord("volume")) {
+            expression.kind = Expression::Kind::Volume;
+            expression.op = ReadOp("a comparison ('==', '!=', '<', '<=', '>', '>=', '~=') after 'volume'");
+            expression.rhs = ReadValue("a volume (a number) to compare with");
+            if (expression.rhs.kind != Literal::Kind::Number)
+                Fail("expected a volume (a number) to compare with, found '" + expression.rhs.source + "'");
+            ReadTolerance(expression);
         } else if (AtAddress()) {
             expression.lhs = ReadAddress(what);
             if (TakeWord("matches")) {
                 expression.kind = Expression::Kind::Matches;
-                expression.regex = ReadText("a \"REGEX\" after 'matches'");
-                try {
-                    std::regex check(expression.regex, std::regex::ECMAScript);
-                } catch (const std::regex_error& error) {
-                    Fail("invalid regular expression \"" + expression.regex + "\": " + error.what());
-                }
+                expression.regex = ReadRegex();
             } else {
                 expression.kind = Expression::Kind::Compare;
                 expression.op = ReadOp("a comparison ('==', '!=', '<', '<=', '>', '>=', '~=') or 'matches'");
@@ -438,6 +466,16 @@ private:
         }
         expression.text = std::string(line.substr(start, pos - start));
         return expression;
+    }
+
+    std::string ReadRegex() {
+        std::string regex = ReadText("a \"REGEX\" after 'matches'");
+        try {
+            std::regex check(regex, std::regex::ECMAScript);
+        } catch (const std::regex_error& error) {
+            Fail("invalid regular expression \"" + regex + "\": " + error.what());
+        }
+        return regex;
     }
 
     CompareOp ReadOp(const std::string& what) {
@@ -671,19 +709,34 @@ private:
         if (!AtAddress()) FailExpecting(what);
         const std::size_t start = pos;
         Address address;
-        const char first = line[pos++];
+        const char first = line[pos];
         if (first == '/') {
-            address.steps.push_back(NamedStep(AddressStep::Kind::RootName, ReadSegmentName()));
+            ++pos;
+            address.steps.push_back(
+                NamedStep(AddressStep::Kind::RootName, ReadSegmentName("an object name after '/'")));
         } else if (first == '#') {
+            ++pos;
             address.steps.push_back(NamedStep(AddressStep::Kind::FirstOfType, ReadIdentifier("a type name after '#'")));
-        } else {
+        } else if (first == '$') {
+            ++pos;
+            address.steps.push_back(NamedStep(AddressStep::Kind::Tag, ReadSegmentName("a tag after '$'")));
+        } else if (first == '@') {
+            ++pos;
             address.steps.push_back(ReadBinding());
+        } else {
+            AddressStep step;
+            step.kind = AddressStep::Kind::Static;
+            step.bindingType = ReadIdentifier("a component type before '::'");
+            pos += 2;  // AtAddress saw the "::"
+            step.name = ReadIdentifier("a static field name after '" + step.bindingType + "::'");
+            address.steps.push_back(std::move(step));
         }
         while (pos < line.size() && !IsBlank(line[pos])) {
             const char c = line[pos];
             if (c == '/') {
                 ++pos;
-                address.steps.push_back(NamedStep(AddressStep::Kind::ChildName, ReadSegmentName()));
+                address.steps.push_back(
+                    NamedStep(AddressStep::Kind::ChildName, ReadSegmentName("an object name after '/'")));
             } else if (c == '[') {
                 ++pos;
                 address.steps.push_back(ReadIndex());
@@ -718,8 +771,8 @@ private:
         return step;
     }
 
-    // After '/': a quoted name, or a bare one up to the next separator.
-    std::string ReadSegmentName() {
+    // After '/' or '$': a quoted name, or a bare one up to the next separator.
+    std::string ReadSegmentName(const std::string& what) {
         std::string name;
         if (pos < line.size() && line[pos] == '"') {
             name = ReadQuoted();
@@ -732,7 +785,7 @@ private:
             }
             name = std::string(line.substr(start, pos - start));
         }
-        if (name.empty()) FailExpecting("an object name after '/'");
+        if (name.empty()) FailExpecting(what);
         return name;
     }
 
@@ -782,7 +835,10 @@ private:
         return step;
     }
 
-    void RequireTrailingMember(const Address& address, std::string_view form) {
+    // `Type::field` alone names a field, so it may stand where ADDR.field is asked for when
+    // staticField allows it.
+    void RequireTrailingMember(const Address& address, std::string_view form, bool staticField = false) {
+        if (staticField && address.steps.size() == 1 && address.steps.front().kind == AddressStep::Kind::Static) return;
         if (address.steps.size() < 2 || address.steps.back().kind != AddressStep::Kind::Member) {
             Fail("expected " + std::string(form) + " after '" + verb + "', found '" + address.text + "'");
         }
@@ -821,7 +877,15 @@ private:
         SkipBlanks();
         if (pos >= line.size()) return false;
         const char c = line[pos];
-        return c == '/' || c == '@' || (c == '#' && pos + 1 < line.size() && IsIdentifierChar(line[pos + 1]));
+        const bool more = pos + 1 < line.size();
+        if (c == '/' || c == '@' || (c == '#' && more && IsIdentifierChar(line[pos + 1])) ||
+            (c == '$' && more && !IsBlank(line[pos + 1])))
+            return true;
+        // Type::field: an identifier, "::" and the start of another.
+        if (!IsIdentifierChar(c) || IsDigit(c)) return false;
+        std::size_t end = pos;
+        while (end < line.size() && IsIdentifierChar(line[end])) ++end;
+        return line.substr(end, 2) == "::" && end + 2 < line.size() && IsIdentifierChar(line[end + 2]);
     }
 
     // Something other than the end or a comment follows, so an optional value was given.

@@ -38,7 +38,7 @@ struct AddressStep;
 // A path to an object, a component or a value, as written: `#RateUsStarManager.stars[0].alpha`
 // is FirstOfType "RateUsStarManager", Member "stars", Index 0, Member "alpha".
 struct Address {
-    std::vector<AddressStep> steps;  // never empty; the first is RootName, FirstOfType or ButtonBinding
+    std::vector<AddressStep> steps;  // never empty; the first is RootName, FirstOfType, ButtonBinding, Tag or Static
     std::string text;                // as written, for messages and traces
 };
 
@@ -62,14 +62,17 @@ struct AddressStep {
         ChildName,      // "/Name" later: the child of that name (on a component: of its object)
         FirstOfType,    // "#Type" first: the first component of that type in scene order, active or not
         ButtonBinding,  // "@Type.Method" or "@Type.Method(ARG)" first: the first button bound so
+        Tag,            // "$Tag" first: the first active object carrying the tag, as find-by-tag sees it
+        Static,         // "Type::field" first: a static field of a component type
         Index,          // "[i]": entry i of a list field, or child i of an object
         SubtreeType,    // ">#Type": the first component of that type in the object's subtree
         Member          // ".name": a field or built-in property; `.bool.NAME` is one step named "bool.NAME"
     };
     Kind kind = Kind::RootName;
-    std::string name;                   // RootName, ChildName, FirstOfType, SubtreeType, Member
+    std::string name;                   // RootName, ChildName, FirstOfType, SubtreeType, Member, Tag;
+                                        // Static: the field, with the type in bindingType
     int index = 0;                      // Index
-    std::string bindingType;            // ButtonBinding
+    std::string bindingType;            // ButtonBinding, Static
     std::string bindingMethod;          // ButtonBinding
     std::optional<Literal> bindingArg;  // ButtonBinding; a Number, Text or Bool when given
 };
@@ -86,15 +89,17 @@ struct Expression {
         Matches,       // lhs matches "regex" (ECMAScript, the whole text must match)
         PrefsCompare,  // prefs key op rhs; rhs is a Number (read as int when integral, else float) or Text
         PrefsAbsent,   // prefs key absent
+        PrefsMatches,  // prefs key matches "regex": the stored text (the store's default when absent)
+        Volume,        // volume op rhs: the global listener volume; rhs is a Number
         SceneIs        // scene == sceneName (also written `scene sceneName`)
     };
     Kind kind = Kind::Compare;
     Address lhs;                      // Compare, Matches
-    CompareOp op = CompareOp::Equal;  // Compare, PrefsCompare
-    Literal rhs;                      // Compare, PrefsCompare
+    CompareOp op = CompareOp::Equal;  // Compare, PrefsCompare, Volume
+    Literal rhs;                      // Compare, PrefsCompare, Volume
     std::optional<double> tolerance;  // set exactly when op is Near: kDefaultTolerance unless `within`
-    std::string regex;                // Matches; already checked to compile with std::regex
-    std::string key;                  // PrefsCompare, PrefsAbsent
+    std::string regex;                // Matches, PrefsMatches; already checked to compile with std::regex
+    std::string key;                  // PrefsCompare, PrefsAbsent, PrefsMatches
     std::string sceneName;            // SceneIs
     std::string text;                 // as written
 };
@@ -202,6 +207,9 @@ struct AdsFill {
     bool fills = true;  // `on`
 };
 struct AdsReward {};
+struct AdsClick {
+    AdFormat format = AdFormat::Interstitial;
+};  // the ad of that format on screen is clicked
 struct AdsClose {};
 struct AdsDisplayFail {
     AdFormat format = AdFormat::Interstitial;
@@ -209,6 +217,12 @@ struct AdsDisplayFail {
 struct AdsRevenue {
     AdFormat format = AdFormat::Interstitial;
     std::optional<double> revenue;  // nullopt for `none`: an event without an ad record
+};
+struct UrlFail {
+    bool fails = false;  // `on`: opening a URL fails from now on
+};
+struct RandomSeed {
+    std::uint64_t seed = 0;
 };
 struct AnalyticsStatus {
     int status = 0;
@@ -228,13 +242,18 @@ struct ExpectEvent {
 };
 struct ExpectLog {
     std::string text;
+    bool logged = true;  // false for `expect no log`
+};
+struct ExpectAudio {
+    std::string clip;
+    bool played = true;  // false for `expect no audio`
 };
 struct ExpectUrl {
     std::string url;
 };
 struct ExpectQuit {};
 struct Clear {
-    enum class What { Events, Log };
+    enum class What { Events, Log, Audio };
     What what = What::Events;
 };
 struct Dump {
@@ -248,7 +267,8 @@ using CommandPayload =
     std::variant<Start, Restart, Load, Spawn, Frames, Wait, WaitUntil, Fps, Screen, Click, Pointer, Joystick, Move,
                  Place, Call, Set, PrefsSet, PrefsDelete, PrefsDeleteAll, Network, ClockSet, ClockAdvance, Culture, App,
                  Platform, AdsFill, AdsReward, AdsClose, AdsDisplayFail, AdsRevenue, AnalyticsStatus, AnalyticsHold,
-                 Kills, Expect, ExpectEvent, ExpectLog, ExpectUrl, ExpectQuit, Clear, Dump, Log, TimeScale>;
+                 Kills, Expect, ExpectEvent, ExpectLog, ExpectUrl, ExpectQuit, Clear, Dump, Log, TimeScale, AdsClick,
+                 UrlFail, RandomSeed, ExpectAudio>;
 
 struct Command {
     int line = 0;        // 1-based line in Script::file

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferencesStore.h"
 
@@ -45,11 +46,15 @@ public:
     // Service settings that the runner may give before the app starts; they apply at launch.
     int analyticsStatus = 0;
     bool analyticsHold = false;
+    // The seed the game's random source starts from at every launch.
+    std::uint64_t randomSeed = Random::kDefaultSeed;
     std::vector<std::pair<std::string, bool>> adFill;
 
     // Every debug-log line and analytics event of the session, for expectations.
     std::vector<std::string> logLines;
     std::vector<std::string> events;
+    // Every sound clip started in the session, in order.
+    std::vector<std::string> audioClips;
     // Called after every trace entry is written (the player shows toasts from here).
     std::function<void(std::string_view kind, const nlohmann::json& entry)> onTrace;
 

@@ -20,7 +20,9 @@ public:
     void Start() override;
 
     static void Declare(TypeBuilder<PlayFootSound>& d) {
-        d.Field("audioSource", &PlayFootSound::audioSource).Method("PlaySound2d", &PlayFootSound::PlaySound2d);
+        d.Static("instance", &PlayFootSound::instance, StaticAccess::ReadOnly)
+            .Field("audioSource", &PlayFootSound::audioSource)
+            .Method("PlaySound2d", &PlayFootSound::PlaySound2d);
     }
 };
 

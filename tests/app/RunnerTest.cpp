@@ -1,13 +1,89 @@
 #include "app/Runner.h"
 
 #include <fstream>
+
+#include <fmt/format.h>
 #include <sstream>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/core/TypeBuilder.h"
+#include "platform/services/Application.h"
+#include "platform/services/Debug.h"
+#include "platform/services/PreferencesStore.h"
+
 namespace quill {
+
+// Test helpers the scenarios below reach through the declaration table.
+struct ProbeEntry {
+    std::string name;
+    bool isCart = false;
+    int fare = 0;
+    static void DeclareRecord(RecordBuilder<ProbeEntry>& d) {
+        d.Name("ProbeEntry")
+            .Field("name", &ProbeEntry::name)
+            .Field("isCart", &ProbeEntry::isCart)
+            .Field("fare", &ProbeEntry::fare);
+    }
+};
+
+class RunnerProbe : public Component {
+public:
+    std::vector<ProbeEntry> entries;
+    int clicks = 0, accepts = 0, roll = 0;
+    bool opened = false;
+    void Count() { ++clicks; }
+    void Accept() { ++accepts; }
+    void Roll() { roll = Random::Range(0, 1000000); }
+    void Mute() { Engine::Get().listenerVolume = 0; }
+    void Open() { opened = Application::OpenURL("https://example.org/more"); }
+    void Say() { Debug::Log("probe says hello"); }
+    static void Declare(TypeBuilder<RunnerProbe>& d) {
+        d.Field("entries", &RunnerProbe::entries)
+            .Field("clicks", &RunnerProbe::clicks)
+            .Field("accepts", &RunnerProbe::accepts)
+            .Field("roll", &RunnerProbe::roll)
+            .Field("opened", &RunnerProbe::opened)
+            .Method("Count", &RunnerProbe::Count)
+            .Method("Accept", &RunnerProbe::Accept)
+            .Method("Roll", &RunnerProbe::Roll)
+            .Method("Mute", &RunnerProbe::Mute)
+            .Method("Open", &RunnerProbe::Open)
+            .Method("Say", &RunnerProbe::Say);
+    }
+};
+QUILL_COMPONENT(RunnerProbe)
+
+// Keeps its object on the ground (y = 0) every frame, as the horse controls do.
+class GroundHolder : public Component {
+public:
+    void Update() override {
+        glm::vec3 p = gameObject().transform().position();
+        p.y = 0;
+        gameObject().transform().SetPosition(p);
+    }
+    static void Declare(TypeBuilder<GroundHolder>&) {}
+};
+QUILL_COMPONENT(GroundHolder)
+
 namespace {
+
+// A button under a full-screen gate, a probe with a list of records, a sound and a text, and a
+// mover held on the ground.
+constexpr const char* kProbeScene = R"({"objects": [
+  {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+    {"name": "Play", "components": [{"type": "RectTransform", "anchoredPosition": [-200, 0]}, {"type": "Image"},
+      {"type": "Button", "onClick": [{"target": "/Probe", "call": "RunnerProbe.Count"}]}]},
+    {"name": "Gate", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+      {"type": "Image"}, {"type": "Button", "onClick": [{"target": "/Probe", "call": "RunnerProbe.Accept"}]}]}]},
+  {"name": "Probe", "tag": "Player", "components": [
+    {"type": "RunnerProbe", "entries": [{"name": "a", "fare": 3}, {"name": "b", "fare": 4}]},
+    {"type": "AudioSource", "clip": "tick"}, {"type": "Text", "text": "hello"}]},
+  {"name": "Horse", "components": [{"type": "GroundHolder"}]}
+]})";
 
 // Plays scenario text through the command-line entry point, with the real scenes.
 class RunnerTest : public ::testing::Test {
@@ -20,17 +96,23 @@ protected:
         std::filesystem::create_directories(dir);
         std::filesystem::copy_file(std::filesystem::path(QUILL_TEST_DATA) / "app/fixtures/runner_ui.json",
                                    dir / "runner_ui.json");
+        std::ofstream(dir / "probe.json") << kProbeScene;
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    int Play(const std::string& text) {
+    int Play(const std::string& text, const std::filesystem::path& data = {},
+             const std::filesystem::path& scenes = QUILL_SOURCE_SCENES) {
         const auto file = dir / "case.scn";
         std::ofstream(file) << text;
+        std::filesystem::remove(dir / "trace.jsonl");
         ::testing::internal::CaptureStderr();
-        const int rc = RunScenarioFiles({file}, {}, QUILL_SOURCE_SCENES, dir / "trace.jsonl", 60);
+        ::testing::internal::CaptureStdout();
+        const int rc = RunScenarioFiles({file}, data, scenes, dir / "trace.jsonl", 60);
+        stdoutText = ::testing::internal::GetCapturedStdout();
         stderrText = ::testing::internal::GetCapturedStderr();
         return rc;
     }
+    bool Said(const std::string& fragment) const { return stderrText.find(fragment) != std::string::npos; }
     std::vector<nlohmann::json> Trace() const {
         std::vector<nlohmann::json> out;
         std::ifstream in(dir / "trace.jsonl");
@@ -38,7 +120,7 @@ protected:
         return out;
     }
     std::filesystem::path dir;
-    std::string stderrText;
+    std::string stderrText, stdoutText;
 };
 
 TEST_F(RunnerTest, TraceEntriesCarryFrameTimeAndKind) {
@@ -125,6 +207,193 @@ expect no event "Start_Level4"
 )"),
               0)
         << stderrText;
+}
+
+TEST_F(RunnerTest, StaticFieldsAreReachedByTypeWithOrWithoutAnInstance) {
+    EXPECT_EQ(Play(R"(start
+expect InitWithDefault::IsfirebaseEnaable == false
+frames 1
+expect InitWithDefault::IsfirebaseEnaable == true
+set InitWithDefault::IsfirebaseEnaable false
+expect InitWithDefault::IsfirebaseEnaable == false
+expect MaxSDKManager::instance == #MaxSDKManager
+expect MaxSDKManager::instance.enabled == true
+load "probe.json"
+expect MaxSDKManager::instance == #MaxSDKManager
+restart
+expect InitWithDefault::IsfirebaseEnaable == false
+)"),
+              0)
+        << stderrText;
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"set MaxSDKManager::instance none",
+                  "case.scn:2: MaxSDKManager::instance: MaxSDKManager::instance is read-only"},
+             Case{"set InitWithDefault::IsfirebaseEnaable 1",
+                  "case.scn:2: InitWithDefault::IsfirebaseEnaable: expected true or false"},
+             Case{"expect Nowhere::x == 1", "case.scn:2: unknown component type 'Nowhere'"},
+             Case{"expect MaxSDKManager::MaxSdkKey == \"\"", "case.scn:2: MaxSDKManager::MaxSdkKey is not static"},
+             Case{"expect MaxSDKManager::nothing == 1", "case.scn:2: MaxSDKManager has no static field 'nothing'"},
+         }) {
+        EXPECT_EQ(Play(std::string("start\n") + c.line + "\n"), 2) << c.line;
+        EXPECT_TRUE(Said(c.message)) << c.line << "\n" << stderrText;
+    }
+}
+
+TEST_F(RunnerTest, KillsWritesTheKillCounterOrSaysItIsMissing) {
+    if (ComponentType::Find("KillCounter")) {
+        EXPECT_EQ(Play("start\nkills 3\nexpect KillCounter::kills == 3\n"), 0) << stderrText;
+    } else {
+        EXPECT_EQ(Play("start\nkills 3\n"), 2);
+        EXPECT_TRUE(Said("case.scn:2: `kills` writes KillCounter::kills")) << stderrText;
+    }
+}
+
+TEST_F(RunnerTest, TheRandomSeedReachesTheGameAndRepeats) {
+    Random::InitState(5);
+    const int first = Random::Range(0, 1000000), second = Random::Range(0, 1000000);
+    const std::string script = fmt::format(R"(start
+load "probe.json"
+random seed 5
+call #RunnerProbe.Roll
+expect #RunnerProbe.roll == {}
+call #RunnerProbe.Roll
+expect #RunnerProbe.roll == {}
+)",
+                                           first, second);
+    EXPECT_EQ(Play(script), 0) << stderrText;
+    // A launch starts the source from the seed again.
+    EXPECT_EQ(Play(fmt::format("random seed 5\nstart\nrestart\nload \"probe.json\"\ncall #RunnerProbe.Roll\n"
+                               "expect #RunnerProbe.roll == {}\n",
+                               [] {
+                                   Random::InitState(5);
+                                   return Random::Range(0, 1000000);
+                               }())),
+              0)
+        << stderrText;
+}
+
+TEST_F(RunnerTest, NewAddressFormsReadAndWrite) {
+    EXPECT_EQ(Play(R"(start
+load "probe.json"
+expect $Player == /Probe
+expect $Nobody == none
+expect #RunnerProbe.text == "hello"
+expect #RunnerProbe.clip == "tick"
+expect #AudioSource.text == "hello"
+expect #RunnerProbe.entries[1].fare == 4
+set #RunnerProbe.entries[1].isCart true
+set #RunnerProbe.entries[0].fare 9
+expect #RunnerProbe.entries[1].isCart == true
+expect #RunnerProbe.entries[1].fare == 4
+expect #RunnerProbe.entries[0].fare == 9
+expect #RunnerProbe.entries[0].isCart == false
+expect #RunnerProbe.entries[0].name == "a"
+place /Probe at (1, 2, 3)
+expect /Probe.position ~= (1.0004, 2, 3)
+expect /Probe.position ~= (1.2, 2.2, 3) within 0.25
+expect /Probe.position ~= $Player.position
+set $Player.position (0, 0, 0)
+expect /Probe.position == /Canvas/Play.localPosition
+)"),
+              0)
+        << stderrText;
+    EXPECT_EQ(Play("start\nload \"probe.json\"\nplace /Probe at (1, 2, 3)\nexpect /Probe.position ~= (1, 2.01, 3)\n"
+                   "expect /Probe.position ~= (1, 2, 3.5) within 0.25\n"),
+              1);
+    EXPECT_TRUE(Said("case.scn:4: expected /Probe.position ~= (1, 2.01, 3), found (1, 2, 3)")) << stderrText;
+    EXPECT_TRUE(Said("case.scn:5:")) << stderrText;
+    EXPECT_EQ(Play("start\nload \"probe.json\"\nset #RunnerProbe.entries[0].fare \"x\"\n"), 2);
+    EXPECT_TRUE(Said("case.scn:3: #RunnerProbe.entries[0].fare: entry 0: fare: expected a whole number")) << stderrText;
+}
+
+TEST_F(RunnerTest, ClickTapsTheCentreSoACoverTakesTheTap) {
+    EXPECT_EQ(Play(R"(start
+load "probe.json"
+click /Canvas/Play
+expect #RunnerProbe.accepts == 1
+expect #RunnerProbe.clicks == 0
+set /Canvas/Gate.active false
+click /Canvas/Play
+expect #RunnerProbe.clicks == 1
+set /Canvas/Play>#Button.interactable false
+click /Canvas/Play
+set /Canvas/Play.active false
+click /Canvas/Play
+expect #RunnerProbe.clicks == 1
+)"),
+              0)
+        << stderrText;
+}
+
+TEST_F(RunnerTest, SoundsVolumeUrlsAndLogLines) {
+    EXPECT_EQ(Play(R"(start
+load "probe.json"
+expect no audio "tick"
+call #AudioSource.Play
+expect audio "tick"
+expect no audio "step"
+clear audio
+expect no audio "tick"
+expect volume == 1
+call #RunnerProbe.Mute
+expect volume ~= 0
+expect volume < 0.5
+url fail on
+call #RunnerProbe.Open
+expect #RunnerProbe.opened == false
+url fail off
+call #RunnerProbe.Open
+expect #RunnerProbe.opened == true
+expect url "https://example.org/more"
+expect no log "probe says hello"
+call #RunnerProbe.Say
+expect log "probe says hello"
+clear log
+expect no log "probe says hello"
+prefs string Name "Ann Lee"
+expect prefs Name matches "A[a-z]+ L.*"
+expect prefs Missing matches ""
+)"),
+              0)
+        << stderrText;
+    EXPECT_EQ(
+        Play("start\nload \"probe.json\"\ncall #AudioSource.Play\nexpect no audio \"tick\"\nexpect audio \"step\"\n"
+             "call #RunnerProbe.Say\nexpect no log \"probe says hello\"\nexpect volume == 0\n"
+             "prefs string Name \"Bo\"\nexpect prefs Name matches \"A.*\"\n"),
+        1);
+    for (const char* line : {"case.scn:4: expected no audio \"tick\", found it was played",
+                             "case.scn:5: expected audio \"step\", found only \"tick\"",
+                             "case.scn:7: expected no log line \"probe says hello\", found it was written",
+                             "case.scn:8: expected volume == 0, found volume 1",
+                             "case.scn:10: expected prefs Name matches \"A.*\", found \"Bo\""})
+        EXPECT_TRUE(Said(line)) << line << "\n" << stderrText;
+}
+
+TEST_F(RunnerTest, AdsClickNeedsAnAdOnScreen) {
+    EXPECT_EQ(Play("start\nads click interstitial\n"), 2);
+    EXPECT_TRUE(Said("case.scn:2: no interstitial ad is on screen to click")) << stderrText;
+}
+
+TEST_F(RunnerTest, AMoveHeldBackByItsOwnMotionEndsAndSaysSo) {
+    EXPECT_EQ(Play(R"(start
+load "probe.json"
+move /Horse to (3, 5, 0) speed 20
+expect /Horse.position ~= (3, 0, 0) within 0.05
+move /Probe to (0, 4, 0)
+expect /Probe.position == (0, 4, 0)
+)"),
+              0)
+        << stderrText;
+    EXPECT_NE(stdoutText.find("case.scn:3: /Horse stopped 5 from where it was moved to"), std::string::npos)
+        << stdoutText;
+    // The moves end within seconds of game time, not after an hour.
+    double last = 0;
+    for (auto& e : Trace()) last = std::max(last, e["time"].get<double>());
+    EXPECT_LT(last, 5.0);
 }
 
 }  // namespace

@@ -52,6 +52,8 @@ std::string Shape(const Address& address) {
             case AddressStep::Kind::Index: out += "index:" + std::to_string(step.index); break;
             case AddressStep::Kind::SubtreeType: out += "subtree:" + step.name; break;
             case AddressStep::Kind::Member: out += "member:" + step.name; break;
+            case AddressStep::Kind::Tag: out += "tag:" + step.name; break;
+            case AddressStep::Kind::Static: out += "static:" + step.bindingType + "::" + step.name; break;
         }
     }
     return out + "}";
@@ -80,6 +82,12 @@ std::string Shape(const Expression& expression) {
             break;
         case Expression::Kind::PrefsAbsent: out << "prefs <" << expression.key << "> absent"; break;
         case Expression::Kind::SceneIs: out << "scene <" << expression.sceneName << ">"; break;
+        case Expression::Kind::PrefsMatches:
+            out << "prefs <" << expression.key << "> matches <" << expression.regex << ">";
+            break;
+        case Expression::Kind::Volume:
+            out << "volume " << ToString(expression.op) << " " << Shape(expression.rhs);
+            break;
     }
     if (expression.tolerance) out << " within " << *expression.tolerance;
     return out.str();
@@ -164,11 +172,21 @@ std::string Shape(const CommandPayload& payload) {
         std::string operator()(const ExpectEvent& c) const {
             return std::string(c.logged ? "expect event <" : "expect no event <") + c.name + ">";
         }
-        std::string operator()(const ExpectLog& c) const { return "expect log <" + c.text + ">"; }
+        std::string operator()(const ExpectLog& c) const {
+            return std::string(c.logged ? "expect log <" : "expect no log <") + c.text + ">";
+        }
+        std::string operator()(const ExpectAudio& c) const {
+            return std::string(c.played ? "expect audio <" : "expect no audio <") + c.clip + ">";
+        }
+        std::string operator()(const AdsClick& c) const { return "ads click " + std::string(ToString(c.format)); }
+        std::string operator()(const UrlFail& c) const { return "url fail " + OnOff(c.fails); }
+        std::string operator()(const RandomSeed& c) const { return "random seed " + std::to_string(c.seed); }
         std::string operator()(const ExpectUrl& c) const { return "expect url <" + c.url + ">"; }
         std::string operator()(const ExpectQuit&) const { return "expect quit"; }
         std::string operator()(const Clear& c) const {
-            return c.what == Clear::What::Events ? "clear events" : "clear log";
+            return c.what == Clear::What::Events ? "clear events"
+                   : c.what == Clear::What::Log  ? "clear log"
+                                                 : "clear audio";
         }
         std::string operator()(const Dump& c) const { return "dump " + Shape(c.target); }
         std::string operator()(const Log& c) const { return "log <" + c.text + ">"; }
@@ -292,7 +310,26 @@ INSTANTIATE_TEST_SUITE_P(
         ValidLine{"clear log", "clear log"}, ValidLine{"dump /Canvas", "dump {root:Canvas}"},
         ValidLine{"log \"checkpoint # one\"", "log <checkpoint # one>"},
         ValidLine{"\tclick   #Play   # blanks and a comment", "click {type:Play}"},
-        ValidLine{"frames 3 # a comment right after a number", "frames 3"}, ValidLine{"frames 3\r", "frames 3"}));
+        ValidLine{"frames 3 # a comment right after a number", "frames 3"}, ValidLine{"frames 3\r", "frames 3"},
+        ValidLine{"ads click banner", "ads click banner"}, ValidLine{"url fail on", "url fail on"},
+        ValidLine{"url fail off", "url fail off"}, ValidLine{"random seed 0", "random seed 0"},
+        ValidLine{"random seed 9007199254740993", "random seed 9007199254740993"},
+        ValidLine{"expect audio \"tick\"", "expect audio <tick>"},
+        ValidLine{"expect no audio \"step\"", "expect no audio <step>"}, ValidLine{"clear audio", "clear audio"},
+        ValidLine{"expect no log \"Saved.\"", "expect no log <Saved.>"},
+        ValidLine{"expect volume == 0", "expect volume == int:0"},
+        ValidLine{"wait until volume ~= 0.5 within 0.01", "wait until volume ~= num:0.5 within 0.01 max 60"},
+        ValidLine{"expect prefs Name matches \"A.*\"", "expect prefs <Name> matches <A.*>"},
+        ValidLine{"expect InitWithDefault::IsfirebaseEnaable == true",
+                  "expect {static:InitWithDefault::IsfirebaseEnaable} == true"},
+        ValidLine{"set KillCounter::kills 3", "set {static:KillCounter::kills} int:3"},
+        ValidLine{"set #GameManager.Level[3].isCart true",
+                  "set {type:GameManager member:Level index:3 member:isCart} true"},
+        ValidLine{"expect $Player.position ~= #Goal.position within 0.5",
+                  "expect {tag:Player member:position} ~= {type:Goal member:position} within 0.5"},
+        ValidLine{"move $Player to (0, 5, 0)", "move {tag:Player} to vec:(0,5,0) speed 10"},
+        ValidLine{"expect GameManager::instance == #GameManager",
+                  "expect {static:GameManager::instance} == {type:GameManager}"}));
 
 struct AddressCase {
     const char* text;
@@ -329,7 +366,11 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"/Item#2", "{root:Item#2}"},
         AddressCase{"/Root[0][1]/Leaf", "{root:Root index:0 index:1 child:Leaf}"},
         AddressCase{"#Car/Wheel", "{type:Car child:Wheel}"},
-        AddressCase{"#Car.position.x", "{type:Car member:position member:x}"},
+        AddressCase{"#Car.position.x", "{type:Car member:position member:x}"}, AddressCase{"$Player", "{tag:Player}"},
+        AddressCase{"$\"Main Camera\"/Rig", "{tag:Main Camera child:Rig}"},
+        AddressCase{"$Finish[0].shown", "{tag:Finish index:0 member:shown}"},
+        AddressCase{"MaxSDKManager::instance.isAppState", "{static:MaxSDKManager::instance member:isAppState}"},
+        AddressCase{"arrow::instance/Tip", "{static:arrow::instance child:Tip}"},
         AddressCase{"/\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E>#\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82",
                     "{root:\xD0\x9C\xD0\xB5\xD0\xBD\xD1\x8E subtree:\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82}"}));
 
@@ -364,7 +405,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"wait until", "expected an expression"}, BadLine{"wait until scene == Menu max 0", "longest wait"},
         BadLine{"fps 0", "expected a frame rate"}, BadLine{"timescale -1", "expected a time scale"},
         BadLine{"screen 1280", "expected a screen height"},
-        BadLine{"click Play", "expected an address (/Name, #Type or @Type.Method) to click, found 'Play'"},
+        BadLine{"click Play",
+                "expected an address (/Name, #Type, @Type.Method, $Tag or Type::field) to click, found 'Play'"},
         BadLine{"click", "found the end of the line"}, BadLine{"click # only a comment", "found the end of the line"},
         BadLine{"click /", "expected an object name after '/'"},
         BadLine{"click /A//B", "expected an object name after '/'"}, BadLine{"click /A[x]", "expected an index"},
@@ -389,7 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"call #Shop", "expected ADDR.Method after 'call', found '#Shop'"},
         BadLine{"call #Shop[0]", "expected ADDR.Method after 'call'"},
         BadLine{"call #Shop.Buy maybe", "expected an argument"}, BadLine{"set #Car.speed", "expected a value"},
-        BadLine{"set /Car 3", "expected ADDR.field after 'set'"}, BadLine{"set #A.b truex", "found 'truex'"},
+        BadLine{"set /Car 3", "expected ADDR.field or Type::field after 'set'"},
+        BadLine{"set #A.b truex", "found 'truex'"},
         BadLine{"prefs int Coins 1.5", "expected a whole number to store, found '1.5'"},
         BadLine{"prefs string Name Ann", "expected a \"text\" to store, found 'Ann'"},
         BadLine{"prefs bool Sound true", "expected 'int', 'float', 'string', 'delete' or 'delete-all'"},
@@ -402,7 +445,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"platform ios", "expected 'android' or 'desktop'"},
         BadLine{"ads fill video on", "expected an ad format"}, BadLine{"ads fill banner yes", "expected 'on' or 'off'"},
         BadLine{"ads revenue banner", "expected a revenue or 'none'"},
-        BadLine{"ads skip", "expected 'fill', 'reward', 'close', 'display-fail' or 'revenue'"},
+        BadLine{"ads skip", "expected 'fill', 'reward', 'close', 'click', 'display-fail' or 'revenue'"},
+        BadLine{"ads click", "expected an ad format"}, BadLine{"url fail maybe", "expected 'on' or 'off'"},
+        BadLine{"url open on", "expected 'fail' after 'url'"}, BadLine{"random 3", "expected 'seed' after 'random'"},
+        BadLine{"random seed -1", "expected a seed (a whole number, 0 or more), found '-1'"},
+        BadLine{"random seed 1.5", "expected a seed"},
+        BadLine{"expect audio tick", "expected a sound clip as \"CLIP\""},
+        BadLine{"expect no log", "expected the log line"},
+        BadLine{"clear sounds", "expected 'events', 'log' or 'audio'"},
+        BadLine{"expect volume", "expected a comparison"}, BadLine{"expect volume == \"loud\"", "expected a volume"},
+        BadLine{"expect volume == 1 within 0.1", "'within' may only follow '~= VALUE'"},
+        BadLine{"expect prefs Name matches \"(\"", "invalid regular expression"},
+        BadLine{"click $", "expected an address"}, BadLine{"click Menu:Open", "expected an address"},
+        BadLine{"click Menu::", "expected an address"}, BadLine{"set #A.b.c::d 1", "unexpected ':' in the address"},
+        BadLine{"set Menu::open", "expected a value"}, BadLine{"call Menu::Open", "expected ADDR.Method after 'call'"},
         BadLine{"analytics hold", "expected 'on' or 'off'"}, BadLine{"analytics status 1.5", "expected a status code"},
         BadLine{"kills many", "expected a kill count"}, BadLine{"expect", "expected an expression"},
         BadLine{"expect /A.b", "expected a comparison"}, BadLine{"expect /A.b = 3", "expected a comparison"},
@@ -417,11 +473,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect prefs Coins", "expected a comparison"},
         BadLine{"expect prefs Coins == true", "expected a number or \"text\" to compare the preference with"},
         BadLine{"expect scene", "expected a scene name"},
-        BadLine{"expect no \"x\"", "expected 'event' after 'expect no'"},
+        BadLine{"expect no \"x\"", "expected 'event', 'log' or 'audio' after 'expect no'"},
         BadLine{"expect event level_start", "expected an event \"NAME\""},
         BadLine{"expect log", "expected the log line"},
         BadLine{"expect quit now", "unexpected 'now' after the 'expect' command"},
-        BadLine{"clear all", "expected 'events' or 'log'"}, BadLine{"dump", "expected an address"},
+        BadLine{"clear all", "expected 'events', 'log' or 'audio'"}, BadLine{"dump", "expected an address"},
         BadLine{"log unquoted", "expected the note as \"TEXT\""}, BadLine{"log \"a\\nb\"", "unknown escape '\\n'"},
         BadLine{"log \"unterminated", "unterminated text"}, BadLine{"log \"ends in a backslash\\", "unterminated text"},
         BadLine{"log \"a\"\"b\"", "expected a blank after the closing '\"'"}, BadLine{"load", "expected a scene name"},

@@ -43,6 +43,12 @@ const MethodInfo* ComponentType::FindMethod(std::string_view methodName) const {
     return nullptr;
 }
 
+const FieldInfo* ComponentType::FindStatic(std::string_view fieldName) const {
+    for (auto& f : statics)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
 const ComponentType* ComponentType::Find(std::string_view typeName) {
     for (auto* t : Index())
         if (t->name == typeName) return t;

@@ -74,6 +74,10 @@ public:
     std::function<void*(Component&)> self;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Static fields: one value for the whole run of the app, reached as `Type::field` whether
+    // or not an instance exists. Their get and set take no instance (pass nullptr); scene
+    // files, prefab copies and `dump` of an instance leave them alone.
+    std::vector<FieldInfo> statics;
     // Which per-frame hooks the type overrides, so that the frame loop visits only those.
     bool hasUpdate = false;
     bool hasLateUpdate = false;
@@ -81,6 +85,7 @@ public:
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
+    const FieldInfo* FindStatic(std::string_view fieldName) const;
 
     static const ComponentType* Find(std::string_view typeName);
     static const std::vector<const ComponentType*>& All();

@@ -2,6 +2,7 @@
 // Builders for the declaration table, and the codecs that move each supported field type
 // between scene files, Values and the component.
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -371,10 +372,41 @@ public:
     }
 };
 
+// Whether a static field may be written from outside the type (`set Type::field`). The
+// single-instance references are read-only: the component sets them itself when created.
+enum class StaticAccess { ReadWrite, ReadOnly };
+
 template <class T>
 class TypeBuilder {
 public:
     explicit TypeBuilder(ComponentType& type) : type_(type) {}
+
+    // A static field of the type, reached as `Type::field` with or without an instance.
+    template <class M>
+    TypeBuilder& Static(std::string name, M* variable, StaticAccess access = StaticAccess::ReadWrite) {
+        using Plain = std::remove_const_t<M>;
+        FieldInfo f = StaticInfo<Plain>(std::move(name));
+        f.get = [variable](const void*) { return Codec<Plain>::Get(*variable); };
+        if constexpr (std::is_const_v<M>) access = StaticAccess::ReadOnly;
+        if constexpr (!std::is_const_v<M>)
+            if (access == StaticAccess::ReadWrite)
+                f.set = [variable](void*, const Value& v) { return Codec<Plain>::Set(*variable, v); };
+        return AddStatic(std::move(f));
+    }
+    // A static flag or counter that another thread may touch: read and written whole.
+    template <class M>
+    TypeBuilder& Static(std::string name, std::atomic<M>* variable, StaticAccess access = StaticAccess::ReadWrite) {
+        FieldInfo f = StaticInfo<M>(std::move(name));
+        f.get = [variable](const void*) { return Codec<M>::Get(variable->load()); };
+        if (access == StaticAccess::ReadWrite)
+            f.set = [variable](void*, const Value& v) {
+                M next = variable->load();
+                auto err = Codec<M>::Set(next, v);
+                if (err.empty()) variable->store(next);
+                return err;
+            };
+        return AddStatic(std::move(f));
+    }
 
     template <class M, class Base>
     TypeBuilder& Field(std::string name, M Base::*member) {
@@ -423,6 +455,27 @@ public:
     }
 
 private:
+    template <class M>
+    FieldInfo StaticInfo(std::string name) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = &Codec<M>::Name;
+        return f;
+    }
+    TypeBuilder& AddStatic(FieldInfo f) {
+        if (!f.set) {
+            const std::string what = fmt::format("{}::{} is read-only", type_.name, f.name);
+            f.set = [what](void*, const Value&) { return what; };
+        }
+        f.load = [](void*, const JsonNode&, LoadContext&) {
+            return std::string("a static field is not set in scene files");
+        };
+        f.copy = [](void*, const void*, const Remapper&) {};
+        f.remap = [](void*, const Remapper&) {};
+        type_.statics.push_back(std::move(f));
+        return *this;
+    }
+
     template <class R, class... A, class F>
     TypeBuilder& Add(std::string name, F call) {
         static_assert(sizeof...(A) <= 1, "bound operations take at most one argument");

@@ -3,7 +3,7 @@
 namespace quill {
 int Application::internetReachability() { return Platform::Current().reachability; }
 std::string Application::version() { return Platform::Current().version; }
-void Application::OpenURL(std::string_view url) { Platform::Current().OpenUrl(url); }
+bool Application::OpenURL(std::string_view url) { return Platform::Current().OpenUrl(url); }
 void Application::Quit() { Platform::Current().Quit(); }
 PlatformKind Application::platform() { return Platform::Current().kind; }
 }  // namespace quill

@@ -11,7 +11,8 @@ public:
     enum Reachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
     static int internetReachability();
     static std::string version();
-    static void OpenURL(std::string_view url);
+    // False when the URL could not be opened (no browser, or a scenario's `url fail on`).
+    static bool OpenURL(std::string_view url);
     static void Quit();
     static PlatformKind platform();
     static bool isAndroid() { return platform() == PlatformKind::Android; }

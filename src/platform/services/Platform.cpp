@@ -16,10 +16,15 @@ Platform::~Platform() {
 Platform& Platform::Current() { return *gCurrent; }
 Platform* Platform::TryCurrent() { return gCurrent; }
 
-void Platform::OpenUrl(std::string_view url) {
+bool Platform::OpenUrl(std::string_view url) {
+    if (urlFails) {
+        Trace("url", {{"url", std::string(url)}, {"failed", true}});
+        return false;
+    }
     lastUrl = std::string(url);
     Trace("url", {{"url", lastUrl}});
     if (urlOpener) urlOpener(lastUrl);
+    return true;
 }
 
 void Platform::Quit() {

@@ -47,8 +47,11 @@ public:
     std::function<void(const std::string& url)> urlOpener;
     std::string lastUrl;
     bool quitRequested = false;
+    // Opening a URL fails while this is set (a device without a browser); the runner sets it.
+    bool urlFails = false;
 
-    void OpenUrl(std::string_view url);
+    // False when the URL could not be opened; lastUrl then keeps the last one that was.
+    bool OpenUrl(std::string_view url);
     void Quit();
 
     // Debug log. Safe from any thread: lines from other threads wait for the main loop
