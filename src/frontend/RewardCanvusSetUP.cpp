@@ -1,0 +1,5 @@
+#include "frontend/RewardCanvusSetUP.h"
+
+namespace quill {
+QUILL_COMPONENT(RewardCanvusSetUP)
+}  // namespace quill
