@@ -90,7 +90,12 @@ Sequence TW_Regular::TypingStep(bool withLineBreaks) {
     const std::string full = ORIGINAL_TEXT;
     const auto characters = SplitCharacters(full);
     const int n = int(characters.size());
-    if (сharIndex >= n + 1) co_return;
+    if (сharIndex >= n + 1) {
+        // Typing is over. When a shorter text was set while typing, the index has passed its end
+        // before it was ever shown: show it whole rather than leave the old half-typed text.
+        if (auto* label = GetComponent<Text>(); label && label->text != full) label->text = full;
+        co_return;
+    }
 
     // The index is only ever moved by this component, but a scene or a test may write it.
     const int typed = std::clamp(сharIndex, 0, n);

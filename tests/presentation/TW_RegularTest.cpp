@@ -227,5 +227,27 @@ TEST_F(TypewriterTest, StartTypewriterWhileTypingRestartsAtTheSamePace) {
     EXPECT_EQ(Steps(tw), Repeat({"ab_ ", "abc_", "abcd"}, 1, 1));
 }
 
+// A different text set while typing is typed on from the same index; one shorter than what
+// was typed already shows whole at once, never the old half-typed text.
+TEST_F(TypewriterTest, TextSetWhileTypingIsTheOneThatEndsOnScreen) {
+    struct Case {
+        std::string text;
+        std::vector<Shown> steps;
+    };
+    const std::vector<Case> cases{
+        {"ab", {}}, {"abc", {}}, {"abcd", Repeat({"abcd"}, 1, 1)}, {"vwxyz", Repeat({"vwxy_", "vwxyz"}, 1, 1)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto& tw = Make("abcdefgh", 2, 1);
+        while (tw.сharIndex < 4) Frames(1);
+        tw.ORIGINAL_TEXT = c.text;
+        EXPECT_EQ(Steps(tw), c.steps);
+        EXPECT_EQ(label->text, c.text);
+        EXPECT_FALSE(tw.start);
+        engine.Destroy(tw.gameObject());
+        Frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace quill::presentation_test
