@@ -1,0 +1,48 @@
+#include "platform/kits/horse/FollowCamera.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace quill {
+QUILL_COMPONENT(FollowCamera)
+
+void FollowCamera::Start() { Snap(); }
+
+glm::vec3 FollowCamera::Resting() const {
+    const Transform& t = target->transform();
+    glm::vec3 back = -t.forward();
+    back.y = 0;
+    back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0, 0, -1);
+    return t.position() + back * distance + glm::vec3(0, height, 0);
+}
+
+void FollowCamera::KeepAboveGround(glm::vec3& p) const {
+    RaycastHit hit;
+    if (Engine::Get().physics().Raycast({p + glm::vec3(0, 200, 0), {0, -1, 0}}, hit, unsigned(groundMask)))
+        p.y = std::max(p.y, hit.point.y + clearance);
+}
+
+void FollowCamera::Snap() {
+    if (!target) return;
+    glm::vec3 p = Resting();
+    KeepAboveGround(p);
+    transform().SetPosition(p);
+    transform().LookAt(target->transform().position() + glm::vec3(0, lookHeight, 0));
+}
+
+void FollowCamera::LateUpdate() {
+    if (!target) return;
+    const float dt = Time::deltaTime();
+    if (dt <= 0) return;
+    const float k = 1 - std::exp(-smooth * dt);
+    glm::vec3 p = transform().position();
+    p += (Resting() - p) * k;
+    KeepAboveGround(p);
+    transform().SetPosition(p);
+    transform().LookAt(target->transform().position() + glm::vec3(0, lookHeight, 0));
+}
+
+}  // namespace quill

@@ -1,0 +1,117 @@
+#include "platform/kits/horse/HorseLocomotion.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/kits/horse/InputEventListener.h"
+#include "platform/media/Animator.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace quill {
+QUILL_COMPONENT(HorseLocomotion)
+
+namespace {
+// Rays start this far above the horse, so a slope rising under it is still found.
+constexpr float kRayLift = 60;
+}  // namespace
+
+bool HorseLocomotion::GroundHeight(glm::vec3 at, float& height) const {
+    RaycastHit hit;
+    if (!Engine::Get().physics().Raycast({at + glm::vec3(0, kRayLift, 0), {0, -1, 0}}, hit, unsigned(groundMask)))
+        return false;
+    height = hit.point.y;
+    return true;
+}
+
+void HorseLocomotion::Update() {
+    auto* listener = GetComponent<InputEventListener>();
+    input = listener && listener->enabled() ? listener->Axis() : glm::vec2(0);
+    const float dt = Time::deltaTime();
+    if (dt <= 0) return;
+    const glm::vec2 stick = mounted ? glm::clamp(input, glm::vec2(-1), glm::vec2(1)) : glm::vec2(0);
+    Transform& t = transform();
+    if (stick.x != 0) t.Rotate({0, stick.x * turnSpeed * dt, 0}, Space::World);
+
+    const float top = flying ? flySpeed : galloping ? gallopSpeed : walkSpeed;
+    // Backing up is always at a walk.
+    speed_ = stick.y >= 0 ? stick.y * top : stick.y * walkSpeed * 0.5f;
+    glm::vec3 ahead = t.forward();
+    ahead.y = 0;
+    if (glm::length(ahead) > 1e-4f) ahead = glm::normalize(ahead);
+    glm::vec3 p = t.position() + ahead * speed_ * dt;
+
+    float ground = p.y;
+    const bool hasGround = GroundHeight(p, ground);
+    if (flying) {
+        const float aim = ground + flyHeight;
+        const float step = climbSpeed * dt;
+        p.y = std::abs(aim - p.y) <= step ? aim : p.y + (aim > p.y ? step : -step);
+        grounded = false;
+    } else if (!grounded) {
+        verticalSpeed -= gravity * dt;
+        p.y += verticalSpeed * dt;
+        if (hasGround && p.y <= ground) {
+            p.y = ground;
+            grounded = true;
+            verticalSpeed = 0;
+        }
+    } else if (hasGround) {
+        p.y = ground;
+    }
+    t.SetPosition(p);
+    Animate(speed_ != 0 || stick.x != 0);
+}
+
+void HorseLocomotion::Animate(bool moving) {
+    Animator* a = animator.get();
+    if (!a) return;
+    a->SetBool("Locomotion", moving);
+    if (flying)
+        a->PlayIfNotPlaying("H_Fly");
+    else if (!grounded)
+        a->PlayIfNotPlaying("H_Jump_Canter");
+    else if (!moving)
+        a->PlayIfNotPlaying("H_Idle");
+    else if (galloping && speed_ > walkSpeed)
+        a->PlayIfNotPlaying(speed_ > (walkSpeed + gallopSpeed) * 0.5f ? "H_Gallop" : "H_Canter");
+    else
+        a->PlayIfNotPlaying("H_Walk");
+}
+
+void HorseLocomotion::Gallop() { galloping = !galloping; }
+
+void HorseLocomotion::Jump() {
+    if (!grounded || flying) return;
+    grounded = false;
+    verticalSpeed = jumpSpeed;
+}
+
+void HorseLocomotion::Fly() {
+    if (flying) {
+        flying = false;
+        grounded = false;
+        verticalSpeed = 0;
+        return;
+    }
+    if (!canFly) return;
+    flying = true;
+    grounded = false;
+    flyHeight = climbStep;
+}
+
+void HorseLocomotion::Up() {
+    if (flying) flyHeight = std::min(flyHeight + climbStep, maxFlyHeight);
+}
+
+void HorseLocomotion::Down() {
+    if (!flying) return;
+    flyHeight -= climbStep;
+    if (flyHeight <= 0) {
+        flyHeight = 0;
+        Fly();
+    }
+}
+
+}  // namespace quill

@@ -1,0 +1,84 @@
+#pragma once
+// A kinematic horse: walks and gallops with the stick (up is ahead, left and right turn),
+// jumps, and flies with climb and descend. A downward ray cast on the ground layers keeps it
+// on the ground; its animator follows the motion with the agreed horse states.
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/media/Animator.h"
+
+namespace quill {
+
+class HorseLocomotion : public Component {
+public:
+    float walkSpeed = 4;
+    float gallopSpeed = 11;
+    float turnSpeed = 110;  // degrees a second at full stick
+    float jumpSpeed = 7;
+    float gravity = 22;
+    bool canFly = true;
+    float flySpeed = 14;
+    float climbSpeed = 6;
+    float climbStep = 4;      // height gained or lost per press of up or down
+    float maxFlyHeight = 40;  // above the ground
+    int groundMask = 1 << 8;
+    Ref<Animator> animator;
+    // Where a rider sits; the horse's own object when none.
+    ObjectRef seat;
+    // Takes the stick: set while ridden (or from the start for a horse led without a rider).
+    bool mounted = false;
+    // This frame's stick, read from the event listener on the same object.
+    glm::vec2 input{0};
+    bool galloping = false;
+    bool flying = false;
+    bool grounded = true;
+    float verticalSpeed = 0;
+    float flyHeight = 0;
+
+    void Update() override;
+
+    void Gallop();  // speed on and off
+    void Jump();
+    void Fly();  // take off, or land
+    void Up();
+    void Down();
+    // The ground's height under a point, from a ray cast down on `groundMask`.
+    bool GroundHeight(glm::vec3 at, float& height) const;
+    float Speed() const { return speed_; }
+
+    static void Declare(TypeBuilder<HorseLocomotion>& d) {
+        d.Field("walkSpeed", &HorseLocomotion::walkSpeed)
+            .Field("gallopSpeed", &HorseLocomotion::gallopSpeed)
+            .Field("turnSpeed", &HorseLocomotion::turnSpeed)
+            .Field("jumpSpeed", &HorseLocomotion::jumpSpeed)
+            .Field("gravity", &HorseLocomotion::gravity)
+            .Field("canFly", &HorseLocomotion::canFly)
+            .Field("flySpeed", &HorseLocomotion::flySpeed)
+            .Field("climbSpeed", &HorseLocomotion::climbSpeed)
+            .Field("climbStep", &HorseLocomotion::climbStep)
+            .Field("maxFlyHeight", &HorseLocomotion::maxFlyHeight)
+            .Field("groundMask", &HorseLocomotion::groundMask)
+            .Field("animator", &HorseLocomotion::animator)
+            .Field("seat", &HorseLocomotion::seat)
+            .Field("mounted", &HorseLocomotion::mounted)
+            .Field("input", &HorseLocomotion::input)
+            .Field("galloping", &HorseLocomotion::galloping)
+            .Field("flying", &HorseLocomotion::flying)
+            .Field("grounded", &HorseLocomotion::grounded)
+            .Field("verticalSpeed", &HorseLocomotion::verticalSpeed)
+            .Field("flyHeight", &HorseLocomotion::flyHeight)
+            .Method("Gallop", &HorseLocomotion::Gallop)
+            .Method("Jump", &HorseLocomotion::Jump)
+            .Method("Fly", &HorseLocomotion::Fly)
+            .Method("Up", &HorseLocomotion::Up)
+            .Method("Down", &HorseLocomotion::Down);
+    }
+
+private:
+    void Animate(bool moving);
+    float speed_ = 0;
+};
+
+}  // namespace quill

@@ -1,0 +1,44 @@
+#include "platform/kits/minimap/MapMarker.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/kits/minimap/MiniMapCamera.h"
+
+namespace quill {
+QUILL_COMPONENT(MapMarker)
+
+MapMarker::Placement MapMarker::Place() const {
+    Placement out;
+    const glm::vec3 at = transform().position();
+    const MiniMapCamera* map = MiniMapCamera::instance.get();
+    if (!map || !map->gameObject().activeInHierarchy()) {
+        out.position = at;
+        out.size = size;
+        return out;
+    }
+    const glm::vec3 c = map->Centre();
+    glm::vec2 d(at.x - c.x, at.z - c.z);
+    // Icons stay a little inside the edge so they are drawn whole.
+    const float edge = map->halfExtent * 0.9f;
+    const float far = std::max(std::abs(d.x), std::abs(d.y));
+    out.offScreen = far > edge;
+    if (out.offScreen) d *= edge / far;
+    out.size = out.offScreen ? offScreenSize : size;
+    out.position = {c.x + d.x, c.y + map->height * 0.5f, c.z + d.y};
+    return out;
+}
+
+void MapMarker::LateUpdate() {
+    GameObject* i = icon.get();
+    if (!i) return;
+    const Placement p = Place();
+    const bool show = p.size > 0;
+    if (i->activeSelf() != show) i->SetActive(show);
+    if (!show) return;
+    i->transform().SetPosition(p.position);
+    const glm::vec3 s = i->transform().localScale();
+    if (s.x != p.size || s.z != p.size) i->transform().SetLocalScale({p.size, s.y, p.size});
+}
+
+}  // namespace quill

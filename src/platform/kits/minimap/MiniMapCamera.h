@@ -1,0 +1,38 @@
+#pragma once
+// The minimap's camera: straight down from above whichever of its targets is shown first
+// (the chosen horse, else the rider, else the cart), north up. Its view is a square of
+// 2 × halfExtent world units around the target; markers outside it are clamped to its edge.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace quill {
+
+class MiniMapCamera : public Component {
+public:
+    static inline Ref<MiniMapCamera> instance;
+
+    std::vector<ObjectRef> targets;
+    float height = 80;
+    float halfExtent = 45;
+
+    void Awake() override;
+    void Start() override;
+    void LateUpdate() override;
+    // The point the map is centred on (its target's, or the camera's own).
+    glm::vec3 Centre() const { return centre_; }
+    GameObject* Followed() const;
+
+    static void Declare(TypeBuilder<MiniMapCamera>& d) {
+        d.Field("targets", &MiniMapCamera::targets)
+            .Field("height", &MiniMapCamera::height)
+            .Field("halfExtent", &MiniMapCamera::halfExtent);
+    }
+
+private:
+    glm::vec3 centre_{0};
+};
+
+}  // namespace quill

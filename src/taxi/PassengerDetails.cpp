@@ -1,0 +1,5 @@
+#include "taxi/PassengerDetails.h"
+
+namespace quill {
+QUILL_COMPONENT(PassengerDetails)
+}  // namespace quill

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include "platform/EngineFixture.h"
+#include "platform/kits/horse/CartHitch.h"
+#include "platform/kits/horse/FollowCamera.h"
+#include "platform/kits/horse/HorseLocomotion.h"
+#include "platform/kits/horse/InputEventListener.h"
+#include "platform/kits/horse/MobileJoystick.h"
+#include "platform/kits/horse/RideControls.h"
+#include "platform/kits/horse/Rider.h"
+#include "platform/kits/horse/RiderLocomotion.h"
+#include "platform/media/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiSystem.h"
+
+namespace quill::test {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+// A ground of two heights: flat at 0 for z < 20, a hill 5 high beyond.
+class HorseKitTest : public EngineTest {
+protected:
+    HorseKitTest() {
+        Ground({0, -0.5f, 0}, {200, 1, 40});
+        Ground({0, 2.5f, 40}, {200, 5, 40});
+    }
+
+    void Ground(glm::vec3 centre, glm::vec3 size) {
+        GameObject& g = engine.CreateObject("Ground");
+        g.SetLayer(8);
+        g.transform().SetPosition(centre);
+        g.AddComponent<BoxCollider>().size = size;
+    }
+
+    MobileJoystick& Stick() {
+        GameObject& canvas = engine.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        GameObject& o = engine.CreateObject("Joystick", &canvas);
+        auto& rect = o.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.anchoredPosition = {200, 200};
+        rect.sizeDelta = {200, 200};
+        o.AddComponent<Image>();
+        auto& stick = o.AddComponent<MobileJoystick>();
+        GameObject& knob = engine.CreateObject("Knob", &o);
+        knob.AddComponent<RectTransform>().sizeDelta = {60, 60};
+        return stick;
+    }
+
+    HorseLocomotion& Horse(MobileJoystick& stick, glm::vec3 at = {0, 0, 0}) {
+        GameObject& o = engine.CreateObject("Horse");
+        o.transform().SetPosition(at);
+        o.AddComponent<Rigidbody>();
+        auto& animator = o.AddComponent<Animator>();
+        for (const char* s : {"H_Idle", "H_Walk", "H_Canter", "H_Gallop", "H_Jump_Canter", "H_Fly"})
+            animator.states.push_back({s, 1, true, {}});
+        auto& horse = o.AddComponent<HorseLocomotion>();
+        horse.animator = &animator;
+        o.AddComponent<InputEventListener>().joystick = &stick;
+        GameObject& mount = engine.CreateObject("MountPoint", &o);
+        mount.SetTag("Animal");
+        mount.transform().SetLocalPosition({1, 0, 0});
+        return horse;
+    }
+
+    RiderLocomotion& Rider(MobileJoystick& stick, glm::vec3 at) {
+        GameObject& o = engine.CreateObject("Rider");
+        o.SetTag("Rider");
+        o.transform().SetPosition(at);
+        o.AddComponent<Rigidbody>();
+        o.AddComponent<BoxCollider>();
+        auto& rider = o.AddComponent<RiderLocomotion>();
+        o.AddComponent<InputEventListener>().joystick = &stick;
+        return rider;
+    }
+
+    static std::string State(const HorseLocomotion& h) { return h.animator->state(); }
+};
+
+TEST_F(HorseKitTest, StickDrivesTheHorseOnlyWhileMountedAndFollowsTheGround) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick);
+    platform.joystick = {0, 1};
+    Frames(60, kFrame);
+    EXPECT_TRUE(stick.pressed);
+    EXPECT_FLOAT_EQ(horse.transform().position().z, 0) << "an unridden horse stays";
+
+    horse.mounted = true;
+    Frames(60, kFrame);
+    EXPECT_NEAR(horse.transform().position().z, horse.walkSpeed, 0.2f);
+    EXPECT_EQ(State(horse), "H_Walk");
+    EXPECT_TRUE(horse.animator->GetBool("Locomotion"));
+
+    horse.Gallop();
+    Frames(5 * 60, kFrame);
+    EXPECT_GT(horse.transform().position().z, 25);
+    EXPECT_FLOAT_EQ(horse.transform().position().y, 5) << "the ray cast puts it on the hill";
+    EXPECT_EQ(State(horse), "H_Gallop");
+
+    platform.joystick = {0, 0};
+    Frames(2, kFrame);
+    EXPECT_FALSE(stick.pressed);
+    EXPECT_EQ(State(horse), "H_Idle");
+    EXPECT_FALSE(horse.animator->GetBool("Locomotion"));
+}
+
+TEST_F(HorseKitTest, TurnsWithTheSideOfTheStick) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick);
+    horse.mounted = true;
+    platform.joystick = {1, 0};
+    Frames(60, kFrame);
+    EXPECT_NEAR(horse.transform().eulerAngles().y, horse.turnSpeed, 5.0f);
+}
+
+TEST_F(HorseKitTest, JumpsAndLandsFliesClimbsAndComesDown) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick);
+    horse.mounted = true;
+    Frames(1, kFrame);
+    horse.Jump();
+    Frames(10, kFrame);
+    EXPECT_GT(horse.transform().position().y, 0.5f);
+    EXPECT_EQ(State(horse), "H_Jump_Canter");
+    horse.Jump();  // no second jump in the air
+    Frames(120, kFrame);
+    EXPECT_TRUE(horse.grounded);
+    EXPECT_FLOAT_EQ(horse.transform().position().y, 0);
+
+    horse.Fly();
+    horse.Up();
+    Frames(5 * 60, kFrame);
+    EXPECT_NEAR(horse.transform().position().y, 2 * horse.climbStep, 1e-3f);
+    EXPECT_EQ(State(horse), "H_Fly");
+    horse.Down();
+    horse.Down();
+    EXPECT_FALSE(horse.flying) << "coming down to the ground lands";
+    Frames(5 * 60, kFrame);
+    EXPECT_TRUE(horse.grounded);
+    EXPECT_FLOAT_EQ(horse.transform().position().y, 0);
+
+    horse.canFly = false;
+    horse.Fly();
+    EXPECT_FALSE(horse.flying) << "a draft horse does not fly";
+}
+
+TEST_F(HorseKitTest, ReleasedStickStaysDeadUntilTheNextTouchOrKey) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick);
+    horse.mounted = true;
+    platform.joystick = {0, 1};
+    Frames(2, kFrame);
+    stick.gameObject().GetChild(0)->SetActive(false);  // a fade hides the knob
+    stick.pressed = false;
+    const float z = horse.transform().position().z;
+    Frames(30, kFrame);
+    EXPECT_FLOAT_EQ(horse.transform().position().z, z) << "a held key does not revive it";
+    EXPECT_EQ(stick.axis, glm::vec2(0));
+
+    platform.joystick = {0, 0.5f};  // a new key press
+    Frames(30, kFrame);
+    EXPECT_TRUE(stick.pressed);
+    EXPECT_GT(horse.transform().position().z, z);
+    EXPECT_TRUE(stick.gameObject().GetChild(0)->activeSelf());
+
+    // A touch on the stick: up and to the right of its centre drives it that way.
+    stick.Release();
+    platform.joystick = {0, 0};
+    stick.gameObject().GetChild(0)->SetActive(false);
+    Frames(1, kFrame);
+    engine.ui().Pointer(PointerPhase::Down, {300, 300});
+    Frames(1, kFrame);
+    EXPECT_TRUE(stick.pressed);
+    EXPECT_TRUE(stick.gameObject().GetChild(0)->activeSelf());
+    EXPECT_NEAR(stick.axis.x, 0.7071f, 0.01f);
+    EXPECT_NEAR(stick.axis.y, 0.7071f, 0.01f);
+    engine.ui().Pointer(PointerPhase::Up, {300, 300});
+    Frames(1, kFrame);
+    EXPECT_FALSE(stick.pressed);
+    EXPECT_EQ(stick.axis, glm::vec2(0));
+}
+
+TEST_F(HorseKitTest, ControlsOffStopsTheBody) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick);
+    horse.mounted = true;
+    platform.joystick = {0, 1};
+    Frames(2, kFrame);
+    horse.GetComponent<InputEventListener>()->SetEnabled(false);
+    const float z = horse.transform().position().z;
+    Frames(30, kFrame);
+    EXPECT_FLOAT_EQ(horse.transform().position().z, z);
+}
+
+TEST_F(HorseKitTest, RiderWalksUpLightsTheMountButtonAndMounts) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick, {0, 0, 10});
+    auto& rider = Rider(stick, {1, 0, 0});
+    GameObject& cameraObject = engine.CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<FollowCamera>();
+    camera.target = ObjectRef(&rider.gameObject());
+    rider.followCamera = &camera;
+    GameObject& button = engine.CreateObject("MountButton");
+    auto& image = button.AddComponent<Image>();
+    rider.mountButton = ObjectRef(&button);
+    GameObject& controlsObject = engine.CreateObject("Controls");
+    auto& controls = controlsObject.AddComponent<RideControls>();
+    controls.rider = &rider;
+
+    Frames(2, kFrame);
+    EXPECT_FALSE(image.enabled());
+    controls.Mount();
+    EXPECT_FALSE(rider.mount) << "too far to mount";
+
+    platform.joystick = {0, 1};
+    Frames(int(60 * 9 / rider.walkSpeed), kFrame);
+    platform.joystick = {0, 0};
+    Frames(1, kFrame);
+    EXPECT_TRUE(image.enabled());
+
+    controls.Mount();
+    EXPECT_EQ(rider.mount.get(), &horse);
+    EXPECT_TRUE(horse.mounted);
+    EXPECT_EQ(rider.gameObject().parent(), &horse.gameObject());
+    EXPECT_FALSE(rider.GetComponent<BoxCollider>()->enabled());
+    EXPECT_EQ(camera.target.get(), &horse.gameObject());
+    Frames(1, kFrame);
+    EXPECT_FALSE(image.enabled());
+
+    controls.Gallop();
+    EXPECT_TRUE(horse.galloping) << "the buttons reach the ridden horse";
+    platform.joystick = {0, 1};
+    Frames(60, kFrame);
+    EXPECT_GT(horse.transform().position().z, 18);
+    EXPECT_NEAR(rider.transform().position().z, horse.transform().position().z, 1e-3f);
+
+    rider.Dismount();
+    EXPECT_FALSE(horse.mounted);
+    EXPECT_TRUE(rider.GetComponent<BoxCollider>()->enabled());
+    EXPECT_EQ(rider.gameObject().parent(), nullptr);
+}
+
+TEST_F(HorseKitTest, FollowCameraStaysBehindAndAboveTheHill) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick, {0, 0, 18});
+    GameObject& cameraObject = engine.CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<FollowCamera>();
+    camera.target = ObjectRef(&horse.gameObject());
+    camera.height = 0.5f;
+    Frames(1, kFrame);
+    EXPECT_NEAR(cameraObject.transform().position().z, 18 - camera.distance, 1e-3f);
+    EXPECT_GT(glm::dot(cameraObject.transform().forward(), glm::vec3(0, 0, 1)), 0.9f);
+
+    // Turned round to face down the slope, the camera's resting place is on the hill.
+    horse.transform().SetEulerAngles({0, 180, 0});
+    Frames(5 * 60, kFrame);
+    const glm::vec3 p = cameraObject.transform().position();
+    EXPECT_GT(p.z, 20);
+    EXPECT_GE(p.y, 5 + camera.clearance - 1e-3f);
+}
+
+TEST_F(HorseKitTest, CartTrailsOnItsHitchAndSeatedFigureSits) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick);
+    horse.mounted = true;
+    GameObject& cart = engine.CreateObject("Cart");
+    auto& hitch = cart.AddComponent<CartHitch>();
+    hitch.horse = ObjectRef(&horse.gameObject());
+    Frames(1, kFrame);
+    EXPECT_NEAR(cart.transform().position().z, -hitch.length, 1e-3f);
+    platform.joystick = {0.5f, 1};
+    Frames(3 * 60, kFrame);
+    const glm::vec3 h = horse.transform().position();
+    const glm::vec3 c = cart.transform().position();
+    EXPECT_NEAR(glm::distance(glm::vec2(h.x, h.z), glm::vec2(c.x, c.z)), hitch.length, 1e-3f);
+    glm::vec3 towards = glm::normalize(glm::vec3(h.x - c.x, 0, h.z - c.z));
+    EXPECT_GT(glm::dot(cart.transform().forward(), towards), 0.999f);
+
+    GameObject& figure = engine.CreateObject("Figure");
+    auto& animator = figure.AddComponent<Animator>();
+    animator.states = {{"R_Idle", 1, true, {}}, {"R_Sit", 1, true, {}}};
+    auto& seated = figure.AddComponent<quill::Rider>();
+    seated.animator = &animator;
+    seated.SetEnabled(false);
+    EXPECT_EQ(animator.state(), "R_Sit");
+    seated.SetEnabled(true);
+    EXPECT_EQ(animator.state(), "R_Idle");
+}
+
+}  // namespace
+}  // namespace quill::test

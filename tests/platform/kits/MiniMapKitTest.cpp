@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/EngineFixture.h"
+#include "platform/kits/minimap/MapMarker.h"
+#include "platform/kits/minimap/MiniMapCamera.h"
+#include "platform/media/Camera.h"
+
+namespace quill::test {
+namespace {
+
+class MiniMapKitTest : public EngineTest {
+protected:
+    MiniMapCamera& Map(std::vector<ObjectRef> targets) {
+        GameObject& o = engine.CreateObject("MiniMap_Camera");
+        o.AddComponent<Camera>();
+        auto& map = o.AddComponent<MiniMapCamera>();
+        map.targets = std::move(targets);
+        map.halfExtent = 50;
+        map.height = 50;
+        return map;
+    }
+    MapMarker& Marker(glm::vec3 at) {
+        GameObject& o = engine.CreateObject("Point");
+        o.transform().SetPosition(at);
+        auto& marker = o.AddComponent<MapMarker>();
+        GameObject& icon = engine.CreateObject("Icon", &o);
+        icon.SetLayer(20);
+        marker.icon = ObjectRef(&icon);
+        return marker;
+    }
+};
+
+TEST_F(MiniMapKitTest, FollowsTheFirstShownTargetFromAbove) {
+    GameObject& horse = engine.CreateObject("Horse");
+    horse.transform().SetPosition({10, 0, 5});
+    GameObject& rider = engine.CreateObject("Rider");
+    rider.transform().SetPosition({-3, 0, 2});
+    auto& map = Map({ObjectRef(&horse), ObjectRef(&rider)});
+    Frames(1);
+    EXPECT_EQ(map.Followed(), &horse);
+    EXPECT_EQ(map.transform().position(), glm::vec3(10, 50, 5));
+    EXPECT_GT(glm::dot(map.transform().forward(), glm::vec3(0, -1, 0)), 0.999f);
+    EXPECT_NEAR(map.GetComponent<Camera>()->fieldOfView, 90, 1e-3f);
+    horse.SetActive(false);
+    Frames(1);
+    EXPECT_EQ(map.transform().position(), glm::vec3(-3, 50, 2));
+}
+
+TEST_F(MiniMapKitTest, MarkersSitOnTheMapOrClampToItsEdge) {
+    GameObject& horse = engine.CreateObject("Horse");
+    Map({ObjectRef(&horse)});
+    struct Case {
+        glm::vec3 at;
+        bool offScreen;
+        glm::vec2 mapXZ;
+        float size;
+    };
+    const Case cases[] = {
+        {{10, 0, -20}, false, {10, -20}, 4},
+        {{200, 0, 0}, true, {45, 0}, 3},
+        {{-100, 0, 200}, true, {-22.5f, 45}, 3},
+    };
+    std::vector<MapMarker*> markers;
+    for (const auto& c : cases) markers.push_back(&Marker(c.at));
+    Frames(1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto p = markers[i]->Place();
+        EXPECT_EQ(p.offScreen, cases[i].offScreen) << i;
+        EXPECT_NEAR(p.position.x, cases[i].mapXZ.x, 1e-3f) << i;
+        EXPECT_NEAR(p.position.z, cases[i].mapXZ.y, 1e-3f) << i;
+        EXPECT_FLOAT_EQ(markers[i]->icon->transform().localScale().x, cases[i].size) << i;
+    }
+    markers[0]->size = 0;
+    markers[1]->offScreenSize = 0;
+    Frames(1);
+    EXPECT_FALSE(markers[0]->icon->activeSelf());
+    EXPECT_FALSE(markers[1]->icon->activeSelf());
+    EXPECT_TRUE(markers[2]->icon->activeSelf());
+}
+
+}  // namespace
+}  // namespace quill::test
