@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Ui.h"
@@ -35,6 +36,27 @@ Button* BackButton(Engine& engine) {
         }
     }
     return best;
+}
+
+Button* BoundButton(Engine& engine, std::string_view operation) {
+    Button* found = nullptr;
+    for (const auto& d : engine.ui().DrawList()) {
+        auto* b = d.graphic->GetComponent<Button>();
+        if (!b || !b->IsReachable()) continue;
+        for (const auto& binding : b->onClick) {
+            const auto dot = binding.call.rfind('.');
+            if (std::string_view(binding.call).substr(dot == std::string::npos ? 0 : dot + 1) == operation) found = b;
+        }
+    }
+    return found;
+}
+
+std::string_view RideOperation(std::string_view control) {
+    static constexpr std::pair<std::string_view, std::string_view> table[] = {
+        {"jump", "Jump"}, {"gallop", "Gallop"}, {"fly", "Fly"}, {"up", "Up"}, {"down", "Down"}, {"mount", "Mount"}};
+    for (const auto& [name, op] : table)
+        if (name == control) return op;
+    return {};
 }
 
 glm::vec2 JoystickAxis(bool left, bool right, bool down, bool up) {

@@ -20,6 +20,15 @@ int BackRank(std::string_view call);
 // back-like operation, the one with the highest rank, the topmost on a tie. Null when none.
 Button* BackButton(Engine& engine);
 
+// The button a ride key presses: among the reachable buttons that are drawn, the topmost one
+// with a click binding whose operation (after "Type.") is `operation`. Null when none, so a
+// hidden button cannot be pressed from the keyboard either.
+Button* BoundButton(Engine& engine, std::string_view operation);
+
+// The ride operation of a key or gamepad button name ("jump", "gallop", "fly", "up", "down",
+// "mount"): the operation name the control canvas binds to it.
+std::string_view RideOperation(std::string_view control);
+
 // The joystick axis for the held direction keys, each axis in -1..1, diagonals normalised.
 glm::vec2 JoystickAxis(bool left, bool right, bool down, bool up);
 

@@ -35,6 +35,42 @@ bool IsMoveKey(SDL_Keycode k) {
     }
 }
 
+// The ride control a key stands for: Shift gallops, Space jumps, F flies, R and C (or Page
+// Up and Page Down) climb and descend, E mounts.
+std::string_view RideKey(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return "gallop";
+        case SDLK_SPACE: return "jump";
+        case SDLK_f: return "fly";
+        case SDLK_r:
+        case SDLK_PAGEUP: return "up";
+        case SDLK_c:
+        case SDLK_PAGEDOWN: return "down";
+        case SDLK_e: return "mount";
+        default: return {};
+    }
+}
+
+// The gamepad's face and shoulder buttons: A jumps, X gallops, Y flies, B mounts, the right
+// shoulder climbs and the left descends.
+std::string_view RidePadButton(Uint8 b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: return "jump";
+        case SDL_CONTROLLER_BUTTON_X: return "gallop";
+        case SDL_CONTROLLER_BUTTON_Y: return "fly";
+        case SDL_CONTROLLER_BUTTON_B: return "mount";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "up";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "down";
+        default: return {};
+    }
+}
+
+void PressRide(Session& session, std::string_view control) {
+    if (!session.running() || control.empty()) return;
+    if (Button* b = BoundButton(session.engine(), RideOperation(control))) b->Click();
+}
+
 // The object that takes a press on `hit`: the first one with a selectable, up to its canvas.
 ObjectRef PressTarget(Graphic* hit) {
     for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent()) {
@@ -59,6 +95,8 @@ PlayerWindow::~PlayerWindow() {
     textures_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    if (pad_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+    if (gamepads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -89,6 +127,8 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen) {
         std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
         return false;
     }
+    // A gamepad is optional: without the subsystem the keyboard and mouse still play.
+    gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -197,9 +237,16 @@ void PlayerWindow::Pointer(Session& session, PointerPhase phase, int windowX, in
 
 void PlayerWindow::UpdateJoystick(Session& session) {
     const Uint8* k = SDL_GetKeyboardState(nullptr);
-    session.platform().joystick =
-        JoystickAxis(k[SDL_SCANCODE_A] || k[SDL_SCANCODE_LEFT], k[SDL_SCANCODE_D] || k[SDL_SCANCODE_RIGHT],
-                     k[SDL_SCANCODE_S] || k[SDL_SCANCODE_DOWN], k[SDL_SCANCODE_W] || k[SDL_SCANCODE_UP]);
+    glm::vec2 axis = JoystickAxis(k[SDL_SCANCODE_A] || k[SDL_SCANCODE_LEFT], k[SDL_SCANCODE_D] || k[SDL_SCANCODE_RIGHT],
+                                  k[SDL_SCANCODE_S] || k[SDL_SCANCODE_DOWN], k[SDL_SCANCODE_W] || k[SDL_SCANCODE_UP]);
+    // The gamepad's left stick, past a small dead zone, when no key is held.
+    if (axis == glm::vec2(0) && pad_) {
+        auto* pad = static_cast<SDL_GameController*>(pad_);
+        glm::vec2 stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX) / 32767.0f,
+                        -SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY) / 32767.0f);
+        if (glm::length(stick) > 0.2f) axis = glm::length(stick) > 1 ? glm::normalize(stick) : stick;
+    }
+    session.platform().joystick = axis;
 }
 
 void PlayerWindow::KeyDown(Session& session, int key) {
@@ -210,6 +257,15 @@ void PlayerWindow::KeyDown(Session& session, int key) {
                 if (Button* back = BackButton(session.engine())) back->Click();
             break;
         case SDLK_F11: ToggleFullscreen(); break;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_SPACE:
+        case SDLK_f:
+        case SDLK_r:
+        case SDLK_PAGEUP:
+        case SDLK_c:
+        case SDLK_PAGEDOWN:
+        case SDLK_e: PressRide(session, RideKey(key)); break;
         case SDLK_F12: pendingShot_ = ScreenshotPath(session.options().dataDir); break;
         default: break;
     }
@@ -235,11 +291,32 @@ bool PlayerWindow::PumpEvents(Session& session) {
             case SDL_KEYDOWN:
                 if (IsMoveKey(e.key.keysym.sym))
                     UpdateJoystick(session);
-                else if (!e.key.repeat)
-                    KeyDown(session, e.key.keysym.sym);
+                else if (!e.key.repeat || RideKey(e.key.keysym.sym) == "up" || RideKey(e.key.keysym.sym) == "down")
+                    KeyDown(session, e.key.keysym.sym);  // climbing and descending repeat while held
                 break;
             case SDL_KEYUP:
                 if (IsMoveKey(e.key.keysym.sym)) UpdateJoystick(session);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad_ && e.cdevice.which == SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                                   static_cast<SDL_GameController*>(pad_)))) {
+                    SDL_GameControllerClose(static_cast<SDL_GameController*>(pad_));
+                    pad_ = nullptr;
+                    UpdateJoystick(session);
+                }
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+                    UpdateJoystick(session);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
+                    KeyDown(session, SDLK_ESCAPE);
+                else
+                    PressRide(session, RidePadButton(e.cbutton.button));
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)

@@ -94,6 +94,8 @@ private:
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<AudioMixer> audio_;
     ObjectRef pressed_;
+    void* pad_ = nullptr;  // the open SDL game controller, if any
+    bool gamepads_ = false;
     bool pointerDown_ = false;
     bool paused_ = false;
     std::string lastScene_;
