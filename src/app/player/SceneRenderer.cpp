@@ -1,16 +1,21 @@
 #include "app/player/SceneRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/media/Animator.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/Terrain.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace quill {
 namespace {
@@ -18,127 +23,144 @@ namespace {
 const char* const kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform mat3 uNormal;
+uniform vec4 uColor;
+uniform vec3 uEye;
+uniform vec3 uLight;
 uniform vec2 uUvOffset;
-out vec3 vWorld;
-out vec3 vNormal;
+uniform vec3 uFog;       // start, end, strength
+uniform vec3 uFogColor;
+uniform float uUnlit;
+out vec4 vColor;
 out vec2 vUv;
 void main() {
-    vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
-    vNormal = uNormal * aNormal;
+    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+    vec3 n = normalize(uNormal * aNormal);
+    vec3 toEye = uEye - world;
+    // Lit from the side that faces the eye: planes are seen from both faces.
+    if (dot(n, toEye) < 0.0) n = -n;
+    vec3 base = aColor.rgb * mix(vec3(1.0), uColor.rgb, aColor.a);
+    float sun = max(dot(n, uLight), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 light = vec3(0.40, 0.42, 0.48) * sky + vec3(0.22, 0.20, 0.16) * (1.0 - sky) + vec3(0.78, 0.74, 0.64) * sun;
+    vec3 lit = mix(base * light, base, uUnlit);
+    float f = clamp((length(toEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
+    vColor = vec4(mix(lit, uFogColor, f * f * (3.0 - 2.0 * f)), uColor.a);
     vUv = aUv + uUvOffset;
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
 )";
 
-// Lit from both sides: planes and rings are seen from either face, and the scenes' mirrored
-// (left-handed) transforms make winding order an unreliable guide to the front.
 const char* const kFragment = R"(
 precision mediump float;
-in vec3 vWorld;
-in vec3 vNormal;
+in vec4 vColor;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEye;
-uniform vec3 uLight;
 uniform sampler2D uTexture;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    if (dot(n, uEye - vWorld) < 0.0) n = -n;
-    float diffuse = max(dot(n, uLight), 0.0);
 #ifdef TEXTURED
-    vec4 base = texture(uTexture, vUv) * uColor;
+    fragColor = texture(uTexture, vUv) * vColor;
 #else
-    vec4 base = uColor;
+    fragColor = vColor;
 #endif
-    fragColor = vec4(base.rgb * (0.45 + 0.55 * diffuse), base.a);
 }
 )";
 
-struct Vertex {
-    glm::vec3 position, normal;
-    glm::vec2 uv;
+const char* const kSkyVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aColor;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition.xy, 0.999, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+constexpr int kMapLayer = 20;
+constexpr float kCell = 48.0f;
+const glm::vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1};
+
+std::uint64_t KeyOf(const Component& c) {
+    return (std::uint64_t(c.id().index) << 32) | std::uint64_t(c.id().generation);
+}
+
+std::int64_t CellKey(glm::vec3 p, int layer) {
+    const std::int64_t cx = std::int64_t(std::floor(p.x / kCell)) + 100000;
+    const std::int64_t cz = std::int64_t(std::floor(p.z / kCell)) + 100000;
+    return (cx * 200000 + cz) * 32 + layer;
+}
+
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+    explicit Frustum(const glm::mat4& m) {
+        const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]),
+            r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (auto& p : planes) p /= std::max(glm::length(glm::vec3(p)), 1e-9f);
+    }
+    bool Sees(glm::vec3 c, float r) const {
+        for (auto& p : planes)
+            if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
+        return true;
+    }
+    bool Sees(glm::vec3 lo, glm::vec3 hi) const {
+        for (auto& p : planes) {
+            const glm::vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+            if (glm::dot(glm::vec3(p), far) + p.w < 0) return false;
+        }
+        return true;
+    }
 };
 
-struct Geometry {
-    std::vector<Vertex> vertices;
-    std::vector<unsigned short> indices;
-    void Quad(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d, glm::vec3 n) {
-        const auto base = (unsigned short)vertices.size();
-        vertices.push_back({a, n, {0, 1}});
-        vertices.push_back({b, n, {1, 1}});
-        vertices.push_back({c, n, {1, 0}});
-        vertices.push_back({d, n, {0, 0}});
-        indices.insert(indices.end(), {base, (unsigned short)(base + 1), (unsigned short)(base + 2), base,
-                                       (unsigned short)(base + 2), (unsigned short)(base + 3)});
+// The layers a camera shows: its declared culling mask when the camera has one; otherwise
+// everything, except that map markers stay out of the main camera.
+unsigned CullingMask(Camera& cam) {
+    static const FieldInfo* field = TypeOf<Camera>().FindField("cullingMask");
+    if (field) {
+        const Value v = field->get(TypeOf<Camera>().self(cam));
+        if (auto* i = v.As<std::int64_t>()) return unsigned(*i);
     }
-    // A grid of (u, v) in [0,1]^2 mapped through f to position and normal.
-    template <class F>
-    void Grid(int nu, int nv, F f) {
-        const auto base = (unsigned short)vertices.size();
-        for (int j = 0; j <= nv; ++j)
-            for (int i = 0; i <= nu; ++i) {
-                const glm::vec2 uv(float(i) / nu, float(j) / nv);
-                auto [p, n] = f(uv);
-                vertices.push_back({p, n, uv});
-            }
-        for (int j = 0; j < nv; ++j)
-            for (int i = 0; i < nu; ++i) {
-                const auto a = (unsigned short)(base + j * (nu + 1) + i), b = (unsigned short)(a + 1),
-                           c = (unsigned short)(a + nu + 1), d = (unsigned short)(c + 1);
-                indices.insert(indices.end(), {a, b, d, a, d, c});
-            }
-    }
-};
+    return cam.gameObject().CompareTag("MainCamera") ? ~(1u << kMapLayer) : ~0u;
+}
 
-constexpr float kPi = 3.14159265f;
+bool Shows(unsigned mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << unsigned(layer))); }
 
-// Sizes follow the usual engine primitives: a unit cube, a sphere of diameter 1, a cylinder of
-// diameter 1 and height 2, a 10 x 10 ground plane; the ring is a hoop of diameter 1 facing z.
-Geometry MakeShape(const std::string& shape) {
-    Geometry g;
-    if (shape == "box") {
-        const float h = 0.5f;
-        g.Quad({-h, -h, -h}, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {0, 0, -1});
-        g.Quad({h, -h, h}, {-h, -h, h}, {-h, h, h}, {h, h, h}, {0, 0, 1});
-        g.Quad({-h, -h, h}, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-1, 0, 0});
-        g.Quad({h, -h, -h}, {h, -h, h}, {h, h, h}, {h, h, -h}, {1, 0, 0});
-        g.Quad({-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});
-        g.Quad({-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});
-    } else if (shape == "sphere") {
-        g.Grid(24, 16, [](glm::vec2 uv) {
-            const float lon = uv.x * 2 * kPi, lat = (uv.y - 0.5f) * kPi;
-            const glm::vec3 n(std::cos(lat) * std::cos(lon), std::sin(lat), std::cos(lat) * std::sin(lon));
-            return std::pair{n * 0.5f, n};
-        });
-    } else if (shape == "cylinder") {
-        g.Grid(24, 1, [](glm::vec2 uv) {
-            const float a = uv.x * 2 * kPi;
-            const glm::vec3 n(std::cos(a), 0, std::sin(a));
-            return std::pair{glm::vec3(n.x * 0.5f, uv.y * 2 - 1, n.z * 0.5f), n};
-        });
-        for (float y : {-1.0f, 1.0f})
-            g.Grid(24, 1, [y](glm::vec2 uv) {
-                const float a = uv.x * 2 * kPi;
-                const float r = 0.5f * uv.y;
-                return std::pair{glm::vec3(std::cos(a) * r, y, std::sin(a) * r), glm::vec3(0, y, 0)};
-            });
-    } else if (shape == "plane") {
-        g.Quad({-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}, {0, 1, 0});
-    } else if (shape == "ring") {
-        const float major = 0.5f, minor = 0.07f;
-        g.Grid(32, 10, [&](glm::vec2 uv) {
-            const float a = uv.x * 2 * kPi, b = uv.y * 2 * kPi;
-            const glm::vec3 centre(std::cos(a) * major, std::sin(a) * major, 0);
-            const glm::vec3 n(std::cos(a) * std::cos(b), std::sin(a) * std::cos(b), std::sin(b));
-            return std::pair{centre + n * minor, n};
-        });
+const Animator* AnimatorFor(const GameObject& o) {
+    int depth = 0;
+    for (const GameObject* p = &o; p && depth < 4; p = p->parent(), ++depth)
+        if (auto* a = p->GetComponent<Animator>(); a && a->enabled()) return a;
+    return nullptr;
+}
+
+// Appends `from` placed by `model`, its vertex colours baked with the material colour, so
+// the merged buffer needs no per-object uniforms.
+void AppendBaked(MeshData& to, const MeshData& from, const glm::mat4& model, glm::vec4 color) {
+    const std::size_t first = to.vertices.size();
+    to.Append(from, model);
+    for (std::size_t i = first; i < to.vertices.size(); ++i) {
+        glm::vec4& c = to.vertices[i].color;
+        c = glm::vec4(glm::vec3(c) * glm::mix(glm::vec3(1), glm::vec3(color), c.a), 0);
     }
-    return g;
+}
+
+float ShadowRadius(const std::string& kind) {
+    if (kind == "horse") return 1.0f;
+    if (kind == "cart") return 1.3f;
+    if (kind == "stag") return 0.8f;
+    if (kind == "wolf" || kind == "boar") return 0.6f;
+    if (kind == "rider" || kind == "passenger") return 0.38f;
+    return 0;
 }
 
 }  // namespace
@@ -160,53 +182,438 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures) : textures_(textures) {
         p.uLight = gl::GetUniformLocation(p.id, "uLight");
         p.uUvOffset = gl::GetUniformLocation(p.id, "uUvOffset");
         p.uTexture = gl::GetUniformLocation(p.id, "uTexture");
+        p.uFog = gl::GetUniformLocation(p.id, "uFog");
+        p.uFogColor = gl::GetUniformLocation(p.id, "uFogColor");
+        p.uUnlit = gl::GetUniformLocation(p.id, "uUnlit");
     }
-    BuildMeshes();
+    std::string error;
+    skyProgram_ = gl::BuildProgram(kSkyVertex, kSkyFragment, &error);
+    if (!skyProgram_) {
+        std::cerr << "the sky shader does not build: " << error << "\n";
+        programs_[0].id = 0;
+    }
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [name, m] : meshes_) {
-        gl::DeleteBuffers(1, &m.vbo);
-        gl::DeleteBuffers(1, &m.ibo);
-        gl::DeleteVertexArrays(1, &m.vao);
-    }
+    for (auto& [name, k] : kinds_) Release(k->gpu);
+    for (auto& [key, b] : batches_) Release(b.gpu);
+    for (auto& [key, t] : terrains_)
+        for (auto& c : t.chunks) Release(c.gpu);
+    Release(posed_);
+    Release(shadows_);
+    Release(sky_);
     for (auto& p : programs_)
         if (p.id) gl::DeleteProgram(p.id);
+    if (skyProgram_) gl::DeleteProgram(skyProgram_);
 }
 
-void SceneRenderer::BuildMeshes() {
-    for (const char* shape : {"box", "sphere", "cylinder", "plane", "ring"}) {
-        const Geometry g = MakeShape(shape);
-        Mesh m;
-        m.count = GLsizei(g.indices.size());
-        gl::GenVertexArrays(1, &m.vao);
-        gl::GenBuffers(1, &m.vbo);
-        gl::GenBuffers(1, &m.ibo);
-        gl::BindVertexArray(m.vao);
-        gl::BindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertices.size() * sizeof(Vertex)), g.vertices.data(),
-                       GL_STATIC_DRAW);
-        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indices.size() * sizeof(unsigned short)), g.indices.data(),
-                       GL_STATIC_DRAW);
-        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                reinterpret_cast<void*>(offsetof(Vertex, position)));
-        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                reinterpret_cast<void*>(offsetof(Vertex, normal)));
-        gl::VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                reinterpret_cast<void*>(offsetof(Vertex, uv)));
-        for (GLuint i = 0; i < 3; ++i) gl::EnableVertexAttribArray(i);
-        gl::BindVertexArray(0);
-        meshes_[shape] = m;
+void SceneRenderer::Release(Gpu& g) {
+    if (g.vbo) gl::DeleteBuffers(1, &g.vbo);
+    if (g.ibo) gl::DeleteBuffers(1, &g.ibo);
+    if (g.vao) gl::DeleteVertexArrays(1, &g.vao);
+    g = Gpu{};
+}
+
+void SceneRenderer::Upload(Gpu& g, const MeshData& mesh) {
+    if (!g.vao) {
+        gl::GenVertexArrays(1, &g.vao);
+        gl::GenBuffers(1, &g.vbo);
+        gl::GenBuffers(1, &g.ibo);
+        gl::BindVertexArray(g.vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                reinterpret_cast<void*>(offsetof(MeshVertex, color)));
+        gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        for (GLuint i = 0; i < 4; ++i) gl::EnableVertexAttribArray(i);
+    } else {
+        gl::BindVertexArray(g.vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    }
+    // Buffers grow and are then rewritten in place, so a stream rebuilt every frame does not
+    // reallocate.
+    const std::size_t vbytes = mesh.vertices.size() * sizeof(MeshVertex);
+    const std::size_t ibytes = mesh.indices.size() * sizeof(std::uint32_t);
+    if (vbytes > g.vertexCapacity) {
+        g.vertexCapacity = std::max(vbytes, g.vertexCapacity * 3 / 2);
+        gl::BufferData(GL_ARRAY_BUFFER, GLsizeiptr(g.vertexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (vbytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), mesh.vertices.data());
+    if (ibytes > g.indexCapacity) {
+        g.indexCapacity = std::max(ibytes, g.indexCapacity * 3 / 2);
+        gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(g.indexCapacity), nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (ibytes) gl::BufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, GLsizeiptr(ibytes), mesh.indices.data());
+    g.count = GLsizei(mesh.indices.size());
+    gl::BindVertexArray(0);
+}
+
+SceneRenderer::KindMesh* SceneRenderer::KindFor(const std::string& shape, int variant) {
+    const std::string key = shape + "#" + std::to_string(variant);
+    auto it = kinds_.find(key);
+    if (it != kinds_.end()) return it->second.get();
+    auto k = std::make_unique<KindMesh>();
+    if (!FindMeshKind(shape) || IsPosedKind(shape) || !BuildMeshKind(shape, {}, variant, k->data)) {
+        kinds_[key] = nullptr;
+        return nullptr;
+    }
+    Upload(k->gpu, k->data);
+    const glm::vec3 lo = k->data.boundsMin(), hi = k->data.boundsMax();
+    k->bounds = {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f};
+    return (kinds_[key] = std::move(k)).get();
+}
+
+glm::vec4 SceneRenderer::MaterialColor(const MeshRenderer& r) const {
+    if (r.color != kDefaultColor) return r.color;
+    const MeshKindInfo* k = FindMeshKind(r.shape);
+    return k ? glm::vec4(k->defaultColor, 1) : r.color;
+}
+
+void SceneRenderer::UpdateTracking(Engine&, const std::vector<MeshRenderer*>& renderers) {
+    ++frame_;
+    auto unbatch = [&](Tracked& t, std::uint64_t key) {
+        if (t.batch < 0) return;
+        auto b = batches_.find(t.batch);
+        if (b != batches_.end()) {
+            std::erase(b->second.members, key);
+            b->second.dirty = true;
+        }
+        t.batch = -1;
+    };
+    for (MeshRenderer* r : renderers) {
+        const std::uint64_t key = KeyOf(*r);
+        Tracked& t = tracked_[key];
+        const glm::mat4 model = r->transform().localToWorld();
+        const glm::vec4 color = MaterialColor(*r);
+        const int layer = r->gameObject().layer();
+        if (!t.variantSet) {
+            // A stable look per object: picked from where it first stands.
+            const glm::vec3 p = glm::vec3(model[3]);
+            const auto h = std::uint32_t(std::lround(p.x * 7.31f)) * 73856093u ^
+                           std::uint32_t(std::lround(p.z * 3.17f)) * 19349663u ^ std::uint32_t(r->shape.size());
+            t.variant = int(h % std::uint32_t(std::max(1, VariantCount(r->shape))));
+            t.variantSet = true;
+        }
+        const bool same =
+            t.frame != 0 && t.model == model && t.color == color && t.shape == r->shape && t.layer == layer;
+        if (!same) {
+            unbatch(t, key);
+            t.stable = 0;
+            t.model = model, t.color = color, t.shape = r->shape, t.layer = layer;
+        } else {
+            ++t.stable;
+        }
+        t.frame = frame_;
+        const bool batchable =
+            color.a >= 1 && r->texture.empty() && layer != kMapLayer && !IsPosedKind(r->shape) && r->shape != "terrain";
+        if (!batchable) {
+            unbatch(t, key);
+            continue;
+        }
+        if (t.stable >= 2 && t.batch < 0 && KindFor(r->shape, t.variant)) {
+            t.batch = CellKey(glm::vec3(model[3]), layer);
+            Batch& b = batches_[t.batch];
+            b.layer = layer;
+            b.members.push_back(key);
+            b.dirty = true;
+        }
+    }
+    for (auto it = tracked_.begin(); it != tracked_.end();) {
+        if (it->second.frame != frame_) {
+            unbatch(it->second, it->first);
+            it = tracked_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
-const SceneRenderer::Mesh* SceneRenderer::MeshFor(const std::string& shape) const {
-    auto it = meshes_.find(shape);
-    return it == meshes_.end() ? nullptr : &it->second;
+void SceneRenderer::RebuildBatches() {
+    for (auto it = batches_.begin(); it != batches_.end();) {
+        Batch& b = it->second;
+        if (!b.dirty) {
+            ++it;
+            continue;
+        }
+        if (b.members.empty()) {
+            Release(b.gpu);
+            it = batches_.erase(it);
+            continue;
+        }
+        scratch_.Clear();
+        for (std::uint64_t key : b.members) {
+            const Tracked& t = tracked_.at(key);
+            if (KindMesh* k = KindFor(t.shape, t.variant)) AppendBaked(scratch_, k->data, t.model, t.color);
+        }
+        Upload(b.gpu, scratch_);
+        b.min = scratch_.boundsMin();
+        b.max = scratch_.boundsMax();
+        b.dirty = false;
+        ++it;
+    }
+}
+
+void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt) {
+    posedData_.Clear();
+    shadowData_.Clear();
+    const float now = float(engine.time());
+    for (MeshRenderer* r : renderers) {
+        if (!IsPosedKind(r->shape)) continue;
+        Tracked& t = tracked_[KeyOf(*r)];
+        const Animator* anim = AnimatorFor(r->gameObject());
+        Pose pose;
+        if (anim) {
+            pose.state = anim->state();
+            pose.stateTime = anim->stateTime();
+            pose.locomotion = anim->GetBool("Locomotion");
+        }
+        const glm::vec3 at = r->transform().position();
+        t.pose.Update(r->shape, pose.state, at, dt);
+        pose.time = now;
+        pose.speed = t.pose.speed();
+        pose.cycle = t.pose.cycle();
+        pose.distance = t.pose.distance();
+        if (!BuildMeshKind(r->shape, pose, t.variant, scratch_)) continue;
+        AppendBaked(posedData_, scratch_, t.model, t.color);
+
+        // A soft round shadow on the ground below: two dark discs, the inner one darker.
+        const float radius = ShadowRadius(r->shape);
+        if (radius <= 0 || pose.state == "R_Sit" || pose.state == "A_Death") continue;
+        float ground = at.y;
+        RaycastHit hit;
+        if (engine.physics().Raycast({at + glm::vec3(0, 2.5f, 0), {0, -1, 0}}, hit, 1u << 8) &&
+            hit.point.y <= at.y + 2.5f)
+            ground = hit.point.y;
+        if (at.y - ground > 12) continue;
+        const glm::vec3 forward = r->transform().forward();
+        const float yaw = std::atan2(forward.x, forward.z);
+        const glm::vec3 scale = r->transform().lossyScale();
+        const float s = std::max(0.1f, (std::abs(scale.x) + std::abs(scale.z)) * 0.5f);
+        const float fade = std::clamp(1.0f - (at.y - ground) / 12.0f, 0.3f, 1.0f);
+        const float length = r->shape == "horse" || r->shape == "stag" || r->shape == "cart" ? 1.7f : 1.0f;
+        for (float k : {1.0f, 0.62f}) {
+            glm::mat4 m = Place({at.x, ground + 0.05f, at.z}, {0, glm::degrees(yaw), 0},
+                                {radius * s * k * fade, 0.01f, radius * s * k * fade * length});
+            shadowData_.Frustum(m, Paint::Tinted(), 1, 1, 14);
+        }
+    }
+    Upload(posed_, posedData_);
+    Upload(shadows_, shadowData_);
+}
+
+void SceneRenderer::DrawGpu(const Gpu& g, const glm::mat4& viewProjection, const glm::mat4& model, glm::vec4 color,
+                            int program) {
+    if (!g.count) return;
+    if (program != current_) gl::UseProgram(programs_[program].id);
+    current_ = program;
+    const Program& p = programs_[program];
+    const glm::mat4 mvp = viewProjection * model;
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    gl::UniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    gl::UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(model));
+    gl::UniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+    gl::Uniform4f(p.uColor, color.r, color.g, color.b, color.a);
+    gl::BindVertexArray(g.vao);
+    gl::DrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    ++counts_.drawCalls;
+    counts_.triangles += g.count / 3;
+}
+
+void SceneRenderer::DrawSky(const Camera& cam, float aspect) {
+    // Rows across the viewport, each coloured by how far above the horizon it looks: the
+    // camera's background colour at and below the horizon, deepening towards the zenith.
+    (void)aspect;
+    const glm::vec3 horizon(cam.backgroundColor);
+    const glm::vec3 zenith = horizon * glm::vec3(0.62f, 0.74f, 0.9f) + glm::vec3(0, 0.02f, 0.06f);
+    const float pitch = std::asin(std::clamp(cam.transform().forward().y, -1.0f, 1.0f));
+    const float half = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    MeshData strip;
+    const int rows = 12;
+    for (int i = 0; i <= rows; ++i) {
+        const float y = -1 + 2 * float(i) / float(rows);
+        const float elevation = pitch + std::atan(y * half);
+        const float t = std::clamp(elevation / glm::radians(40.0f), 0.0f, 1.0f);
+        const glm::vec3 c = glm::mix(horizon, zenith, t * (2 - t));
+        for (float x : {-1.0f, 1.0f}) strip.vertices.push_back({{x, y, 0}, {0, 0, 1}, glm::vec4(c, 1), {0, 0}});
+        if (i > 0) {
+            const auto b = std::uint32_t(i * 2);
+            strip.indices.insert(strip.indices.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
+        }
+    }
+    Upload(sky_, strip);
+    gl::UseProgram(skyProgram_);
+    current_ = -1;
+    gl::DepthMask(GL_FALSE);
+    gl::BindVertexArray(sky_.vao);
+    gl::DrawElements(GL_TRIANGLES, sky_.count, GL_UNSIGNED_INT, nullptr);
+    gl::DepthMask(GL_TRUE);
+    ++counts_.drawCalls;
+}
+
+void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::ivec2 size,
+                               const std::vector<MeshRenderer*>& renderers, const std::vector<Terrain*>& terrains) {
+    const bool inset = cam.rect.z < 0.999f || cam.rect.w < 0.999f;
+    if (inset) {
+        // A small view (the minimap) gets a dark frame round it.
+        const int border = 3;
+        gl::Scissor(lo.x - border, lo.y - border, size.x + 2 * border, size.y + 2 * border);
+        gl::ClearColor(0.12f, 0.1f, 0.08f, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl::Viewport(lo.x, lo.y, size.x, size.y);
+    gl::Scissor(lo.x, lo.y, size.x, size.y);
+    const glm::vec4 bg = cam.backgroundColor;
+    gl::ClearColor(bg.r, bg.g, bg.b, 1);
+    gl::DepthMask(GL_TRUE);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    const float aspect = float(size.x) / float(size.y);
+    // The main view gets a sky and fog; a view from above (the minimap) and other cameras keep
+    // their plain background.
+    const bool topDown = cam.transform().forward().y < -0.7f;
+    const bool main = cam.gameObject().CompareTag("MainCamera") && !topDown;
+    if (main) DrawSky(cam, aspect);
+    gl::Enable(GL_DEPTH_TEST);
+
+    const unsigned mask = CullingMask(cam);
+    const glm::mat4 vp = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
+    const Frustum frustum(vp);
+    const glm::vec3 eye = cam.transform().position();
+    const float far = cam.farClipPlane;
+    for (auto& p : programs_) {
+        gl::UseProgram(p.id);
+        gl::Uniform3f(p.uEye, eye.x, eye.y, eye.z);
+        gl::Uniform3f(p.uFog, far * 0.45f, far * 0.97f, main ? 1.0f : 0.0f);
+        gl::Uniform3f(p.uFogColor, bg.r, bg.g, bg.b);
+        gl::Uniform1f(p.uUnlit, 0);
+        gl::Uniform2f(p.uUvOffset, 0, 0);
+    }
+    current_ = -1;
+    const glm::mat4 identity(1);
+    const glm::vec4 white(1);
+
+    // Near things first, so the ground behind them is not shaded twice.
+    DrawGpu(posed_, vp, identity, white);
+    for (auto& [key, b] : batches_)
+        if (Shows(mask, b.layer) && frustum.Sees(b.min, b.max)) DrawGpu(b.gpu, vp, identity, white);
+
+    std::vector<MeshRenderer*> blended, markers;
+    for (MeshRenderer* r : renderers) {
+        const int layer = r->gameObject().layer();
+        if (!Shows(mask, layer) || IsPosedKind(r->shape)) continue;
+        auto t = tracked_.find(KeyOf(*r));
+        if (t == tracked_.end() || t->second.batch >= 0) continue;
+        if (layer == kMapLayer) {
+            markers.push_back(r);
+            continue;
+        }
+        if (t->second.color.a < 1) {
+            blended.push_back(r);
+            continue;
+        }
+        KindMesh* k = KindFor(r->shape, t->second.variant);
+        if (!k) continue;
+        const glm::mat4& m = t->second.model;
+        const float scale =
+            std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+        if (!frustum.Sees(glm::vec3(m * glm::vec4(k->bounds.center, 1)), k->bounds.radius * scale)) continue;
+        const Texture* tex = textures_.Find(r->texture);
+        if (tex) {
+            if (current_ != 1) gl::UseProgram(programs_[1].id);
+            current_ = 1;
+            gl::Uniform2f(programs_[1].uUvOffset, r->textureOffset.x, r->textureOffset.y);
+            gl::BindTexture(GL_TEXTURE_2D, tex->id);
+        }
+        DrawGpu(k->gpu, vp, m, t->second.color, tex ? 1 : 0);
+    }
+
+    for (Terrain* terrain : terrains) {
+        if (!Shows(mask, terrain->gameObject().layer())) continue;
+        const glm::vec3 at = terrain->transform().position();
+        std::string signature;
+        signature.reserve(64);
+        signature += std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + ";" +
+                     std::to_string(terrain->size.x) + "," + std::to_string(terrain->size.y) + ";" +
+                     std::to_string(terrain->cellSize) + ";" + std::to_string(terrain->hills) + ";" +
+                     std::to_string(terrain->seed) + ";" + std::to_string(terrain->roads.size()) + ";" +
+                     std::to_string(terrain->ponds.size());
+        TerrainCache& cache = terrains_[KeyOf(*terrain)];
+        if (cache.signature != signature) {
+            for (auto& c : cache.chunks) Release(c.gpu);
+            cache.chunks.clear();
+            cache.signature = signature;
+            for (const MeshData& m : terrain->BuildChunks(16)) {
+                if (m.indices.empty()) continue;
+                TerrainChunk c;
+                Upload(c.gpu, m);
+                c.min = m.boundsMin();
+                c.max = m.boundsMax();
+                cache.chunks.push_back(c);
+            }
+        }
+        glm::vec4 color(0.42f, 0.62f, 0.3f, 1);
+        if (auto* r = terrain->gameObject().GetComponent<MeshRenderer>(); r && r->color != kDefaultColor)
+            color = r->color;
+        for (auto& c : cache.chunks)
+            if (frustum.Sees(c.min, c.max)) DrawGpu(c.gpu, vp, identity, color);
+    }
+
+    // Shadows and see-through objects blend over what is drawn, without writing depth.
+    gl::Enable(GL_BLEND);
+    gl::DepthMask(GL_FALSE);
+    if (shadows_.count) {
+        gl::UseProgram(programs_[0].id);
+        current_ = 0;
+        gl::Uniform1f(programs_[0].uUnlit, 1);
+        DrawGpu(shadows_, vp, identity, {0.05f, 0.07f, 0.03f, 0.22f});
+        gl::Uniform1f(programs_[0].uUnlit, 0);
+    }
+    for (MeshRenderer* r : blended) {
+        const Tracked& t = tracked_[KeyOf(*r)];
+        KindMesh* k = KindFor(r->shape, t.variant);
+        if (!k) continue;
+        const Texture* tex = textures_.Find(r->texture);
+        if (tex) {
+            if (current_ != 1) gl::UseProgram(programs_[1].id);
+            current_ = 1;
+            gl::Uniform2f(programs_[1].uUvOffset, r->textureOffset.x, r->textureOffset.y);
+            gl::BindTexture(GL_TEXTURE_2D, tex->id);
+        }
+        DrawGpu(k->gpu, vp, t.model, t.color, tex ? 1 : 0);
+    }
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+
+    // Map markers go on top of the view that shows them.
+    if (!markers.empty()) {
+        gl::Disable(GL_DEPTH_TEST);
+        gl::Enable(GL_BLEND);
+        for (MeshRenderer* r : markers) {
+            const Tracked& t = tracked_[KeyOf(*r)];
+            KindMesh* k = KindFor(r->shape, t.variant);
+            if (!k) continue;
+            const Texture* tex = textures_.Find(r->texture);
+            if (tex) {
+                if (current_ != 1) gl::UseProgram(programs_[1].id);
+                current_ = 1;
+                gl::Uniform2f(programs_[1].uUvOffset, r->textureOffset.x, r->textureOffset.y);
+                gl::BindTexture(GL_TEXTURE_2D, tex->id);
+            }
+            DrawGpu(k->gpu, vp, t.model, t.color, tex ? 1 : 0);
+        }
+        gl::Disable(GL_BLEND);
+    }
+    gl::Disable(GL_DEPTH_TEST);
+    (void)engine;
 }
 
 int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
+    counts_ = {};
     gl::Viewport(0, 0, drawable.x, drawable.y);
     gl::ClearColor(0, 0, 0, 1);
     gl::DepthMask(GL_TRUE);
@@ -218,8 +625,25 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::vector<MeshRenderer*> renderers = engine.FindObjectsOfType<MeshRenderer>();
     std::erase_if(renderers, [](MeshRenderer* r) { return !r->isActiveAndEnabled(); });
-    // Opaque first; see-through ones after, without writing depth, so what is behind them shows.
-    std::stable_partition(renderers.begin(), renderers.end(), [](MeshRenderer* r) { return r->color.a >= 1; });
+    std::vector<Terrain*> terrains = engine.FindObjectsOfType<Terrain>();
+    std::erase_if(terrains, [](Terrain* t) { return !t->isActiveAndEnabled(); });
+
+    const double now = engine.time();
+    const float dt = lastTime_ < 0 ? 0.0f : float(std::clamp(now - lastTime_, 0.0, 0.25));
+    lastTime_ = now;
+    UpdateTracking(engine, renderers);
+    RebuildBatches();
+    BuildPosed(engine, renderers, dt);
+    for (auto it = terrains_.begin(); it != terrains_.end();) {
+        const bool live =
+            std::any_of(terrains.begin(), terrains.end(), [&](Terrain* t) { return KeyOf(*t) == it->first; });
+        if (live) {
+            ++it;
+            continue;
+        }
+        for (auto& c : it->second.chunks) Release(c.gpu);
+        it = terrains_.erase(it);
+    }
 
     const glm::vec3 light = glm::normalize(glm::vec3(0.35f, 0.8f, -0.5f));
     for (auto& p : programs_) {
@@ -241,54 +665,7 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
         const glm::ivec2 size = hi - lo;
         if (size.x <= 0 || size.y <= 0) continue;
         ++drawn;
-        gl::Viewport(lo.x, lo.y, size.x, size.y);
-        gl::Scissor(lo.x, lo.y, size.x, size.y);
-        const glm::vec4 bg = cam->backgroundColor;
-        gl::ClearColor(bg.r, bg.g, bg.b, 1);
-        gl::DepthMask(GL_TRUE);
-        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gl::Enable(GL_DEPTH_TEST);
-
-        const glm::mat4 viewProjection = cam->ProjectionMatrix(float(size.x) / float(size.y)) * cam->ViewMatrix();
-        const glm::vec3 eye = cam->transform().position();
-        for (auto& p : programs_) {
-            gl::UseProgram(p.id);
-            gl::Uniform3f(p.uEye, eye.x, eye.y, eye.z);
-        }
-        int current = 1;
-        bool blending = false;
-        for (MeshRenderer* r : renderers) {
-            const Mesh* mesh = MeshFor(r->shape);
-            if (!mesh) continue;
-            if (r->color.a < 1 && !blending) {
-                blending = true;
-                gl::Enable(GL_BLEND);
-                gl::DepthMask(GL_FALSE);
-            }
-            const glm::mat4 model = r->transform().localToWorld();
-            const glm::mat4 mvp = viewProjection * model;
-            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-            const Texture* t = textures_.Find(r->texture);
-            const int want = t ? 1 : 0;
-            if (want != current) gl::UseProgram(programs_[want].id);
-            current = want;
-            const Program& p = programs_[current];
-            gl::UniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-            gl::UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(model));
-            gl::UniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-            gl::Uniform4f(p.uColor, r->color.r, r->color.g, r->color.b, r->color.a);
-            if (t) {
-                gl::Uniform2f(p.uUvOffset, r->textureOffset.x, r->textureOffset.y);
-                gl::BindTexture(GL_TEXTURE_2D, t->id);
-            }
-            gl::BindVertexArray(mesh->vao);
-            gl::DrawElements(GL_TRIANGLES, mesh->count, GL_UNSIGNED_SHORT, nullptr);
-        }
-        if (blending) {
-            gl::Disable(GL_BLEND);
-            gl::DepthMask(GL_TRUE);
-        }
-        gl::Disable(GL_DEPTH_TEST);
+        DrawCamera(engine, *cam, lo, size, renderers, terrains);
     }
     gl::BindVertexArray(0);
     gl::Disable(GL_SCISSOR_TEST);

@@ -1,17 +1,30 @@
 #pragma once
-// Draws the 3D scene: every enabled camera by depth into its viewport, each mesh renderer's
-// primitive with one fixed sun light, its colour and, when given, its texture.
+// Draws the 3D scene: every enabled camera by depth into its viewport, over a sky gradient,
+// with a sun, soft round shadows under creatures and distance fog up to the camera's far clip.
+// Mesh renderers name a mesh kind (platform/media/MeshKinds.h). Objects that stay put are merged
+// into one buffer per patch of ground, so a level of hundreds of trees and fences costs a few
+// draw calls; posed kinds (horse, rider, animals, cart, effects) are rebuilt each frame from
+// their animator state and motion into one stream. Cameras show the layers of their culling
+// mask; layer 20 (map markers) is drawn on top of everything else of the camera that shows it.
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "app/player/Gl.h"
 #include "app/player/TextureLibrary.h"
+#include "platform/media/MeshKinds.h"
 
 namespace quill {
 
+class Camera;
 class Engine;
+class MeshRenderer;
+class Terrain;
 
 class SceneRenderer {
 public:
@@ -24,23 +37,92 @@ public:
     // Clears the drawable, then draws the cameras; returns how many cameras drew.
     int Draw(Engine& engine, glm::ivec2 drawable);
 
+    struct Counts {
+        int drawCalls = 0;
+        long triangles = 0;
+    };
+    // What the last Draw sent to the GPU.
+    const Counts& counts() const { return counts_; }
+
 private:
-    struct Mesh {
+    struct Gpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
+        std::size_t vertexCapacity = 0, indexCapacity = 0;
     };
-    void BuildMeshes();
-    const Mesh* MeshFor(const std::string& shape) const;
+    struct Sphere {
+        glm::vec3 center{0};
+        float radius = 0;
+    };
+    struct KindMesh {
+        Gpu gpu;
+        MeshData data;  // kept for merging into batches
+        Sphere bounds;
+    };
+    // What the renderer remembers about one mesh renderer between frames.
+    struct Tracked {
+        std::uint64_t frame = 0;
+        int variant = 0;
+        bool variantSet = false;
+        glm::mat4 model{1};
+        glm::vec4 color{0};
+        std::string shape;
+        int layer = 0;
+        int stable = 0;
+        std::int64_t batch = -1;  // cell key while merged
+        PoseTracker pose;
+    };
+    struct Batch {
+        Gpu gpu;
+        glm::vec3 min{0}, max{0};
+        int layer = 0;
+        bool dirty = true;
+        std::vector<std::uint64_t> members;
+    };
+    struct TerrainChunk {
+        Gpu gpu;
+        glm::vec3 min{0}, max{0};
+    };
+    struct TerrainCache {
+        std::string signature;
+        std::vector<TerrainChunk> chunks;
+    };
+
+    void Upload(Gpu& gpu, const MeshData& mesh);
+    void Release(Gpu& gpu);
+    KindMesh* KindFor(const std::string& shape, int variant);
+    void UpdateTracking(Engine& engine, const std::vector<MeshRenderer*>& renderers);
+    void RebuildBatches();
+    void BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt);
+    void DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::ivec2 size,
+                    const std::vector<MeshRenderer*>& renderers, const std::vector<Terrain*>& terrains);
+    void DrawSky(const Camera& cam, float aspect);
+    void DrawGpu(const Gpu& gpu, const glm::mat4& viewProjection, const glm::mat4& model, glm::vec4 color,
+                 int program = 0);
+    glm::vec4 MaterialColor(const MeshRenderer& r) const;
 
     TextureLibrary& textures_;
     // Untextured and textured meshes use separate programs, so plain shapes skip the texture
-    // fetch that a software renderer pays for on every pixel.
+    // fetch that a software renderer pays for on every pixel; lighting and fog are worked out
+    // per vertex for the same reason.
     struct Program {
         GLuint id = 0;
-        GLint uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uEye = -1, uLight = -1, uUvOffset = -1, uTexture = -1;
+        GLint uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uEye = -1, uLight = -1, uUvOffset = -1, uTexture = -1,
+              uFog = -1, uFogColor = -1, uUnlit = -1;
     };
     Program programs_[2];
-    std::map<std::string, Mesh> meshes_;
+    GLuint skyProgram_ = 0;
+    Gpu sky_;
+    std::map<std::string, std::unique_ptr<KindMesh>> kinds_;
+    std::unordered_map<std::uint64_t, Tracked> tracked_;
+    std::map<std::int64_t, Batch> batches_;
+    std::unordered_map<std::uint64_t, TerrainCache> terrains_;
+    Gpu posed_, shadows_;
+    MeshData posedData_, shadowData_, scratch_;
+    std::uint64_t frame_ = 0;
+    double lastTime_ = -1;
+    Counts counts_;
+    int current_ = -1;
 };
 
 }  // namespace quill

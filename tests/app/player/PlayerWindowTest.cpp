@@ -54,7 +54,7 @@ struct Probe {
 // What the fixture scene player_scene.json must look like at 1280 x 720.
 const Probe kSceneProbes[] = {
     {"camera background", 640, 200, 51, 77, 204, 2},
-    {"lit front face of the red box", 640, 360, 166, 18, 18, 5},
+    {"lit front face of the red box", 640, 360, 160, 18, 18, 5},
     {"minimap camera in its corner", 40, 700, 255, 0, 255, 1},
     {"green image", 120, 70, 0, 255, 0, 1},
     {"filled quarter of the progress image", 60, 360, 255, 255, 255, 1},

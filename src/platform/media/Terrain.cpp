@@ -1,0 +1,203 @@
+#include "platform/media/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace quill {
+
+QUILL_COMPONENT(Terrain)
+
+namespace {
+
+float Smoothstep(float a, float b, float x) {
+    const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+float Lattice(int x, int z, int seed) {
+    std::uint32_t h = std::uint32_t(x) * 374761393u + std::uint32_t(z) * 668265263u + std::uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return float(h & 0xffffff) / float(0xffffff);
+}
+
+// Smooth value noise in [0, 1].
+float Noise(float x, float z, int seed) {
+    const int ix = int(std::floor(x)), iz = int(std::floor(z));
+    const float fx = x - float(ix), fz = z - float(iz);
+    const float ux = fx * fx * (3 - 2 * fx), uz = fz * fz * (3 - 2 * fz);
+    const float a = Lattice(ix, iz, seed), b = Lattice(ix + 1, iz, seed), c = Lattice(ix, iz + 1, seed),
+                d = Lattice(ix + 1, iz + 1, seed);
+    return a + (b - a) * ux + (c - a) * uz + (a - b - c + d) * ux * uz;
+}
+
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    const glm::vec2 ab = b - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 0 ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::length(p - (a + ab * t));
+}
+
+constexpr float kPondDepth = 1.2f;
+
+}  // namespace
+
+void Terrain::Declare(TypeBuilder<Terrain>& d) {
+    DeclareCollider(d);
+    d.Field("size", &Terrain::size)
+        .Field("cellSize", &Terrain::cellSize)
+        .Field("hills", &Terrain::hills)
+        .Field("seed", &Terrain::seed)
+        .Field("flatMargin", &Terrain::flatMargin)
+        .Field("roads", &Terrain::roads)
+        .Field("ponds", &Terrain::ponds)
+        .Field("clearings", &Terrain::clearings)
+        .Field("placeChildren", &Terrain::placeChildren);
+}
+
+float Terrain::Shape(float x, float z) const {
+    // Hills: two octaves of noise over long wavelengths, so slopes stay gentle for a horse.
+    const float n = Noise(x / 70.0f, z / 70.0f, seed) * 0.7f + Noise(x / 28.0f, z / 28.0f, seed + 7) * 0.3f;
+    float h = hills * Smoothstep(0.25f, 0.9f, n);
+    // Flat along roads, round clearings and beside ponds; the hills rise over 25 m beyond that.
+    float keep = 1e9f;
+    const glm::vec2 p(x, z);
+    for (const TerrainRoad& r : roads) {
+        for (std::size_t i = 0; i + 1 < r.points.size(); ++i)
+            keep = std::min(keep,
+                            SegmentDistance(p, {r.points[i].x, r.points[i].z}, {r.points[i + 1].x, r.points[i + 1].z}) -
+                                r.width * 0.5f);
+        if (r.points.size() == 1) keep = std::min(keep, glm::length(p - glm::vec2(r.points[0].x, r.points[0].z)));
+    }
+    for (const TerrainArea& a : clearings)
+        keep = std::min(keep, glm::length(p - glm::vec2(a.center.x, a.center.z)) - a.radius);
+    for (const TerrainArea& a : ponds)
+        keep = std::min(keep, glm::length(p - glm::vec2(a.center.x, a.center.z)) - a.radius);
+    const glm::vec3 at = transform().position();
+    // Without anything listed the middle of the map stays flat, where a scene's objects stand.
+    if (roads.empty() && clearings.empty() && ponds.empty()) keep = glm::length(p - glm::vec2(at.x, at.z)) - 30;
+    h *= Smoothstep(flatMargin, flatMargin + 25, keep);
+    for (const TerrainArea& a : ponds) {
+        const float d = glm::length(p - glm::vec2(a.center.x, a.center.z));
+        h -= kPondDepth * Smoothstep(a.radius + 1.5f, a.radius * 0.5f, d);
+    }
+    return h;
+}
+
+void Terrain::Rebuild() {
+    const glm::vec3 at = transform().position();
+    const int nx = std::max(1, int(std::ceil(size.x / std::max(cellSize, 0.5f))));
+    const int nz = std::max(1, int(std::ceil(size.y / std::max(cellSize, 0.5f))));
+    const float cell = std::max(cellSize, 0.5f);
+    field_.Reset(at - glm::vec3(float(nx) * cell * 0.5f, 0, float(nz) * cell * 0.5f), cell, nx, nz);
+    for (int j = 0; j <= nz; ++j)
+        for (int i = 0; i <= nx; ++i)
+            field_.At(i, j) = Shape(field_.origin().x + float(i) * cell, field_.origin().z + float(j) * cell);
+    field_.Finish();
+    built_ = true;
+}
+
+const HeightField& Terrain::field() const {
+    if (!built_) const_cast<Terrain*>(this)->Rebuild();
+    // The object may have been moved since: the field follows it.
+    const glm::vec3 at = transform().position();
+    const glm::vec3 origin = at - glm::vec3(float(field_.cellsX()) * field_.cellSize() * 0.5f, 0,
+                                            float(field_.cellsZ()) * field_.cellSize() * 0.5f);
+    if (origin != field_.origin()) field_.SetOrigin(origin);
+    return field_;
+}
+
+void Terrain::Awake() { Rebuild(); }
+
+void Terrain::Start() {
+    if (!placeChildren) return;
+    for (GameObject* child : gameObject().children()) {
+        Transform& t = child->transform();
+        const glm::vec3 p = t.position();
+        t.SetPosition({p.x, HeightAt(p.x, p.z) + t.localPosition().y, p.z});
+    }
+}
+
+float Terrain::HeightAt(float x, float z) const { return field().HeightAt(x, z); }
+
+float Terrain::waterLevel() const { return transform().position().y - 0.25f; }
+
+Aabb Terrain::WorldBounds() const {
+    const HeightField& f = field();
+    return {f.boundsMin(), f.boundsMax()};
+}
+
+float Terrain::Raycast(glm::vec3 origin, glm::vec3 direction) const { return field().Raycast(origin, direction); }
+
+std::vector<MeshData> Terrain::BuildChunks(int chunkCells) const {
+    const HeightField& f = field();
+    chunkCells = std::max(chunkCells, 1);
+    const int cx = (f.cellsX() + chunkCells - 1) / chunkCells, cz = (f.cellsZ() + chunkCells - 1) / chunkCells;
+    std::vector<MeshData> chunks(std::size_t(cx * cz));
+    const glm::vec3 o = f.origin();
+    const float cell = f.cellSize();
+    auto point = [&](int i, int j) {
+        return glm::vec3(o.x + float(i) * cell, o.y + f.At(i, j), o.z + float(j) * cell);
+    };
+    const Paint sand = Paint::Fixed({0.74f, 0.67f, 0.5f});
+    for (int j = 0; j < f.cellsZ(); ++j)
+        for (int i = 0; i < f.cellsX(); ++i) {
+            MeshData& m = chunks[std::size_t((j / chunkCells) * cx + i / chunkCells)];
+            const glm::vec3 a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
+            // Grass in patches of lighter and darker green; sand where the ground dips into water.
+            const float shade = 0.86f + 0.22f * Noise(a.x / 9.0f, a.z / 9.0f, seed + 3) + 0.05f * Lattice(i, j, seed);
+            const float low = std::min({a.y, b.y, c.y, d.y}) - o.y;
+            const Paint grass = low < -0.35f ? sand : Paint::Tinted(glm::vec3(shade, shade * 1.02f, shade * 0.95f));
+            // Up is +y: wind each triangle counter-clockwise seen from above.
+            m.Triangle(a, c, b, grass);
+            m.Triangle(a, d, c, grass);
+        }
+    auto chunkOf = [&](glm::vec3 p) -> MeshData& {
+        const int i = std::clamp(int((p.x - o.x) / cell) / chunkCells, 0, cx - 1);
+        const int j = std::clamp(int((p.z - o.z) / cell) / chunkCells, 0, cz - 1);
+        return chunks[std::size_t(j * cx + i)];
+    };
+    // Road and path strips: a thin slab per stretch of a few metres, following the ground,
+    // and a round patch at each bend.
+    for (const TerrainRoad& r : roads) {
+        const bool path = r.kind == "path";
+        const Paint paint = Paint::Fixed(path ? glm::vec3(0.78f, 0.68f, 0.5f) : glm::vec3(0.56f, 0.48f, 0.37f));
+        const float lift = path ? 0.05f : 0.07f;
+        for (std::size_t k = 0; k + 1 < r.points.size(); ++k) {
+            const glm::vec2 a(r.points[k].x, r.points[k].z), b(r.points[k + 1].x, r.points[k + 1].z);
+            const float len = glm::length(b - a);
+            if (len < 1e-3f) continue;
+            const int pieces = std::max(1, int(std::ceil(len / 4.0f)));
+            const float yaw = std::atan2(b.x - a.x, b.y - a.y);
+            for (int s = 0; s < pieces; ++s) {
+                const glm::vec2 p = a + (b - a) * ((float(s) + 0.5f) / float(pieces));
+                const float y = HeightAt(p.x, p.y);
+                glm::mat4 m = glm::translate(glm::mat4(1), {p.x, y + lift * 0.5f - 0.03f, p.y});
+                m = glm::rotate(m, yaw, {0, 1, 0});
+                m = glm::scale(m, {r.width, lift + 0.06f, len / float(pieces) + 0.05f});
+                chunkOf({p.x, 0, p.y}).Box(m, paint);
+            }
+        }
+        for (const glm::vec3& q : r.points) {
+            glm::mat4 m = glm::translate(glm::mat4(1), {q.x, HeightAt(q.x, q.z) - 0.03f, q.z});
+            chunkOf(q).Frustum(m * glm::scale(glm::mat4(1), {1, lift + 0.029f, 1}), paint, r.width * 0.5f,
+                               r.width * 0.5f, 10);
+        }
+    }
+    for (const TerrainArea& p : ponds) {
+        const float y = waterLevel();
+        glm::mat4 m = glm::translate(glm::mat4(1), {p.center.x, y - 0.3f, p.center.z});
+        chunkOf(p.center).Frustum(m * glm::scale(glm::mat4(1), {1, 0.3f, 1}), Paint::Fixed({0.28f, 0.52f, 0.72f}),
+                                  p.radius + 0.6f, p.radius + 0.6f, 20);
+    }
+    return chunks;
+}
+
+}  // namespace quill

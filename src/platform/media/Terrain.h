@@ -1,0 +1,73 @@
+#pragma once
+// The rolling ground of a level: a height field of gentle hills that stays flat along the
+// roads and paths it lists, round its clearings, and dips into its ponds. It is a collider,
+// so a ray cast against its layer (8, the ground) meets the hills; its direct children are set
+// down on the ground when it starts (a tree at local y 0 stands on the slope under it). The
+// object's position places it; its rotation and scale are not used.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/media/MeshData.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/HeightField.h"
+
+namespace quill {
+
+struct TerrainRoad {
+    std::vector<glm::vec3> points;  // world positions along the road; y is not used
+    float width = 6;
+    std::string kind = "road";  // "road" or "path" (lighter, narrower look)
+    static void DeclareRecord(RecordBuilder<TerrainRoad>& r) {
+        r.Name("TerrainRoad")
+            .Field("points", &TerrainRoad::points)
+            .Field("width", &TerrainRoad::width)
+            .Field("kind", &TerrainRoad::kind);
+    }
+};
+
+struct TerrainArea {
+    glm::vec3 center{0};
+    float radius = 5;
+    static void DeclareRecord(RecordBuilder<TerrainArea>& r) {
+        r.Name("TerrainArea").Field("center", &TerrainArea::center).Field("radius", &TerrainArea::radius);
+    }
+};
+
+class Terrain : public Collider {
+public:
+    glm::vec2 size{400, 400};  // metres along x and z, centred on the object
+    float cellSize = 4;
+    float hills = 6;  // the tallest hills, metres
+    int seed = 1;
+    float flatMargin = 6;  // flat ground kept beside roads, clearings and ponds
+    std::vector<TerrainRoad> roads;
+    std::vector<TerrainArea> ponds;
+    std::vector<TerrainArea> clearings;
+    bool placeChildren = true;
+
+    void Awake() override;
+    void Start() override;
+    Aabb WorldBounds() const override;
+    float Raycast(glm::vec3 origin, glm::vec3 direction) const override;
+
+    // The ground's world height at (x, z); the height field is built on first use.
+    float HeightAt(float x, float z) const;
+    float waterLevel() const;
+    const HeightField& field() const;
+    // The ground mesh in world space, cut into square chunks of `chunkCells` cells for culling:
+    // grass (tinted), road and path strips on it, pond beds and water.
+    std::vector<MeshData> BuildChunks(int chunkCells) const;
+    // Rebuilds the heights after the fields were changed.
+    void Rebuild();
+
+    static void Declare(TypeBuilder<Terrain>& d);
+
+private:
+    float Shape(float x, float z) const;
+    mutable HeightField field_;
+    mutable bool built_ = false;
+};
+
+}  // namespace quill

@@ -1,0 +1,109 @@
+// The ground: a height field that ray casts meet at the hills' height, flat along the roads
+// a scene lists, hollowed where its ponds are, with its children set down on it.
+#include <gtest/gtest.h>
+
+#include "platform/EngineFixture.h"
+#include "platform/media/Terrain.h"
+#include "platform/physics/HeightField.h"
+
+namespace quill::test {
+namespace {
+
+TEST(HeightField, RaysMeetTheTrianglesOfTheGrid) {
+    HeightField f;
+    f.Reset({-2, 1, -2}, 2, 2, 2);  // 4 x 4 m, corner at (-2, -2), base height 1
+    f.At(1, 1) = 2;                 // a peak in the middle
+    f.Finish();
+    EXPECT_FLOAT_EQ(f.HeightAt(0, 0), 3);
+    EXPECT_FLOAT_EQ(f.HeightAt(-2, -2), 1);
+    EXPECT_FLOAT_EQ(f.HeightAt(-1, -1), 2);  // half-way up the slope, on the diagonal
+    EXPECT_FLOAT_EQ(f.HeightAt(-50, 0), f.HeightAt(-2, 0)) << "outside, the edge's height";
+
+    struct Case {
+        glm::vec3 origin, direction;
+        float t;  // -1 for a miss
+    };
+    const Case cases[] = {
+        {{0, 10, 0}, {0, -1, 0}, 7},        // straight down onto the peak
+        {{-1, 10, -1}, {0, -2, 0}, 4},      // t counts in lengths of the direction
+        {{0, 10, 0}, {0, 1, 0}, -1},        // straight up
+        {{-10, 2.5f, 0}, {1, 0, 0}, 9.5f},  // level, into the slope at x = -0.5
+        {{30, 10, 30}, {0, -1, 0}, -1},     // beside the field
+        {{0, 2.5f, 0}, {0, -1, 0}, 0},      // already under the ground
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << "ray from (" << k.origin.x << ", " << k.origin.y << ", " << k.origin.z
+                                        << ")");
+        const float t = f.Raycast(k.origin, k.direction);
+        if (k.t < 0)
+            EXPECT_LT(t, 0);
+        else
+            EXPECT_NEAR(t, k.t, 1e-3f);
+    }
+}
+
+class TerrainTest : public EngineTest {};
+
+TEST_F(TerrainTest, RaysOnTheGroundLayerFindTheHillsAndRoadsStayFlat) {
+    GameObject& ground = engine.CreateObject("World");
+    ground.SetLayer(8);
+    GameObject& tree = engine.CreateObject("Tree", &ground);
+    tree.transform().SetLocalPosition({150, 0.5f, 150});
+    Terrain& t = ground.AddComponent<Terrain>();
+    t.hills = 8;
+    t.roads.push_back({{{-200, 0, 0}, {200, 0, 0}}, 6, "road"});
+    t.ponds.push_back({{0, 0, 60}, 6});
+    t.Rebuild();
+    Frames(1);
+
+    // The road runs along x at z = 0: flat there, hills away from it.
+    float highest = 0;
+    for (float x = -150; x <= 150; x += 10) {
+        EXPECT_NEAR(t.HeightAt(x, 0), 0, 1e-4f) << x;
+        EXPECT_NEAR(t.HeightAt(x, 8), 0, 1e-4f) << "within the flat margin, x " << x;
+        highest = std::max(highest, t.HeightAt(x, 120));
+    }
+    EXPECT_GT(highest, 1.0f) << "hills away from the road";
+    EXPECT_LE(highest, 8.0f + 1e-3f);
+    EXPECT_LT(t.HeightAt(0, 60), -1.0f) << "the pond is a hollow";
+    EXPECT_LT(t.HeightAt(0, 60), t.waterLevel());
+
+    // The horse's downward ray on layer 8 lands on the ground under it, wherever that is.
+    for (glm::vec3 at : {glm::vec3(20, 30, 0), glm::vec3(-70, 30, 110), glm::vec3(0, 30, 60)}) {
+        RaycastHit hit;
+        ASSERT_TRUE(engine.physics().Raycast({at, {0, -1, 0}}, hit, 1u << 8));
+        EXPECT_EQ(hit.collider, &t);
+        EXPECT_NEAR(hit.point.y, t.HeightAt(at.x, at.z), 1e-3f);
+    }
+    RaycastHit miss;
+    EXPECT_FALSE(engine.physics().Raycast({{0, 30, 0}, {0, -1, 0}}, miss, 1u << 3));
+
+    // A child stands on the slope at its local height above the ground.
+    EXPECT_NEAR(tree.transform().position().y, t.HeightAt(150, 150) + 0.5f, 1e-3f);
+}
+
+TEST_F(TerrainTest, ChunksCoverTheGroundWithUpwardFacesAndCarryTheRoads) {
+    GameObject& ground = engine.CreateObject("World");
+    Terrain& t = ground.AddComponent<Terrain>();
+    t.size = {80, 40};
+    t.cellSize = 4;
+    t.roads.push_back({{{-40, 0, 0}, {0, 0, 0}, {0, 0, 20}}, 4, "path"});
+    t.Rebuild();
+    const auto chunks = t.BuildChunks(5);
+    ASSERT_EQ(chunks.size(), 8u);  // 20 x 10 cells in chunks of 5 x 5
+    std::size_t ground_triangles = 0, road = 0;
+    for (const MeshData& m : chunks)
+        for (std::size_t i = 0; i < m.vertices.size(); i += 3) {
+            if (m.vertices[i].color.a == 1) {
+                ++ground_triangles;
+                EXPECT_GT(m.vertices[i].normal.y, 0.5f);
+            } else {
+                ++road;
+            }
+        }
+    EXPECT_EQ(ground_triangles, 20u * 10u * 2u);
+    EXPECT_GT(road, 0u);
+}
+
+}  // namespace
+}  // namespace quill::test
