@@ -10,6 +10,7 @@
 #include "app/Demo.h"
 #include "app/Runner.h"
 #include "app/Session.h"
+#include "platform/core/JsonDocument.h"
 #include "platform/core/SceneLibrary.h"
 #include "platform/services/PreferencesStore.h"
 #if defined(QUILL_HAS_PLAYER) && __has_include("app/player/Player.h")
@@ -54,7 +55,8 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
             [&](auto&& v) -> std::string {
                 using V = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<V, std::string>)
-                    return nlohmann::json(v).dump();
+                    // Bytes that are not UTF-8 (written by an older build or by hand) show as U+FFFD.
+                    return nlohmann::json(v).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
                 else
                     return fmt::format("{}", v);
             },
@@ -118,14 +120,25 @@ int Check(const std::filesystem::path& scenesDir, const std::vector<std::string>
     }
     std::vector<std::filesystem::path> targets;
     if (files.empty()) {
-        for (auto& name : engine.scenes().SceneList()) {
-            targets.push_back(engine.scenes().SceneFile(name));
-            if (!std::filesystem::exists(targets.back())) {
-                std::cerr << (scenesDir / "scenes.json").string() << ": the scene list names '" << name
-                          << "', which has no file\n";
+        // The list read cleanly above; read it once more for the line of each entry.
+        const auto listFile = scenesDir / "scenes.json";
+        auto listed = ParseJsonFile(listFile);
+        const JsonNode* entries = listed ? listed->Find("scenes") : nullptr;
+        for (std::size_t i = 0; i < engine.scenes().SceneList().size(); ++i) {
+            const std::string& name = engine.scenes().SceneList()[i];
+            const int line = entries && i < entries->items.size() ? entries->items[i].line : 0;
+            std::error_code ec;
+            if (!engine.scenes().HasScene(name) ||
+                !std::filesystem::is_regular_file(engine.scenes().SceneFile(name), ec)) {
+                std::cerr << SourceError{listFile.string(), line,
+                                         fmt::format("the scene list names '{}', which has no file {}", name,
+                                                     engine.scenes().SceneFile(name).filename().string())}
+                                 .ToString()
+                          << "\n";
                 ++problems;
-                targets.pop_back();
+                continue;
             }
+            targets.push_back(engine.scenes().SceneFile(name));
         }
         std::error_code ec;
         for (auto& entry : std::filesystem::directory_iterator(scenesDir / "prefabs", ec))
@@ -214,6 +227,7 @@ int RunCommandLine(int argc, char** argv) {
             }
             options.fullscreen = fullscreen;
             options.scenario = scenarioFile;
+            options.scenarioData = data;
             options.screenshot = screenshot;
             options.stats = stats;
             return RunPlayer(options);

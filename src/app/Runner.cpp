@@ -69,6 +69,12 @@ struct RunnerError {
     std::string message;
 };
 
+// A name the file system refuses (too long, a component that is not a folder) names no file.
+bool Exists(const std::filesystem::path& file) {
+    std::error_code ec;
+    return std::filesystem::exists(file, ec);
+}
+
 // How long a `move` may go without getting closer before it ends.
 constexpr double kMoveStallSeconds = 0.5;
 
@@ -541,6 +547,10 @@ RunResult Runner::Run() {
         } catch (const RunnerError& e) {
             std::cerr << fmt::format("{}:{}: {}\n", script_.file, command.line, e.message);
             return RunResult::Error;
+        } catch (const std::exception& e) {
+            // Whatever went wrong below, the scenario ends with its line, never the program.
+            std::cerr << fmt::format("{}:{}: {}\n", script_.file, command.line, e.what());
+            return RunResult::Error;
         }
         if (session_.running() && session_.platform().quitRequested) {
             // The app has quit: only expectations about that make sense now, and they are checked.
@@ -567,17 +577,19 @@ RunResult Runner::Execute(const Command& command) {
             if constexpr (std::is_same_v<C, Start>) {
                 session_.Start();
                 eventsMark_ = session_.events.size();
+                if (!session_.launchError.empty()) Error("the app could not start: " + session_.launchError);
             } else if constexpr (std::is_same_v<C, Restart>) {
                 session_.Restart();
+                if (!session_.launchError.empty()) Error("the app could not start again: " + session_.launchError);
             } else if constexpr (std::is_same_v<C, scenario::Load>) {
                 RequireApp();
                 if (c.quoted || c.scene.find('/') != std::string::npos || c.scene.ends_with(".json")) {
                     std::filesystem::path p = c.scene;
                     if (p.is_relative()) {
                         const auto beside = std::filesystem::path(script_.file).parent_path() / p;
-                        if (std::filesystem::exists(beside)) p = beside;
+                        if (Exists(beside)) p = beside;
                     }
-                    if (!std::filesystem::exists(p)) Error(fmt::format("no scene file '{}'", c.scene));
+                    if (!Exists(p)) Error(fmt::format("no scene file '{}'", c.scene));
                     if (!session_.engine().LoadSceneFile(p))
                         Error(fmt::format("the scene file '{}' could not be loaded: {}", c.scene,
                                           session_.logLines.empty() ? "" : session_.logLines.back()));
@@ -590,7 +602,7 @@ RunResult Runner::Execute(const Command& command) {
                 }
             } else if constexpr (std::is_same_v<C, Spawn>) {
                 RequireApp();
-                if (!std::filesystem::exists(session_.engine().scenes().PrefabFile(c.prefab)))
+                if (!Exists(session_.engine().scenes().PrefabFile(c.prefab)))
                     Error(fmt::format("no prefab '{}'", c.prefab));
                 GameObject* o = session_.engine().SpawnPrefab(c.prefab);
                 if (!o)

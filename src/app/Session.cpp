@@ -61,8 +61,11 @@ void Session::Launch() {
     platform_->quitRequested = false;
     engine_ = std::make_unique<Engine>(*platform_);
     engine_->ui().screenSize = platform_->screenSize;
-    if (auto listed = engine_->scenes().SetDirectory(options_.scenesDir); !listed)
-        platform_->Log(listed.error().ToString());
+    launchError.clear();
+    if (auto listed = engine_->scenes().SetDirectory(options_.scenesDir); !listed) {
+        launchError = listed.error().ToString();
+        platform_->Log(launchError);
+    }
     platform_->analytics = std::make_shared<AnalyticsService>(*platform_);
     platform_->analytics->SetNextStatus(analyticsStatus);
     platform_->analytics->SetHold(analyticsHold);
@@ -75,12 +78,18 @@ void Session::Launch() {
 void Session::Start() {
     if (engine_) Shutdown();
     Launch();
+    if (!launchError.empty()) return;
     const auto& list = engine_->scenes().SceneList();
     if (list.empty()) {
         platform_->Log("The scene list is empty: nothing to start");
+        launchError = (options_.scenesDir / "scenes.json").string() + ":1: the scene list is empty: nothing to start";
         return;
     }
+    const std::size_t mark = logLines.size();
     engine_->LoadScene(list.front());
+    if (engine_->activeSceneName().empty())
+        launchError = fmt::format("the first scene '{}' could not be loaded: {}", list.front(),
+                                  mark < logLines.size() ? logLines[mark] : std::string("no reason given"));
 }
 
 void Session::Restart() {

@@ -50,6 +50,9 @@ public:
     std::uint64_t randomSeed = Random::kDefaultSeed;
     std::vector<std::pair<std::string, bool>> adFill;
 
+    // Why the last launch has no scene (`FILE:LINE: message`), empty when its first scene loaded.
+    std::string launchError;
+
     // Every debug-log line and analytics event of the session, for expectations.
     std::vector<std::string> logLines;
     std::vector<std::string> events;

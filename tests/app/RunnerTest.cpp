@@ -396,5 +396,68 @@ expect /Probe.position == (0, 4, 0)
     EXPECT_LT(last, 5.0);
 }
 
+TEST_F(RunnerTest, AStartWithoutAUsableSceneFolderEndsWithItsReason) {
+    const auto scenes = dir / "scenes";
+    auto copyScenes = [&](const std::string& menu, const std::string& list) {
+        std::filesystem::remove_all(scenes);
+        std::filesystem::create_directories(scenes);
+        std::ofstream(scenes / "MainMenu.json") << menu;
+        std::ofstream(scenes / "scenes.json") << list;
+    };
+    struct Case {
+        const char* menu;
+        const char* list;
+        std::string message;
+    };
+    const std::string list = R"({"scenes": ["MainMenu"]})";
+    for (const Case& c : {
+             Case{R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", list.c_str(),
+                  "case.scn:1: the app could not start: the first scene 'MainMenu' could not be loaded: " +
+                      (scenes / "MainMenu.json").string() + ":1: unknown component type 'Nope'"},
+             Case{R"({"objects": [)", list.c_str(), (scenes / "MainMenu.json").string() + ":1: "},
+             Case{"{}", R"({"scenes": []})", (scenes / "scenes.json").string() + ":1: the scene list is empty"},
+             Case{"{}", R"({"scenes": 3})", (scenes / "scenes.json").string() + ":1: expected {\"scenes\""},
+         }) {
+        copyScenes(c.menu, c.list);
+        EXPECT_EQ(Play("start\nframes 1\n", {}, scenes), 2) << c.message;
+        EXPECT_TRUE(Said(c.message)) << c.message << "\n" << stderrText;
+    }
+    EXPECT_EQ(Play("start\n", {}, dir / "no-such-folder"), 2);
+    EXPECT_TRUE(Said("case.scn:1: the app could not start: " + (dir / "no-such-folder/scenes.json").string() +
+                     ": no such file"))
+        << stderrText;
+    // An empty but well-formed first scene starts.
+    copyScenes("{\"objects\": []}", list);
+    EXPECT_EQ(Play("start\nframes 1\n", {}, scenes), 0) << stderrText;
+}
+
+TEST_F(RunnerTest, NoNameOrStoredTextEndsTheProgram) {
+    const std::string longName(300, 'x');
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    for (const Case& c : {Case{"load \"" + longName + ".json\"", "case.scn:2: no scene file"},
+                          Case{"load " + longName, "case.scn:2: no scene '" + longName + "'"},
+                          Case{"spawn " + longName, "case.scn:2: no prefab '" + longName + "'"}}) {
+        EXPECT_EQ(Play("start\n" + c.line + "\n"), 2) << c.line.substr(0, 20);
+        EXPECT_TRUE(Said(c.message)) << stderrText;
+    }
+    const auto data = dir / "data";
+    PreferencesStore::Open(data / "prefs.sqlite", [](std::string_view) {})
+        ->SetString("Name",
+                    "A\xff"
+                    "B");
+    EXPECT_EQ(
+        Play("expect prefs Name == \"x\"\nexpect prefs Name matches \"x\"\nexpect prefs Name matches \"A.B\"\n", data),
+        1);
+    EXPECT_TRUE(
+        Said("case.scn:1: expected prefs Name == \"x\", found \"A\xEF\xBF\xBD"
+             "B\""))
+        << stderrText;
+    EXPECT_TRUE(Said("case.scn:2: expected prefs Name matches \"x\"")) << stderrText;
+    EXPECT_FALSE(Said("case.scn:3:")) << stderrText;
+}
+
 }  // namespace
 }  // namespace quill

@@ -28,6 +28,7 @@ int PlayScenario(const PlayerOptions& options) {
     window.followWindowSize = false;
     window.pauseOnFocusLoss = false;
     window.keepLastFrame = !options.screenshot.empty();
+    window.screenshotDir = options.dataDir;
     window.SetVsync(false);
     AdOverlay ads;
     ads.grantsRewards = false;
@@ -49,7 +50,7 @@ int PlayScenario(const PlayerOptions& options) {
         stats.Add(Seconds(end - last), Seconds(end - begin));
         last = end;
     };
-    const int result = RunScenarioFiles({options.scenario}, {}, options.scenesDir, {}, 60, hook);
+    const int result = RunScenarioFiles({options.scenario}, options.scenarioData, options.scenesDir, {}, 60, hook);
     if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) return std::max(result, 2);
     if (options.stats) std::cout << stats.Report();
     return result;

@@ -12,6 +12,9 @@ struct PlayerOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     std::filesystem::path scenario, screenshot;
+    // The store a scenario plays on: --data when given, else (empty) a fresh temporary one.
+    // F12 screenshots of a scenario go to dataDir either way, never into that temporary folder.
+    std::filesystem::path scenarioData;
     bool stats = false;
     int maxFps = 60;  // frame-rate cap on top of vsync; 0 for none
 };
@@ -21,7 +24,8 @@ struct PlayerOptions {
 bool DisplayAvailable();
 
 // Opens the window and plays until it is closed or the game quits; with a scenario, plays
-// that in the window (expectations checked as `run` does, on a fresh temporary store) and,
+// that in the window (expectations checked as `run` does, on the --data store or a fresh
+// temporary one) and,
 // with a screenshot file, saves its last frame there. Returns the exit code.
 int RunPlayer(const PlayerOptions& options);
 

@@ -266,7 +266,9 @@ void PlayerWindow::KeyDown(Session& session, int key) {
         case SDLK_c:
         case SDLK_PAGEDOWN:
         case SDLK_e: PressRide(session, RideKey(key)); break;
-        case SDLK_F12: pendingShot_ = ScreenshotPath(session.options().dataDir); break;
+        case SDLK_F12:
+            pendingShot_ = ScreenshotPath(screenshotDir.empty() ? session.options().dataDir : screenshotDir);
+            break;
         default: break;
     }
 }
@@ -388,6 +390,8 @@ void PlayerWindow::Render(Session& session) {
     if (keepLastFrame || !pendingShot_.empty()) lastFrame_ = ReadFrame();
     if (!pendingShot_.empty()) {
         const auto file = std::exchange(pendingShot_, {});
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
         if (lastFrame_->Write(file)) {
             std::cout << "screenshot: " << file.string() << "\n";
             ShowToast("Screenshot saved");

@@ -77,6 +77,8 @@ public:
     static std::filesystem::path AssetsDir();
     // Where F12 writes: the data folder, a name with the local date and time.
     static std::filesystem::path ScreenshotPath(const std::filesystem::path& dataDir);
+    // Where F12 saves instead of the session's data folder (a scenario's store may be temporary).
+    std::filesystem::path screenshotDir;
 
 private:
     void Pointer(Session& session, PointerPhase phase, int windowX, int windowY);

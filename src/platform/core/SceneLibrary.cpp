@@ -35,8 +35,9 @@ Expected<void> SceneLibrary::SetDirectory(const std::filesystem::path& dir) {
 }
 
 bool SceneLibrary::HasScene(const std::string& name) const {
+    std::error_code ec;  // a name the file system refuses (too long) is no scene either
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-           name != "." && name != ".." && std::filesystem::exists(SceneFile(name));
+           name != "." && name != ".." && std::filesystem::exists(SceneFile(name), ec);
 }
 
 std::filesystem::path SceneLibrary::SceneFile(const std::string& name) const { return dir_ / (name + ".json"); }
@@ -277,7 +278,12 @@ public:
             file_ = outerFile;
             fileRoot_ = outerRoot;
         } else {
-            Error(line, fmt::format("{}: a prefab file holds {{\"object\": {{...}}}}", file.string()));
+            // Named at its own first line; a scene placing it also names the line that does.
+            const SourceError wrong{file.string(), parsed->line, "a prefab file holds {\"object\": {...}}"};
+            if (file_ == wrong.file)
+                report_.errors.push_back(wrong);
+            else
+                Error(line, wrong.ToString());
         }
         --depth_;
         return result;

@@ -217,6 +217,20 @@ TEST_F(PlayerWindowTest, AHeldButtonLooksPressedUntilReleased) {
     EXPECT_EQ(Probe().calls, std::vector<std::string>{"Press 1"});
 }
 
+TEST_F(PlayerWindowTest, F12SavesTheFrameWhereTheWindowIsTold) {
+    Load("player_scene.json");
+    const auto shots = dir_ / "kept" / "shots";
+    window_->screenshotDir = shots;
+    Key(SDLK_F12);
+    window_->Render(*session_);
+    window_->screenshotDir.clear();
+    int pictures = 0;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(shots, ec))
+        if (entry.path().extension() == ".png") ++pictures;
+    EXPECT_EQ(pictures, 1) << shots;
+}
+
 TEST_F(PlayerWindowTest, EscapePressesTheCurrentPanelsBackLikeButton) {
     Load("player_buttons.json");
     Key(SDLK_ESCAPE);

@@ -16,3 +16,28 @@ foreach(needle "broken_scene.json:6: unknown component type 'Cameraa'"
     message(FATAL_ERROR "check output lacks '${needle}':\n${err}")
   endif()
 endforeach()
+
+# Every fault of a scene folder names its file and line: scene list entries without a file
+# (also one longer than the file system allows) and a prefab of the wrong shape.
+set(bad ${FIXTURES}/bad_scenes)
+execute_process(COMMAND ${EXE} check --scenes ${bad} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "a broken scene folder checked with exit ${rc}\n${err}")
+endif()
+foreach(needle "${bad}/scenes.json:3: the scene list names 'Missing', which has no file Missing.json"
+               "${bad}/scenes.json:4: the scene list names 'aaaaaaaa"
+               "${bad}/prefabs/WrongShape.json:1: a prefab file holds {\"object\": {...}}")
+  string(FIND "${err}" "${needle}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "check output lacks '${needle}':\n${err}")
+  endif()
+endforeach()
+string(FIND "${err}" "WrongShape.json: " doubled)
+if(NOT doubled EQUAL -1)
+  message(FATAL_ERROR "check names the prefab file twice:\n${err}")
+endif()
+string(REPEAT "b" 300 long)
+execute_process(COMMAND ${EXE} check --scenes ${bad} ${bad}/${long}.json RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "no such file")
+  message(FATAL_ERROR "check of an over-long name: exit ${rc}\n${err}")
+endif()
