@@ -1,0 +1,39 @@
+#include "care/Timer.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "care/GameManagerSurvivalCare.h"
+#include "platform/core/Time.h"
+
+namespace quill {
+
+QUILL_COMPONENT(Timer)
+
+void Timer::Declare(TypeBuilder<Timer>& d) {
+    d.Field("timerleft", &Timer::timerleft).Field("timertxt", &Timer::timertxt).Field("timeron", &Timer::timeron);
+}
+
+void Timer::Start() { timeron = true; }
+
+void Timer::Update() {
+    if (!timeron) return;
+    if (timerleft > 0) {
+        timerleft -= Time::deltaTime();
+        updatetimer(timerleft);
+        return;
+    }
+    timeron = false;
+    timerleft = 0;
+    if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get()) care->LevelFail();
+}
+
+void Timer::updatetimer(float currenttime) {
+    const float shown = currenttime + 1;
+    const int minutes = int(std::floor(shown / 60));
+    const int seconds = int(std::floor(std::fmod(shown, 60.0f)));
+    if (Text* t = timertxt.get()) t->text = fmt::format("{:02} : {:02}", minutes, seconds);
+}
+
+}  // namespace quill
