@@ -20,6 +20,7 @@ void DogBathing::Declare(TypeBuilder<DogBathing>& d) {
         .Field("waterpipe", &DogBathing::waterpipe)
         .Field("HitobjectsSoap", &DogBathing::HitobjectsSoap)
         .Field("HitobjectsWater", &DogBathing::HitobjectsWater)
+        .Static("ins", &DogBathing::ins, StaticAccess::ReadOnly)
         .Method("dog_soapPick", &DogBathing::dog_soapPick)
         .Method("water_Pick", &DogBathing::water_Pick);
 }

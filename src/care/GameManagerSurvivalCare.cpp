@@ -23,7 +23,8 @@ QUILL_COMPONENT(GameManagerSurvivalCare)
 
 void GameManagerSurvivalCare::Declare(TypeBuilder<GameManagerSurvivalCare>& d) {
     using G = GameManagerSurvivalCare;
-    d.Field("isNextFreeMode", &G::isNextFreeMode)
+    d.Static("ins", &G::ins, StaticAccess::ReadOnly)
+        .Field("isNextFreeMode", &G::isNextFreeMode)
         .Field("test", &G::test)
         .Field("testLevel", &G::testLevel)
         .Field("isFreeMode", &G::isFreeMode)

@@ -14,7 +14,8 @@ namespace quill {
 QUILL_COMPONENT(Horse_Attack)
 
 void Horse_Attack::Declare(TypeBuilder<Horse_Attack>& d) {
-    d.Field("melee", &Horse_Attack::melee)
+    d.Static("ins", &Horse_Attack::ins, StaticAccess::ReadOnly)
+        .Field("melee", &Horse_Attack::melee)
         .Field("AttkPt", &Horse_Attack::AttkPt)
         .Field("AttackPoints", &Horse_Attack::AttackPoints)
         .Field("attkAudio", &Horse_Attack::attkAudio)

@@ -12,7 +12,8 @@ namespace quill {
 QUILL_COMPONENT(LevelStatements)
 
 void LevelStatements::Declare(TypeBuilder<LevelStatements>& d) {
-    d.Field("levelinsindex", &LevelStatements::levelinsindex)
+    d.Static("instance", &LevelStatements::instance, StaticAccess::ReadOnly)
+        .Field("levelinsindex", &LevelStatements::levelinsindex)
         .Field("firstInstruction", &LevelStatements::firstInstruction)
         .Field("txtFirstInstructions", &LevelStatements::txtFirstInstructions);
 }

@@ -14,7 +14,8 @@ namespace quill {
 QUILL_COMPONENT(ThreeTwoOneGo)
 
 void ThreeTwoOneGo::Declare(TypeBuilder<ThreeTwoOneGo>& d) {
-    d.Field("Three", &ThreeTwoOneGo::Three)
+    d.Static("ins", &ThreeTwoOneGo::ins, StaticAccess::ReadOnly)
+        .Field("Three", &ThreeTwoOneGo::Three)
         .Field("Two", &ThreeTwoOneGo::Two)
         .Field("One", &ThreeTwoOneGo::One)
         .Field("Go", &ThreeTwoOneGo::Go)

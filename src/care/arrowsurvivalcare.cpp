@@ -13,7 +13,8 @@ namespace quill {
 QUILL_COMPONENT(arrowsurvivalcare)
 
 void arrowsurvivalcare::Declare(TypeBuilder<arrowsurvivalcare>& d) {
-    d.Field("startTarget", &arrowsurvivalcare::startTarget)
+    d.Static("instance", &arrowsurvivalcare::instance, StaticAccess::ReadOnly)
+        .Field("startTarget", &arrowsurvivalcare::startTarget)
         .Field("endTarget", &arrowsurvivalcare::endTarget)
         .Field("target", &arrowsurvivalcare::target)
         .Field("levelIndexsurvivalcare", &arrowsurvivalcare::levelIndexsurvivalcare)

@@ -25,6 +25,6 @@ void KillCounter::Reset() {
     lastCountedFrame_ = -1;
 }
 
-void KillCounter::Declare(TypeBuilder<KillCounter>&) {}
+void KillCounter::Declare(TypeBuilder<KillCounter>& d) { d.Static("kills", &KillCounter::kills); }
 
 }  // namespace quill
