@@ -50,6 +50,7 @@ public:
     void ApplyLocks();
 
     static void Declare(TypeBuilder<LevelSelection>& d) {
+        d.Static("Instance", &LevelSelection::Instance, StaticAccess::ReadOnly);
         d.Field("pnlLevelSelection", &LevelSelection::pnlLevelSelection)
             .Field("pnllevelSelectionSurvival", &LevelSelection::pnllevelSelectionSurvival)
             .Field("pnlModeSelection", &LevelSelection::pnlModeSelection)

@@ -11,6 +11,26 @@
 
 namespace quill {
 
+// The end of the free-coins wait reads and writes as "YYYY-MM-DD HH:MM:SS".
+template <>
+struct Codec<LocalDateTime> {
+    static std::string Name() { return "date-time"; }
+    static Value Get(const LocalDateTime& v) { return v.ToIso(); }
+    static std::string Set(LocalDateTime& f, const Value& v) {
+        auto* text = v.As<std::string>();
+        auto time = text ? LocalDateTime::ParseIso(*text) : std::nullopt;
+        if (!time) return detail::Expected("a date-time \"YYYY-MM-DD HH:MM:SS\"", v.KindName());
+        f = *time;
+        return "";
+    }
+    static std::string Load(LocalDateTime& f, const JsonNode& n, LoadContext&) {
+        auto time = n.kind == JsonNode::Kind::String ? LocalDateTime::ParseIso(n.text) : std::nullopt;
+        if (!time) return detail::Expected("a date-time \"YYYY-MM-DD HH:MM:SS\"", n.KindName());
+        f = *time;
+        return "";
+    }
+};
+
 class MainMenu : public Component {
 public:
     static inline Ref<MainMenu> Instance;
@@ -63,6 +83,7 @@ public:
     static std::string FormatWait(std::int64_t seconds);
 
     static void Declare(TypeBuilder<MainMenu>& d) {
+        d.Static("Instance", &MainMenu::Instance, StaticAccess::ReadOnly).Static("nexttade", &MainMenu::nexttade);
         d.Field("coinstimer", &MainMenu::coinstimer)
             .Field("CoinButton", &MainMenu::CoinButton)
             .Field("pnlMainMenu", &MainMenu::pnlMainMenu)

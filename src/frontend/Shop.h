@@ -70,6 +70,7 @@ public:
     bool IsOwned(int index) const;
 
     static void Declare(TypeBuilder<Shop>& d) {
+        d.Static("Instance", &Shop::Instance, StaticAccess::ReadOnly);
         d.Field("btnSelect", &Shop::btnSelect)
             .Field("btnBuy", &Shop::btnBuy)
             .Field("btnUpgrade", &Shop::btnUpgrade)

@@ -1,11 +1,10 @@
 #include "frontend/TimedRewardsInterface.h"
 
-#include <random>
-
 #include <fmt/format.h>
 
 #include "frontend/MenuPanels.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/kits/rewards/ClickWiring.h"
 #include "progress/SavedProgress.h"
@@ -95,11 +94,7 @@ void TimedRewardsInterface::OnCanClaim() {
     if (textInfo) textInfo->text = "Reward Ready!";
 }
 
-int TimedRewardsInterface::RandomIndex(int count) {
-    // A fixed seed, so that a run repeats; the game's shared random source replaces it.
-    static std::minstd_rand engine(20261224u);
-    return std::uniform_int_distribution<int>(0, count - 1)(engine);
-}
+int TimedRewardsInterface::RandomIndex(int count) { return Random::Range(0, count); }
 
 void TimedRewardsInterface::OnClaimClick() {
     if (buttonClaim) buttonClaim->interactable = false;
