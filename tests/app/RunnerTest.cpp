@@ -129,10 +129,10 @@ TEST_F(RunnerTest, TraceEntriesCarryFrameTimeAndKind) {
     for (auto& e : Trace()) {
         ASSERT_TRUE(e.contains("frame") && e.contains("time") && e.contains("kind")) << e.dump();
         if (e["kind"] == "scene") sawScene = e["name"] == "MainMenu";
-        if (e["kind"] == "prefs") {
+        // The menu's own writes at its start are traced too; this test looks at the scenario's.
+        if (e["kind"] == "prefs" && e["key"] == "Coins") {
             sawPrefs = true;
             EXPECT_EQ(e["op"], "set");
-            EXPECT_EQ(e["key"], "Coins");
             EXPECT_EQ(e["type"], "int");
             EXPECT_EQ(e["value"], 7);
             EXPECT_EQ(e["frame"], 3);
