@@ -150,6 +150,30 @@ void UiRenderer::DrawTexture(const Rect& r, const Texture& t, glm::vec4 color, g
 
 void UiRenderer::FillRect(const Rect& r, glm::vec4 color) { DrawTexture(r, textures_.White(), color); }
 
+bool UiRenderer::IsSliced(const std::string& sprite) {
+    for (const char* name :
+         {"panel", "panel_dark", "button", "button_pressed", "button_disabled", "chip", "bar", "bar_fill"})
+        if (sprite == name) return true;
+    return false;
+}
+
+void UiRenderer::DrawSliced(const Rect& r, const Texture& t, glm::vec4 color, float border) {
+    // Corners keep their size (up to half the rect), edges and middle stretch; the skin
+    // pictures keep their corners in the outer 24 of 64 pixels.
+    const float b = std::max(0.0f, std::min({border, r.size.x * 0.5f, r.size.y * 0.5f}));
+    const float edge = 0.375f;
+    const float xs[4] = {r.min.x, r.min.x + b, r.min.x + r.size.x - b, r.min.x + r.size.x};
+    const float ys[4] = {r.min.y, r.min.y + b, r.min.y + r.size.y - b, r.min.y + r.size.y};
+    const float us[4] = {0, edge, 1 - edge, 1};
+    const float vs[4] = {1, 1 - edge, edge, 0};  // rows from the bottom; images start at the top
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const Rect cell{{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}};
+            if (cell.size.x <= 0.01f || cell.size.y <= 0.01f) continue;
+            DrawTexture(cell, t, color, {us[i], vs[j + 1]}, {us[i + 1], vs[j]});
+        }
+}
+
 glm::vec2 UiRenderer::MeasureText(const std::string& text, float fontSize) {
     const Texture* t = fonts_.Get(text, int(std::lround(fontSize * pixelScale_.y)), 0, TextAlign::Center);
     return t ? glm::vec2(t->width, t->height) / pixelScale_ : glm::vec2(0);
@@ -204,9 +228,18 @@ void UiRenderer::DrawGraphic(const Graphic& g, const Canvas& canvas, const Objec
     if (!image) return;
 
     glm::vec4 color = image->color;
-    if (const Button* own = OwnButton(object)) color = TintFor(*own, pressed && pressed.get() == &object, color);
+    std::string spriteName = image->sprite;
+    if (const Button* own = OwnButton(object)) {
+        const bool held = pressed && pressed.get() == &object;
+        color = TintFor(*own, held, color);
+        // A skin sprite with a pressed or disabled look of its own shows that look.
+        if (!spriteName.empty()) {
+            const char* suffix = !own->interactable ? "_disabled" : held ? "_pressed" : nullptr;
+            if (suffix && textures_.Find(spriteName + suffix)) spriteName += suffix;
+        }
+    }
 
-    const Texture* sprite = textures_.Find(image->sprite);
+    const Texture* sprite = textures_.Find(spriteName);
     const Texture& texture = sprite ? *sprite : textures_.White();
     glm::vec2 uvMax{1, 1};
     // Scene files cannot set an image's kind ("type" names the component there), so any image
@@ -223,8 +256,13 @@ void UiRenderer::DrawGraphic(const Graphic& g, const Canvas& canvas, const Objec
             if (p->GetComponent<Canvas>()) break;
         }
     r.size.x *= fill;
-    uvMax.x = fill;
-    DrawTexture(r, texture, color, {0, 0}, uvMax);
+    if (sprite && IsSliced(spriteName)) {
+        // A filled skin piece keeps its rounded ends: the whole piece drawn over the filled part.
+        DrawSliced(r, texture, color, 22.0f * canvas.ScaleFor(screen_));
+    } else {
+        uvMax.x = fill;
+        DrawTexture(r, texture, color, {0, 0}, uvMax);
+    }
 
     // A slider without a fill child of its own gets one drawn over its track.
     if (auto* s = object.GetComponent<Slider>()) {

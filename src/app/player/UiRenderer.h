@@ -35,6 +35,10 @@ public:
     void FillRect(const Rect& r, glm::vec4 color);
     void DrawTexture(const Rect& r, const Texture& t, glm::vec4 color, glm::vec2 uvMin = {0, 0},
                      glm::vec2 uvMax = {1, 1});
+    // A skin piece drawn nine-sliced: corners `border` UI pixels across, edges stretched.
+    void DrawSliced(const Rect& r, const Texture& t, glm::vec4 color, float border);
+    // Whether a sprite name is one of the skin's stretchable pieces (panel, button, chip, bar).
+    static bool IsSliced(const std::string& sprite);
     // Text of `fontSize` UI pixels inside `r`, wrapped to its width and centred vertically.
     void DrawText(const Rect& r, const std::string& text, float fontSize, glm::vec4 color, TextAlign align);
     // Returns the text's size in UI pixels (zero when there is no font).

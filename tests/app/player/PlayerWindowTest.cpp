@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/Session.h"
@@ -335,6 +336,80 @@ TEST(ScenarioScreenshot, ShowsTheFixtureScene) {
     auto image = PngImage::Read(file);
     ASSERT_TRUE(image) << image.error().ToString();
     ExpectPicture(*image);
+}
+
+// Colours by kind, for pictures whose exact shades depend on light, fog and pose.
+struct Looks {
+    const char* what;
+    int x, y;  // from the top-left corner of the picture
+    bool (*is)(const std::uint8_t* px);
+};
+bool Brown(const std::uint8_t* p) { return p[0] > p[1] && p[1] > p[2] && p[0] - p[2] > 40 && p[0] < 200; }
+bool Green(const std::uint8_t* p) { return p[1] > p[0] + 20 && p[1] > p[2] + 20; }
+bool Blue(const std::uint8_t* p) { return p[2] > p[0] + 50 && p[2] > p[1] + 20; }
+bool Gold(const std::uint8_t* p) { return p[0] > 190 && p[1] > 120 && p[2] < 110 && p[0] > p[1]; }
+bool Cream(const std::uint8_t* p) { return p[0] > 235 && p[1] > 225 && p[2] > 200 && p[2] < p[0]; }
+bool White(const std::uint8_t* p) { return p[0] > 245 && p[1] > 245 && p[2] > 245; }
+bool Dark(const std::uint8_t* p) { return p[0] < 80 && p[1] < 80 && p[2] < 80; }
+bool Greyed(const std::uint8_t* p) { return std::abs(p[0] - p[1]) < 40 && std::abs(p[1] - p[2]) < 45 && p[1] < 190; }
+
+std::string Rgb(const std::uint8_t* p) { return fmt::format("({}, {}, {})", p[0], p[1], p[2]); }
+
+void ExpectLooks(const PngImage& image, std::initializer_list<Looks> probes) {
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    for (const Looks& p : probes) {
+        const std::uint8_t* px = image.At(p.x, p.y);
+        EXPECT_TRUE(p.is(px)) << p.what << " at (" << p.x << ", " << p.y << ") is " << Rgb(px);
+    }
+}
+
+std::optional<PngImage> Screenshot() {
+    const char* file = std::getenv("QUILL_PLAYER_SCREENSHOT");
+    if (!file) return std::nullopt;
+    auto image = PngImage::Read(file);
+    if (!image) return std::nullopt;
+    return *image;
+}
+
+// Run by player.world_screenshot on the picture of look_world.scn: the camera behind the
+// horse, looking along the road.
+TEST(ScenarioScreenshot, ShowsTheWorld) {
+    auto image = Screenshot();
+    if (!image) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    ExpectLooks(*image, {
+                            {"the horse's coat", 590, 440, Brown},
+                            {"the rider's blue shirt", 595, 380, Blue},
+                            {"the road under the horse", 640, 650, Brown},
+                            {"grass beside the road", 100, 600, Green},
+                            {"hills in the distance", 640, 215, Green},
+                            {"the checkpoint ring", 690, 212, Gold},
+                            {"the pond", 400, 280, Blue},
+                            {"the sky", 640, 30, Blue},
+                        });
+    // The sky deepens from the horizon up.
+    const std::uint8_t* top = image->At(640, 5);
+    const std::uint8_t* low = image->At(640, 150);
+    EXPECT_LT(top[0], low[0]) << Rgb(top) << " over " << Rgb(low);
+}
+
+// Run by player.skin_screenshot on the picture of look_skin.scn.
+TEST(ScenarioScreenshot, ShowsThePanelSkin) {
+    auto image = Screenshot();
+    if (!image) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    ExpectLooks(*image, {
+                            {"the panel's face", 640, 200, Cream},
+                            {"the panel's rounded corner shows the sky", 1036, 656, Blue},
+                            {"the green play button", 400, 570, Green},
+                            {"the play icon on its button", 320, 247, White},
+                            {"the button round the icon", 300, 247, Green},
+                            {"the coin in the counter chip", 1080, 45, Gold},
+                            {"the chip's dark face", 1240, 50, Dark},
+                            {"the bar's fill", 500, 660, Blue},
+                            {"the bar's empty track", 800, 660, Dark},
+                            {"the locked button looks greyed", 720, 600, Greyed},
+                            {"the dark panel", 170, 60, Dark},
+                        });
 }
 
 }  // namespace
