@@ -1,0 +1,5 @@
+#include "taxi/FreeModeLevelNumber.h"
+
+namespace quill {
+QUILL_COMPONENT(FreeModeLevelNumber)
+}  // namespace quill

@@ -1,0 +1,5 @@
+#include "taxi/LevelInstruction.h"
+
+namespace quill {
+QUILL_COMPONENT(LevelInstruction)
+}  // namespace quill

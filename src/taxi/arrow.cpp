@@ -1,0 +1,51 @@
+#include "taxi/arrow.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/Engine.h"
+#include "platform/services/Debug.h"
+#include "platform/services/PlayerPrefs.h"
+#include "progress/SavedProgress.h"
+#include "taxi/GameManager.h"
+
+namespace quill {
+QUILL_COMPONENT(arrow)
+
+void arrow::Awake() {
+    if (!instance) instance = this;
+}
+
+void arrow::Start() {
+    isTargetSet = false;
+    horse = Engine::Get().FindObjectOfType<PassengerDetails>(false);
+    levelIndex = PlayerPrefs::GetInt(SavedProgress::LevelIndex);
+    if (GameManager* gm = GameManager::instance.get()) {
+        // The controller plays level 0 for an index that names no level; so does the arrow.
+        if (!gm->Level.empty() && (levelIndex < 0 || levelIndex >= int(gm->Level.size()))) levelIndex = 0;
+        auto entry = [this](const std::vector<ObjectRef>& list, const char* name) {
+            if (levelIndex >= 0 && levelIndex < int(list.size())) return list[std::size_t(levelIndex)];
+            Debug::Log(fmt::format("arrow: {} has no entry for level {}", name, levelIndex));
+            return ObjectRef();
+        };
+        startTarget = entry(gm->startPoints, "startPoints");
+        endTarget = entry(gm->endPoints, "endPoints");
+    }
+    target = horse ? ObjectRef(&horse->gameObject()) : startTarget;
+}
+
+void arrow::Update() {
+    if (GameObject* t = target.get()) {
+        const glm::vec3 at = t->transform().position();
+        if (at != transform().position()) transform().LookAt(at);
+    }
+}
+
+void arrow::ChangeTarget() { target = endTarget; }
+
+void arrow::SetFirstTarget() {
+    if (isTargetSet) return;
+    isTargetSet = true;
+    target = startTarget;
+}
+
+}  // namespace quill

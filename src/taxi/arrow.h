@@ -1,0 +1,43 @@
+#pragma once
+// The route arrow of a taxi level: faces the horse first, then the level's start target, then,
+// once the passenger is on board, its end target.
+#include "platform/core/Component.h"
+#include "taxi/PassengerDetails.h"
+
+namespace quill {
+
+class arrow : public Component {
+public:
+    static inline Ref<arrow> instance;
+
+    ObjectRef startTarget;
+    ObjectRef endTarget;
+
+private:
+    ObjectRef target;
+    int levelIndex = 0;
+    Ref<PassengerDetails> horse;
+    bool isTargetSet = false;
+
+public:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void ChangeTarget();
+    void SetFirstTarget();
+    GameObject* Target() const { return target.get(); }
+
+    static void Declare(TypeBuilder<arrow>& d) {
+        d.Static("instance", &arrow::instance, StaticAccess::ReadOnly)
+            .Field("startTarget", &arrow::startTarget)
+            .Field("endTarget", &arrow::endTarget)
+            .Field("target", &arrow::target)
+            .Field("levelIndex", &arrow::levelIndex)
+            .Field("horse", &arrow::horse)
+            .Field("isTargetSet", &arrow::isTargetSet)
+            .Method("ChangeTarget", &arrow::ChangeTarget)
+            .Method("SetFirstTarget", &arrow::SetFirstTarget);
+    }
+};
+
+}  // namespace quill
