@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "ads/MaxSDKManager.h"
+#include "frontend/DairRewardSystemPrefb.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MenuPanels.h"
 #include "frontend/Shop.h"
@@ -145,6 +146,10 @@ void MainMenu::OpenCloseDailyRewds(bool yes) {
     SetCanvas(pnlTimeReward, !yes);
     SetShown(panelDailyReward, true);
     SetCanvas(panelDailyReward, yes);
+    // The window's own close button hides the window inside the panel; the daily button must
+    // still show the calendar after that.
+    if (yes && panelDailyReward)
+        if (auto* window = panelDailyReward->GetComponent<DairRewardSystemPrefb>()) SetShown(window->canvas, true);
 }
 
 void MainMenu::OpenOffers(bool yes) { SetCanvas(pnlTimeReward, yes); }
