@@ -7,22 +7,55 @@
 
 namespace quill {
 
-// The demo plays what the scenes hold so far: the menu's loading panel, the first-run detour
-// to the onboarding ride, and on to the chosen mode's scene. It grows with the scenes.
+// The demo plays a new player's first run from the menu's consent gate to the taxi scene, the
+// way the scenario tests/scenarios/menu_first_run.scn checks it, told as it goes.
 static const char* kDemoScript = R"(
-log "Launching the app: the first scene of the scene list opens."
+log "Launching the app: the menu scene opens under the consent gate."
 start
-frames 2
-log "The menu scene is up; the player starts a level and the loading panel fills its bar."
-set /LoadingPanel.active true
-wait until scene == OnBording max 30
-log "First run: the loading panel detoured to the onboarding ride."
-prefs int FirstTime 1
-prefs string Mode "one"
-log "The onboarding ride is done; its loading panel routes by the saved mode (taxi)."
-set /LoadingPanel.active true
-wait until scene == MainScene max 30
-log "The taxi scene is loaded. End of the demo."
+wait 3
+log "The player reads the privacy note and taps Accept."
+click @PrivacyPolicy.AcceptPolicy
+log "Day 1 of the daily calendar is due, so its window opened by itself: the player claims it."
+click /DailyRewardPanel/Window/Claim
+expect prefs Coins == 100
+log "  'You got 100!' - the wallet holds 100 coins."
+click @DairRewardSystemPrefb.CloseReward
+click @DairRewardSystemPrefb.CloseWindow
+log "Main panel: Play leads to the mode chooser; the player picks the taxi errands."
+click @MainMenu.BTN_Play
+click @ModeSelection.BTN_Select("one")
+log "Taxi level panel: only level 1 is open, with its marker and its skip offer. The player picks it."
+click @LevelSelection.BTN_SelectLevel(0)
+log "The stable: the first horse is free and owned; a look at the white horse (500 coins) first."
+click @Shop.BTN_Next(1)
+click @Shop.BTN_Buy
+log "  Not enough coins for it yet: the notice is closed and the free horse is chosen again."
+click @Shop.BTN_EnoughCoins_Close
+click @Shop.BTN_Next(0)
+log "One upgrade of the free horse for 10 coins: faster and stronger."
+click @Shop.BTN_Upgrade
+expect prefs Coins == 90
+log "Ride! An interstitial ad first, then the loading panel fills its bar."
+click @Shop.btn_Start
+wait 0.5
+ads close
+log "First run: the loading panel detours to the onboarding ride."
+wait until scene == OnBording max 10
+log "The guided ride: Mount, Fly and Up, each button shown when the step before is done."
+click /Canvas/Mount
+click /Canvas/Fly
+click /Canvas/Up
+wait until /Canvas/Speed.shown == true max 5
+log "  The horse reached the first waypoint; Speed carries it on at 30 units a second."
+click /Canvas/Speed
+wait until /Canvas/Fly_2.shown == true max 15
+log "  At the third waypoint the final Fly button shows; pressing it saves the first-run flag."
+click /Canvas/Fly_2
+expect prefs FirstTime == 1
+wait until /LoadingPanel.shown == true max 20
+log "The flight reached its end: the ride's loading panel goes on to the taxi errands."
+wait until scene == MainScene max 10
+log "The taxi scene is loaded with level 1 and the free horse. End of the demo."
 )";
 
 int RunDemo(const std::filesystem::path& dataDir, const std::filesystem::path& scenesDir,
