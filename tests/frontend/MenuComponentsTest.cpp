@@ -1,0 +1,189 @@
+// The menu's components beyond what the scenarios play: the wait label and the store link,
+// level panels whose lists do not match the level count, the shop's rules for horses that are
+// not for sale or not owned, and the reward windows' payments.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frontend/LevelSelection.h"
+#include "frontend/MainMenu.h"
+#include "frontend/Shop.h"
+#include "frontend/TimedRewardsInterface.h"
+#include "platform/EngineFixture.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/Ui.h"
+
+namespace quill::test {
+namespace {
+
+class MenuComponentsTest : public EngineTest {
+protected:
+    GameObject& Node(const std::string& name, GameObject* parent = nullptr) {
+        return engine.CreateDormant(name, parent);
+    }
+    Button& ButtonWithChildren(const std::string& name, GameObject* parent, int children) {
+        GameObject& o = Node(name, parent);
+        o.AddComponent<Image>().sprite = "open";
+        for (int i = 0; i < children; ++i) Node(name + "/" + std::to_string(i), &o).SetActive(false);
+        return o.AddComponent<Button>();
+    }
+};
+
+TEST(MainMenuWait, LabelShowsHoursMinutesSecondsWithoutLeadingZeros) {
+    const std::vector<std::pair<std::int64_t, std::string>> cases{
+        {24 * 3600 - 1, "23:59:59"},
+        {23 * 3600 + 5 * 60 + 9, "23:5:9"},
+        {61, "0:1:1"},
+        {0, "0:0:0"},
+        // Never a whole day or more: the hours part stays below 24.
+        {24 * 3600, "23:59:59"},
+        {-3, "0:0:0"}};
+    for (const auto& [seconds, label] : cases) EXPECT_EQ(MainMenu::FormatWait(seconds), label) << seconds;
+}
+
+TEST_F(MenuComponentsTest, StoreLinkIsMadeOfAPlainHostAndAnEncodedAccount) {
+    GameObject& o = Node("Menu");
+    auto& menu = o.AddComponent<MainMenu>();
+    struct Case {
+        std::string host, account, url;
+    };
+    const std::vector<Case> cases{
+        {"play.google.com", "Veldaris Games", "https://play.google.com/store/apps/developer?id=Veldaris+Games"},
+        {"play.google.com", "A&B=C?", "https://play.google.com/store/apps/developer?id=A%26B%3DC%3F"},
+        {"evil.example/path?x=", "Veldaris", ""},
+        {"", "Veldaris", ""},
+    };
+    for (const Case& c : cases) {
+        menu.storeHost = c.host;
+        menu.developerAccount = c.account;
+        EXPECT_EQ(menu.DeveloperPageUrl(), c.url) << c.host << " " << c.account;
+    }
+}
+
+TEST_F(MenuComponentsTest, LevelPanelsDrawWhateverTheListsHold) {
+    // Three taxi buttons (the last without a marker child), one skip offer, and care lists empty.
+    struct Case {
+        int unlocked;
+        std::string interactable, markers;
+        bool offer;
+    };
+    const std::vector<Case> cases{
+        {0, "ynn", "ynn", true},   {1, "yyn", "nyn", false},
+        {2, "yyy", "nnn", false},   // the third button has no marker child
+        {12, "yyy", "nnn", false},  // every level open: no button carries the marker
+        {40, "yyy", "nnn", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("unlocked " + std::to_string(c.unlocked));
+        PlayerPrefs::SetInt("UnlockedLevel", c.unlocked);
+        GameObject& root = Node("Levels");
+        std::vector<Button*> buttons{&ButtonWithChildren("L0", &root, 3), &ButtonWithChildren("L1", &root, 3),
+                                     &ButtonWithChildren("L2", &root, 1)};
+        GameObject& offer = Node("Skip0", &root);
+        offer.SetActive(false);
+        auto& panel = root.AddComponent<LevelSelection>();
+        for (auto* b : buttons) panel.btnLevels.emplace_back(b);
+        panel.skiplevels.emplace_back(&offer);
+        panel.sprLocked = "lock";
+        engine.Wake(root);
+        Frames(1, 0);
+        std::string interactable, markers;
+        for (auto* b : buttons) {
+            interactable += b->interactable ? 'y' : 'n';
+            GameObject* marker = b->gameObject().GetChild(2);
+            markers += marker && marker->activeSelf() ? 'y' : 'n';
+            EXPECT_EQ(b->GetComponent<Image>()->sprite, b->interactable ? "open" : "lock");
+        }
+        EXPECT_EQ(interactable, c.interactable);
+        EXPECT_EQ(markers, c.markers);
+        EXPECT_EQ(offer.activeSelf(), c.offer);
+        engine.Destroy(root);
+        Frames(1, 0);
+    }
+}
+
+class ShopRulesTest : public MenuComponentsTest {
+protected:
+    Shop& MakeShop(std::vector<Shop::Horses> horses) {
+        GameObject& root = Node("Shop");
+        auto& shop = root.AddComponent<Shop>();
+        shop.HorseObject = std::move(horses);
+        for (const char* name : {"Buy", "Select", "Upgrade"}) {
+            GameObject& b = Node(name, &root);
+            auto& button = b.AddComponent<Button>();
+            if (std::string(name) == "Buy") shop.btnBuy = &button;
+            if (std::string(name) == "Select") shop.btnSelect = &button;
+            if (std::string(name) == "Upgrade") shop.btnUpgrade = &button;
+        }
+        notEnough = &Node("NotEnough", &root);
+        notEnough->SetActive(false);
+        loading = &Node("Loading", &root);
+        loading->SetActive(false);
+        shop.pnlNotEnoughCoins = notEnough;
+        shop.pnlLoading = loading;
+        engine.Wake(root);
+        Frames(1, 0);
+        return shop;
+    }
+    GameObject* notEnough = nullptr;
+    GameObject* loading = nullptr;
+};
+
+TEST_F(ShopRulesTest, HorseZeroIsOwnedAndAPriceBelowZeroIsNotForSale) {
+    PlayerPrefs::SetInt("Coins", 1000);
+    auto& shop = MakeShop({{nullptr, 0, false, nullptr, 0.5f, 0.5f}, {nullptr, -50, false, nullptr, 0.6f, 0.6f}});
+    EXPECT_EQ(PlayerPrefs::GetInt("HorseBought0"), 1) << "horse 0 is owned even when the list forgot to free it";
+    shop.BTN_Next(1);
+    shop.BTN_Buy();
+    EXPECT_EQ(PlayerPrefs::GetInt("HorseBought1"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1000) << "a negative price would have paid the player";
+    EXPECT_FALSE(notEnough->activeSelf());
+    // Neither upgraded nor ridden while not owned.
+    shop.BTN_Upgrade();
+    EXPECT_EQ(PlayerPrefs::GetInt("Upgrade1"), 0);
+    shop.btn_Start();
+    EXPECT_FALSE(loading->activeSelf());
+    shop.BTN_Next(0);
+    shop.btn_Start();
+    EXPECT_TRUE(loading->activeSelf());
+    shop.BTN_Next(7);
+    EXPECT_EQ(PlayerPrefs::GetInt("HorseIndex"), 0) << "no horse 7";
+}
+
+TEST_F(MenuComponentsTest, TimedWindowPaysOnlyAcceptedClaimsAndNeverANegativeAmount) {
+    GameObject& root = Node("Timed");
+    auto& timer = root.AddComponent<TimedRewards>();
+    timer.rewards = {{"Coins", -40, ""}, {"Coins", 0, ""}, {"Coins", 75, ""}};
+    GameObject& message = Node("Message", &root);
+    message.SetActive(false);
+    auto& window = root.AddComponent<TimedRewardsInterface>();
+    window.panelReward = &message;
+    GameObject& text = Node("Text", &message);
+    window.textReward = &text.AddComponent<Text>();
+    engine.Wake(root);
+    Frames(1, 0);
+    PlayerPrefs::SetInt("Coins", 10);
+    struct Case {
+        int index;
+        int coins;
+        std::string text;
+        double advance;
+    };
+    const std::vector<Case> cases{
+        {0, 10, "You got Coins!", 3600},  // a negative amount pays nothing
+        {1, 10, "You got Coins!", 3600},
+        {2, 85, "You got 75 Coins!", 0},
+        {2, 85, "You got 75 Coins!", 0},  // the timer runs: the claim is refused and pays nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("reward " + std::to_string(c.index));
+        window.ClaimReward(c.index);
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), c.coins);
+        EXPECT_EQ(window.textReward->text, c.text);
+        platform.clock.Advance(c.advance);
+    }
+}
+
+}  // namespace
+}  // namespace quill::test
