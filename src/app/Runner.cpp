@@ -523,6 +523,9 @@ void Runner::Tap(GameObject& element) {
     }
     // The tap lands on the screen, so whatever covers the element there takes it.
     const glm::vec2 at = rect->ScreenRect(ui.screenSize).center();
+    if (at.x < 0 || at.y < 0 || at.x > ui.screenSize.x || at.y > ui.screenSize.y)
+        Note(fmt::format("{}:{}: {} has its centre ({}, {}) off the screen: the tap lands there", script_.file,
+                         current_->line, PathOf(&element), at.x, at.y));
     ui.Pointer(PointerPhase::Down, at);
     ui.Pointer(PointerPhase::Up, at);
 }
@@ -849,7 +852,7 @@ int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const std:
             temporary = true;
         }
         int result = 0;
-        {
+        try {
             Session session({data, scenesDir, traceFile, false});
             if (!session.Open()) {
                 result = 2;
@@ -860,6 +863,10 @@ int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const std:
                 runner.afterFrame = afterFrame;
                 result = int(runner.Run());
             }
+        } catch (const std::exception& e) {
+            // A fault while setting up or ending the run ends this scenario only.
+            std::cerr << file.string() << ": " << e.what() << "\n";
+            result = 2;
         }
         if (temporary) {
             std::error_code ec;

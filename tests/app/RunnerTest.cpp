@@ -220,6 +220,9 @@ expect MaxSDKManager::instance == #MaxSDKManager
 expect MaxSDKManager::instance.enabled == true
 load "probe.json"
 expect MaxSDKManager::instance == #MaxSDKManager
+expect #InitWithDefault == none
+set InitWithDefault::IsfirebaseEnaable true
+expect InitWithDefault::IsfirebaseEnaable == true
 restart
 expect InitWithDefault::IsfirebaseEnaable == false
 )"),
