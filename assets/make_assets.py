@@ -390,6 +390,11 @@ def star_outline(x, y):
                   (lambda x, y: star_shape(x, y) + 0.1, (255, 244, 214), 1.0))(x, y)
 
 
+def star_rim(x, y):
+    # Only the rim: laid over a star that may be see-through, it shows where the star is.
+    return layers(ICON, (lambda x, y: abs(star_shape(x, y) + 0.04) - 0.045, (110, 84, 40), 1.0))(x, y)
+
+
 def big_coin(x, y):
     return layers(ICON,
                   (lambda x, y: disc(x, y + 0.05, 0, 0, 0.92), (60, 30, 0), 0.35),
@@ -422,6 +427,7 @@ ICONS = {
     "icon_coin": big_coin,
     "icon_star": big_star,
     "star_outline": star_outline,
+    "star_rim": star_rim,
     "icon_lock": shadowed(ICON, lock_shape),
     "icon_play": shadowed(ICON, play_shape),
     "icon_home": shadowed(ICON, home_shape),

@@ -226,6 +226,7 @@ int RunCommandLine(int argc, char** argv) {
                 return 2;
             }
             options.fullscreen = fullscreen;
+            options.placementGiven = play->get_option("--window")->count() > 0 || fullscreen;
             options.scenario = scenarioFile;
             options.scenarioData = data;
             options.screenshot = screenshot;

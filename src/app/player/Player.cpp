@@ -73,8 +73,21 @@ int RunPlayer(const PlayerOptions& options) {
 
     Session session({options.dataDir, options.scenesDir, {}, false});
     if (!session.Open()) return 2;
+    // Free play opens the window where it was last time, unless the command line says where.
+    const std::filesystem::path settingsFile = WindowSettings::FileIn(session.options().dataDir);
+    WindowSettings placement;
+    placement.width = options.width, placement.height = options.height, placement.fullscreen = options.fullscreen;
+    if (!options.placementGiven) {
+        std::string error;
+        if (auto saved = WindowSettings::Load(settingsFile, &error))
+            placement = *saved;
+        else if (!error.empty())
+            std::cerr << error << "\n";
+    }
     PlayerWindow window;
-    if (!window.Open(options.width, options.height, options.fullscreen)) return 2;
+    if (!window.Open(placement.width, placement.height, placement.fullscreen,
+                     placement.hasPosition ? std::optional<glm::ivec2>({placement.x, placement.y}) : std::nullopt))
+        return 2;
     session.platform().screenSize = glm::vec2(window.drawableSize());
     // Only free play hands links to the desktop: a scenario, here as in the runner, records them.
     session.platform().urlOpener = OpenUrlOnDesktop;
@@ -111,6 +124,8 @@ int RunPlayer(const PlayerOptions& options) {
         stats.Add(Seconds(Clock::now() - begin), Seconds(done - begin));
     }
     window.Detach(session);
+    if (!window.Placement().Save(settingsFile))
+        std::cerr << settingsFile.string() << ": cannot save the window settings\n";
     if (options.stats) std::cout << stats.Report();
     return 0;
 }

@@ -11,6 +11,8 @@ struct PlayerOptions {
     std::filesystem::path dataDir, scenesDir;
     int width = 1280, height = 720;
     bool fullscreen = false;
+    // --window or --fullscreen given: the remembered window settings are not used.
+    bool placementGiven = false;
     std::filesystem::path scenario, screenshot;
     // The store a scenario plays on: --data when given, else (empty) a fresh temporary one.
     // F12 screenshots of a scenario go to dataDir either way, never into that temporary folder.

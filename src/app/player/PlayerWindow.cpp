@@ -122,7 +122,7 @@ std::filesystem::path PlayerWindow::ScreenshotPath(const std::filesystem::path& 
     return dataDir / name;
 }
 
-bool PlayerWindow::Open(int width, int height, bool fullscreen) {
+bool PlayerWindow::Open(int width, int height, bool fullscreen, std::optional<glm::ivec2> position) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
         return false;
@@ -136,7 +136,17 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("Quillenmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    glm::ivec2 at(SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (position) {
+        // Only where a display still is: a monitor unplugged since would hide the window.
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect b;
+            if (SDL_GetDisplayBounds(i, &b) == 0 && position->x >= b.x && position->y >= b.y &&
+                position->x < b.x + b.w - 40 && position->y < b.y + b.h - 40)
+                at = *position;
+        }
+    }
+    window_ = SDL_CreateWindow("Quillenmoor", at.x, at.y, width, height, flags);
     if (!window_) {
         std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
         return false;
@@ -151,6 +161,9 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen) {
         std::cerr << "the OpenGL driver lacks " << missing << "\n";
         return false;
     }
+    windowed_.width = width;
+    windowed_.height = height;
+    NoteWindowed();
     SetVsync(true);
     const auto assets = AssetsDir();
     textures_ = std::make_unique<TextureLibrary>(assets);
@@ -167,6 +180,21 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen) {
         if (audio_) audio_->StopLoop(clip);
     };
     return true;
+}
+
+void PlayerWindow::NoteWindowed() {
+    if (!window_ ||
+        (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        return;
+    SDL_GetWindowSize(window_, &windowed_.width, &windowed_.height);
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    windowed_.hasPosition = true;
+}
+
+WindowSettings PlayerWindow::Placement() const {
+    WindowSettings s = windowed_;
+    s.fullscreen = window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN);
+    return s;
 }
 
 void PlayerWindow::SetVsync(bool on) {
@@ -321,6 +349,8 @@ bool PlayerWindow::PumpEvents(Session& session) {
                     PressRide(session, RidePadButton(e.cbutton.button));
                 break;
             case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    NoteWindowed();
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     SetPaused(session, true);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)

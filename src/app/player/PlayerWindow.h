@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/player/PngImage.h"
+#include "app/player/WindowSettings.h"
 #include "platform/core/Handles.h"
 #include "platform/ui/UiSystem.h"
 
@@ -35,8 +36,11 @@ public:
     PlayerWindow(const PlayerWindow&) = delete;
     PlayerWindow& operator=(const PlayerWindow&) = delete;
 
-    // False (after printing why) when no window or no OpenGL 3.3 context can be made.
-    bool Open(int width, int height, bool fullscreen);
+    // False (after printing why) when no window or no OpenGL 3.3 context can be made. A
+    // position off every display is not used: the window opens centred instead.
+    bool Open(int width, int height, bool fullscreen, std::optional<glm::ivec2> position = std::nullopt);
+    // The window's size and position when not fullscreen, and whether it is fullscreen now.
+    WindowSettings Placement() const;
     // Routes the session's sounds and toasts here; Detach before the window goes if the
     // session lives on.
     void Attach(Session& session);
@@ -88,7 +92,10 @@ private:
     void DrawToasts();
     PngImage ReadFrame() const;
 
+    void NoteWindowed();
+
     SDL_Window* window_ = nullptr;
+    WindowSettings windowed_;
     void* context_ = nullptr;
     std::unique_ptr<TextureLibrary> textures_;
     std::unique_ptr<FontCache> fonts_;

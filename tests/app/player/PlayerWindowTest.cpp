@@ -183,6 +183,14 @@ TEST_F(PlayerWindowTest, DrawsCamerasMeshesAndCanvasesWhereTheSceneSays) {
     ExpectPicture(*image);
 }
 
+TEST_F(PlayerWindowTest, ReportsItsPlacementForTheNextRun) {
+    const WindowSettings s = window_->Placement();
+    EXPECT_EQ(s.width, kWidth);
+    EXPECT_EQ(s.height, kHeight);
+    EXPECT_FALSE(s.fullscreen);
+    EXPECT_TRUE(s.hasPosition);
+}
+
 TEST_F(PlayerWindowTest, ClicksReachOnlyShownInteractableButtons) {
     Load("player_buttons.json");
     struct Case {

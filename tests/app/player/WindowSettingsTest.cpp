@@ -1,0 +1,80 @@
+// The window's remembered size, position and fullscreen state: kept in window.json of the
+// data folder, and a file that cannot be used leaves the defaults with a reason.
+#ifdef QUILL_HAS_PLAYER
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/player/WindowSettings.h"
+
+namespace quill {
+namespace {
+
+class WindowSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quill-window-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::filesystem::path File() const { return WindowSettings::FileIn(dir_ / "data"); }
+    void Write(const std::string& text) {
+        std::filesystem::create_directories(File().parent_path());
+        std::ofstream(File()) << text;
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(WindowSettingsTest, SavedSettingsComeBackAndNoFileMeansNone) {
+    EXPECT_FALSE(WindowSettings::Load(File()));
+    WindowSettings s;
+    s.width = 1600, s.height = 900, s.hasPosition = true, s.x = 40, s.y = -20, s.fullscreen = true;
+    ASSERT_TRUE(s.Save(File()));  // creates the data folder
+    auto back = WindowSettings::Load(File());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->width, 1600);
+    EXPECT_EQ(back->height, 900);
+    EXPECT_TRUE(back->hasPosition);
+    EXPECT_EQ(back->x, 40);
+    EXPECT_EQ(back->y, -20);
+    EXPECT_TRUE(back->fullscreen);
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
+
+    WindowSettings unplaced;
+    ASSERT_TRUE(unplaced.Save(File()));
+    EXPECT_FALSE(WindowSettings::Load(File())->hasPosition);
+}
+
+TEST_F(WindowSettingsTest, AFileThatCannotBeUsedIsIgnoredWithAReason) {
+    const char* bad[] = {
+        "not json",
+        "[1280, 720]",
+        R"({"width": "wide", "height": 720})",
+        R"({"width": 100, "height": 720})",
+        R"({"width": 1280, "height": 99999})",
+        R"({"width": 1280, "height": 720, "x": 1.5, "y": 3})",
+        R"({"width": 1280, "height": 720, "fullscreen": "yes"})",
+    };
+    for (const char* text : bad) {
+        Write(text);
+        std::string error;
+        EXPECT_FALSE(WindowSettings::Load(File(), &error)) << text;
+        EXPECT_NE(error.find("window.json"), std::string::npos) << text << ": " << error;
+    }
+    Write(R"({"width": 1024, "height": 768})");
+    auto s = WindowSettings::Load(File());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->width, 1024);
+    EXPECT_FALSE(s->hasPosition);
+    EXPECT_FALSE(s->fullscreen);
+}
+
+}  // namespace
+}  // namespace quill
+
+#endif  // QUILL_HAS_PLAYER
