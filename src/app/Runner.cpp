@@ -161,6 +161,26 @@ Runner::Target Runner::Member(const Target& on, const std::string& name) {
                         };
                     return Target::Val(v, std::move(write));
                 }
+        // A component of a vector: `#Horse.position.y`, written back through the vector.
+        static constexpr std::string_view kAxes = "xyzw";
+        if (const auto axis = kAxes.find(name); name.size() == 1 && axis != std::string_view::npos) {
+            auto component = [&](auto vector) -> std::optional<Target> {
+                if (int(axis) >= vector.length()) return std::nullopt;
+                std::function<std::string(const quill::Value&)> write;
+                if (on.write)
+                    write = [vector, axis, parent = on.write](const quill::Value& next) mutable {
+                        if (!next.IsNumber()) return std::string("a vector component is a number");
+                        vector[int(axis)] = float(next.Number());
+                        return parent(vector);
+                    };
+                return Target::Val(double(vector[int(axis)]), std::move(write));
+            };
+            std::optional<Target> t;
+            if (auto* v2 = on.value.As<glm::vec2>()) t = component(*v2);
+            if (auto* v3 = on.value.As<glm::vec3>()) t = component(*v3);
+            if (auto* v4 = on.value.As<glm::vec4>()) t = component(*v4);
+            if (t) return *t;
+        }
         Error(fmt::format("a {} has no '{}'", on.value.KindName(), name));
     }
     auto builtinOfComponent = [&](Component& c) -> std::optional<Target> {

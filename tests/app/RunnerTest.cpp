@@ -301,6 +301,10 @@ expect /Probe.position ~= (1.2, 2.2, 3) within 0.25
 expect /Probe.position ~= $Player.position
 set $Player.position (0, 0, 0)
 expect /Probe.position == /Canvas/Play.localPosition
+expect /Probe.position.x == 0
+set /Probe.position.y 2.5
+expect /Probe.position == (0, 2.5, 0)
+expect /Canvas/Play>#RectTransform.anchoredPosition.x == -200
 )"),
               0)
         << stderrText;
@@ -311,6 +315,8 @@ expect /Probe.position == /Canvas/Play.localPosition
     EXPECT_TRUE(Said("case.scn:5:")) << stderrText;
     EXPECT_EQ(Play("start\nload \"probe.json\"\nset #RunnerProbe.entries[0].fare \"x\"\n"), 2);
     EXPECT_TRUE(Said("case.scn:3: #RunnerProbe.entries[0].fare: entry 0: fare: expected a whole number")) << stderrText;
+    EXPECT_EQ(Play("start\nload \"probe.json\"\nexpect /Probe.position.w == 0\n"), 2);
+    EXPECT_TRUE(Said("case.scn:3: a vector3 has no 'w'")) << stderrText;
 }
 
 TEST_F(RunnerTest, ClickTapsTheCentreSoACoverTakesTheTap) {
