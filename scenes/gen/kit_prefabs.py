@@ -8,7 +8,8 @@ def seat_figures():
              ("Passenger1", "box", [0.6, 0.45, 0.25, 1], [0.8, 0.6, 0.8]),
              ("Passenger2", "stag", [0.7, 0.55, 0.35, 1], [0.4, 0.4, 0.4])]
     return [obj(n, [comp("MeshRenderer", shape=s, color=c), animator(RIDER_STATES, "R_Sit"),
-                    comp("Rider", animator=".")], active=False, scale=sc, position=[0, 0, -0.6])
+                    comp("Rider", animator="."), comp("PassengerPosition", p="..")],
+                active=False, scale=sc)
             for n, s, c, sc in kinds]
 
 
@@ -17,15 +18,15 @@ def horse():
         comp("MeshRenderer", shape="horse", color=[0.55, 0.36, 0.2, 1]),
         comp("Rigidbody"),
         animator(HORSE_STATES, "H_Idle"),
-        comp("HorseLocomotion", animator=".", seat="~/Seat"),
+        comp("HorseLocomotion", animator=".", seat="Seat"),
         comp("InputEventListener"),
-        comp("PassengerDetails", passengers=["~/Seats/Passenger0", "~/Seats/Passenger1", "~/Seats/Passenger2"]),
+        comp("PassengerDetails", passengers=["Seats/Passenger0", "Seats/Passenger1", "Seats/Passenger2"]),
     ], [
         obj("HorseCollider", [comp("BoxCollider", size=[1.2, 2, 2.6], center=[0, 1, 0])], tag="Horse"),
         obj("MountPoint", [comp("SphereCollider", isTrigger=True, radius=0.6, center=[0, 1, 0])],
             tag="Animal", position=[1.3, 0, 0]),
         obj("Seat", position=[0, 1.6, 0]),
-        obj("Seats", children=seat_figures(), position=[0, 1.6, 0]),
+        obj("Seats", children=seat_figures(), position=[0, 1.6, -0.7]),
     ])
 
 
@@ -58,7 +59,7 @@ def control_canvas():
     ])
 
 
-if __name__ == "__main__":
+def write_all():
     prefab("Horse", """A rideable horse of the horse controls: kinematic, kept on the ground by a ray cast on
 layer 8. The trigger-side collider is tagged Horse, the mount point Animal; PassengerDetails
 lists its seated figures (hidden until a pick-up shows one).""", horse())

@@ -1,0 +1,566 @@
+"""Writes the taxi scene (MainScene), the free ride (FreeMode) and their prefabs.
+
+Run from anywhere: python3 scenes/gen/taxi_scenes.py. The routes below are the one place the
+twelve taxi levels are described; the free ride uses the same routes, turned about the hub.
+"""
+import math
+
+from common import *
+import kit_prefabs
+
+HORSE_COLOURS = [[0.55, 0.36, 0.2, 1], [0.92, 0.9, 0.85, 1], [0.2, 0.16, 0.14, 1], [0.75, 0.55, 0.3, 1]]
+HORSE_AT = [0, 0, 6]
+CART_AT = [6, 0, 6]
+
+# One route per taxi level. Points are [x, y, z]; y > 0 is a ring in the air. "cps" are the
+# checkpoints between the pick-up and the drop-off, in order; "fade" marks the ones that fade.
+LEVELS = [
+    dict(opening="instruction", start=[0, 0, -8], pickup=[0, 0, 40], dropoff=[30, 0, 90], cps=[],
+         first="Follow the footprints to your horse, mount it, then ride along the road arrows to the "
+               "passenger.", footprints=True, passenger=0),
+    dict(opening="phone", start=[-3, 0, 2], pickup=[-20, 0, 40], dropoff=[30, 0, 110],
+         cps=[dict(at=[-20, 0, 70]), dict(at=[0, 0, 100])],
+         first="Pick the passenger up and ride through both checkpoints.",
+         lines=["Hello? Is this the horse taxi?", "I am waiting by the old signpost west of the stable.",
+                "Please hurry, I have to reach the mill before noon!"], passenger=0),
+    dict(opening="flight", start=[-3, 0, 2], pickup=[20, 0, 45], dropoff=[-10, 0, 95], cps=[],
+         first="A traveller waits on the east road. Bring her to the village.", passenger=0),
+    dict(opening="level3", start=[3, 0, 2], pickup=[-25, 0, 35], dropoff=[25, 0, 80], cps=[], cart=True,
+         first="Load the vegetables on your cart and take them to the market.",
+         lines=["The harvest is in!", "Bring the vegetables to the market with your cart."], passenger=1),
+    dict(opening="instruction", start=[-3, 0, 2], pickup=[0, 0, 30], dropoff=[30, 0, 110],
+         cps=[dict(at=[0, 8, 60], fade=True), dict(at=[15, 12, 88], fade=True)], end_cut=True,
+         first="Fly your passenger through the rings to the hill.", passenger=0),
+    dict(opening="rotate", start=[-3, 0, 2], pickup=[10, 0, 30], dropoff=[-20, 0, 120],
+         cps=[dict(at=[10, 8, 55]), dict(at=[-5, 10, 80]), dict(at=[-20, 8, 100])],
+         first="Take the parcel over the woods: fly through every ring.", passenger=1),
+    dict(opening="instruction", start=[-3, 0, 2], pickup=[-10, 0, 30], dropoff=[20, 0, 110],
+         cps=[dict(at=[-10, 8, 60], fade=True), dict(at=[5, 10, 90], fade=True)], mobcanvas=True,
+         first="Fly through the rings; the screen fades at each one.", passenger=0),
+    dict(opening="phone", start=[-3, 0, 2], pickup=[15, 0, 35], dropoff=[40, 0, 90],
+         cps=[dict(at=[25, 10, 62])], cut_pickup=True,
+         first="Pick up the lost lamb, then fly it home.",
+         lines=["Our lamb ran off to the river!", "Bring it back to the farm, please."], passenger=2),
+    dict(opening="third", start=[3, 0, 2], pickup=[20, 0, 40], dropoff=[-20, 0, 85], cps=[], cart=True,
+         first="Carry the goods on your cart to the farm in the west.", passenger=1),
+    dict(opening="instruction", start=[-3, 0, 2], pickup=[0, 0, 35], dropoff=[0, 0, 105],
+         cps=[dict(at=[-15, 0, 60]), dict(at=[-15, 0, 85], last=True)], end_cut=True,
+         first="Ride through the checkpoints; the last one shows the drop-off.", passenger=0),
+    dict(opening="flight", start=[3, 0, 2], pickup=[-20, 0, 40], dropoff=[20, 0, 100], cps=[], cart=True,
+         end_cut=True, first="Bring the goods to the harbour by cart.",
+         lines=["The ship leaves soon!", "Load my crates on your cart.", "And mind the bumps on the road."],
+         passenger=1),
+    dict(opening="phone", start=[-3, 0, 2], pickup=[0, 0, 30], dropoff=[-15, 0, 165],
+         cps=[dict(at=[0, 8, 55]), dict(at=[15, 14, 80]), dict(at=[30, 18, 105]), dict(at=[15, 14, 130]),
+              dict(at=[0, 10, 150])],
+         first="The long flight: carry the doctor over the hills to the far village.",
+         lines=["This is the doctor speaking.", "A child is ill in the far village.", "Fly me there, fast!"],
+         passenger=0),
+]
+
+PICKUP_KIND = {0: 0, 1: 3, 2: 5}  # passenger index -> Pickup.Achieve
+
+
+# ---------------------------------------------------------------- prefabs
+
+def fade_panel(name, handler):
+    return obj(name, [
+        comp("Canvas", sortingOrder=40), stretch(),
+        comp("Image", color=[0, 0, 0, 0], raycastTarget=False),
+        comp("Animator", defaultState="Fade", states=[{
+            "name": "Fade", "length": 1.2, "loop": False,
+            "tracks": [{"property": "alpha", "keys": [[0, 0], [0.4, 1], [0.7, 1], [1.2, 0]]}],
+            "events": [{"time": 1.2, "call": {"call": "fadeAnime." + handler}}]}]),
+        comp("fadeAnime"),
+    ], active=False)
+
+
+def pickup_point():
+    return obj("Pickup", [
+        comp("MeshRenderer", shape="signpost", color=[0.95, 0.8, 0.2, 1]),
+        comp("BoxCollider", isTrigger=True, size=[5, 4, 5], center=[0, 2, 0]),
+        comp("Pickup", passenger="~/Waiting"),
+        comp("FlyHousrCheckPoint", CPPickSound="~"),
+        comp("AudioSource", clip="checkpoint"),
+        comp("MapMarker", icon="~/Icon", size=5, offScreenSize=3),
+        comp("FreeModeLevelNumber"),
+    ], [
+        obj("Waiting", [comp("MeshRenderer", shape="passenger", color=[0.85, 0.7, 0.5, 1]),
+                        animator(RIDER_STATES, "R_Idle")], position=[1.5, 0, 0]),
+        obj("Icon", [comp("MeshRenderer", shape="sphere", color=[1, 0.85, 0.1, 1])], layer=20, scale=[5, 0.2, 5]),
+    ])
+
+
+def dropoff_point():
+    return obj("DropoffSpot", children=[
+        obj("Dropoff", [
+            comp("MeshRenderer", shape="ring", color=[0.3, 0.9, 0.4, 0.8]),
+            comp("BoxCollider", isTrigger=True, size=[6, 4, 6], center=[0, 2, 0]),
+            comp("DorpPassenger", passenger="../Arrived"),
+        ], [obj("Icon", [comp("MeshRenderer", shape="sphere", color=[0.2, 0.9, 0.3, 1])], layer=20,
+                scale=[5, 0.2, 5])], active=False),
+        obj("Arrived", [comp("MeshRenderer", shape="passenger", color=[0.85, 0.7, 0.5, 1]),
+                        animator(RIDER_STATES, "R_Idle")], active=False, position=[2, 0, 1]),
+    ])
+
+
+def flight_ring():
+    return obj("FlightRing", [
+        comp("MeshRenderer", shape="torus", color=[1, 0.55, 0.1, 1]),
+        comp("BoxCollider", isTrigger=True, size=[7, 7, 3]),
+        comp("FlyHousrCheckPoint", CPPickSound="~"),
+        comp("AudioSource", clip="checkpoint"),
+    ], active=False, scale=[1, 1, 1])
+
+
+def player_cart():
+    figures = [obj(n, [comp("MeshRenderer", shape=s, color=c), animator(RIDER_STATES, "R_Sit"),
+                       comp("Rider", animator="."), comp("PassengerPosition", p="..")], active=False, scale=sc)
+               for n, s, c, sc in [("Passenger0", "passenger", [0.85, 0.7, 0.5, 1], [0.8, 0.8, 0.8]),
+                                   ("Passenger1", "box", [0.6, 0.45, 0.25, 1], [1.2, 0.8, 1.2]),
+                                   ("Passenger2", "stag", [0.7, 0.55, 0.35, 1], [0.4, 0.4, 0.4])]]
+    horse = kit_prefabs.horse()
+    horse["name"] = "DraftHorse"
+    for c in horse["components"]:
+        if c["type"] == "HorseLocomotion":
+            c["canFly"] = False
+            c["gallopSpeed"] = 8
+        if c["type"] == "PassengerDetails":
+            c["passengers"] = []
+    horse["children"] = [ch for ch in horse["children"] if ch["name"] != "Seats"]
+    return obj("PlayerCart", children=[
+        horse,
+        obj("Cart", [comp("MeshRenderer", shape="cart", color=[0.5, 0.35, 0.2, 1]),
+                     comp("CartHitch", horse="../DraftHorse", length=3.2),
+                     comp("PassengerDetails", passengers=["Seats/Passenger0", "Seats/Passenger1",
+                                                          "Seats/Passenger2"])],
+            [obj("Seats", children=figures, position=[0, 1.1, 0])], position=[0, 0, -3.2]),
+    ], active=False)
+
+
+def centered_box(name, children, size=(760, 420), color=(0.12, 0.14, 0.2, 0.96)):
+    return obj(name, [rect((0, 0), size), comp("Image", color=list(color))], children)
+
+
+def level_panels():
+    gm = "/GameManager"
+    hide = lambda path: (path, "GameObject.SetActive", False)
+    kids = [
+        panel("Instruction", [centered_box("Box", [
+            text_box("Title", "Your errand", (0, 150), (700, 60), 40),
+            text_box("Text", "", (0, 30), (700, 180), 30),
+            button("Ok", "OK", [(gm, "GameManager.BTN_Ins_OK"), hide("/LevelPanels/Instruction")], (0, -150)),
+        ])], sorting=20),
+        panel("PhoneCall", [centered_box("Box", [
+            text_box("Title", "Phone call", (0, 150), (700, 60), 40),
+            text_box("Text", "", (0, 30), (700, 180), 30),
+            button("Ok", "OK", [(gm, "GameManager.PhoneCall_OK_BTN")], (0, -150)),
+        ])], sorting=19),
+        panel("Complete", [centered_box("Box", [
+            text_box("Title", "Level complete!", (0, 180), (700, 70), 44),
+            text_box("Coins", "+200 coins", (0, 100), (700, 60), 34),
+            obj("CoinsDoubled", [rect((0, 100), (700, 60)), comp("Text", text="Your coins are doubled!",
+                                                                   fontSize=34)], active=False),
+            obj("Congratulations", [rect((0, 30), (700, 60)), comp("Text", text="Congratulations!",
+                                                                     fontSize=32)], active=False),
+            button("DoubleCoins", "Double coins (video)", [(gm, "GameManager.BTN_DoubleCoins")], (0, 30), (360, 64),
+                   (0.85, 0.6, 0.2, 1)),
+            button("Next", "Next", [(gm, "GameManager.PlayNextLevel")], (200, -150)),
+            button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (0, -150), color=(0.3, 0.45, 0.8, 1)),
+            button("Home", "Home", [(gm, "GameManager.BTN_Home")], (-200, -150), color=(0.5, 0.5, 0.55, 1)),
+        ], size=(760, 480))], sorting=25),
+        panel("Fail", [centered_box("Box", [
+            text_box("Title", "Level failed", (0, 120), (700, 70), 44),
+            button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (120, -120), color=(0.3, 0.45, 0.8, 1)),
+            button("Home", "Home", [(gm, "GameManager.BTN_Home")], (-120, -120), color=(0.5, 0.5, 0.55, 1)),
+        ])], sorting=25),
+        panel("Pause", [centered_box("Box", [
+            text_box("Title", "Paused", (0, 120), (700, 70), 44),
+            button("Resume", "Resume", [(gm, "GameManager.LevelResume")], (0, 20)),
+            button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (120, -120), color=(0.3, 0.45, 0.8, 1)),
+            button("Home", "Home", [(gm, "GameManager.BTN_Home")], (-120, -120), color=(0.5, 0.5, 0.55, 1)),
+        ])], sorting=24),
+        panel("Info", [centered_box("Box", [
+            text_box("Title", "Your errand", (0, 150), (700, 60), 40),
+            text_box("Text", "", (0, 30), (700, 180), 30),
+            button("Close", "Close", [(gm, "GameManager.Info_Resume")], (0, -150)),
+        ])], sorting=24),
+        obj("PickHorse", [comp("Canvas", sortingOrder=8), rect((0, 140), (760, 70), (0.5, 0)),
+                          comp("Image", color=[0, 0, 0, 0.5], raycastTarget=False)],
+            [label("Ride here on your horse", 30)], active=False),
+    ]
+    return obj("LevelPanels", children=kids)
+
+
+def free_panels():
+    hide = lambda path: (path, "GameObject.SetActive", False)
+    kids = []
+    if True:
+        kids.append(panel("FreeInstruction", [centered_box("Box", [
+            text_box("Title", "Free ride", (0, 150), (700, 60), 40),
+            text_box("Text", "Errand accepted! Follow the map to the passenger's destination.", (0, 30),
+                     (700, 180), 30),
+            button("Ok", "OK", [hide("/LevelPanels/FreeInstruction")], (0, -150)),
+        ])], sorting=20))
+        kids.append(obj("Confirmation", [comp("LevelConfirmation")], [
+            panel("ConfirmationPanel", [centered_box("Box", [
+                text_box("Title", "Take this errand?", (0, 120), (700, 70), 40),
+                button("Yes", "Yes", [("/LevelPanels/Confirmation", "LevelConfirmation.yesDone")], (120, -100)),
+                button("No", "No", [("/LevelPanels/Confirmation", "LevelConfirmation.NoGame")], (-120, -100),
+                       color=(0.6, 0.3, 0.3, 1)),
+            ])], sorting=22)]))
+    return kids
+
+
+def hud():
+    gm = "/GameManager"
+    return obj("Hud", [comp("Canvas", sortingOrder=6), stretch()], [
+        obj("CoinBox", [rect((-180, -50), (220, 60), (1, 1)), comp("Image", color=[0, 0, 0, 0.45])],
+            [obj("Coins", [stretch(), comp("Text", text="0", fontSize=32)])]),
+        button("Pause", "II", [(gm, "GameManager.LevelPause")], (60, -50), (80, 70), (0.2, 0.2, 0.25, 0.8),
+               (0, 1)),
+        button("Info", "?", [(gm, "GameManager.Info")], (160, -50), (80, 70), (0.2, 0.2, 0.25, 0.8), (0, 1)),
+    ])
+
+
+def minimap():
+    return obj("MiniMap", children=[
+        obj("MiniMap_Camera", [comp("Camera", depth=5, rect=[0.74, 0.56, 0.24, 0.4], farClipPlane=300,
+                                    backgroundColor=[0.3, 0.4, 0.3, 1]),
+                               comp("MiniMapCamera", height=90, halfExtent=60)], active=False),
+        obj("MiniMap_Canves", [comp("Canvas", sortingOrder=4), stretch()], [
+            obj("Frame", [rect((-(1280 * 0.02 + 1280 * 0.12), -(720 * 0.04 + 720 * 0.2)), (1280 * 0.24 + 8,
+                                                                                          720 * 0.4 + 8), (1, 1)),
+                          comp("Image", color=[0.1, 0.1, 0.1, 0.35], raycastTarget=False)]),
+        ], active=False),
+    ])
+
+
+def rate_us_holder():
+    return obj("RateUsHolder", [{"type": "Canvas", "enabled": False, "sortingOrder": 30}, stretch()], [
+        {"prefab": "RateUsDialog", "name": "RateUsDialog", "active": True},
+        button("Close", "Not now", [("/GameManager", "GameManager.closeRateUs")], (0, 70), (260, 64),
+               (0.5, 0.5, 0.55, 1), (0.5, 0)),
+    ])
+
+
+# ---------------------------------------------------------------- scenes
+
+def xyz(p):
+    return [round(v, 3) for v in p]
+
+
+def turned(p, angle, hub):
+    """p turned by angle (degrees) about the y axis through hub."""
+    a = math.radians(angle)
+    x, z = p[0] - hub[0], p[2] - hub[2]
+    return [hub[0] + x * math.cos(a) + z * math.sin(a), p[1], hub[2] - x * math.sin(a) + z * math.cos(a)]
+
+
+def route_objects(i, lv, free, place=lambda p: p):
+    """The level's course: pick-up, checkpoints, drop-off. Returns (objects, pickup path, drop-off path)."""
+    root = f"/Levels/Level{i}" if not free else f"/Errands/Errand{i}"
+    cps = lv["cps"]
+    names = [f"Checkpoint{k}" for k in range(len(cps))]
+    fade = "/Fades/FadePanel"
+    objs = []
+    pick_set = {"#Pickup.passengerID": lv["passenger"], "#Pickup.aasd": PICKUP_KIND[lv["passenger"]]}
+    first_next = f"{root}/{names[0]}" if cps else f"{root}/DropoffSpot/Dropoff"
+    pick_set["#FlyHousrCheckPoint.nextCheckPoint"] = first_next
+    if free:
+        pick_set["#Pickup.FreeMode"] = True
+        pick_set["#Pickup.ConfirmationPanel"] = "/LevelPanels/Confirmation/ConfirmationPanel"
+        pick_set["#FlyHousrCheckPoint.pnlFade"] = fade
+    if lv.get("cut_pickup") and not free:
+        pick_set["#Pickup.isCutScene"] = True
+        pick_set["#Pickup.btnFly_2"] = "/ControlCanvas/BtnFly2"
+    if free:
+        pick_set["#FreeModeLevelNumber.levelNumber"] = i
+    objs.append({"prefab": "Pickup", "name": "Pickup", "position": xyz(place(lv["pickup"])), "set": pick_set})
+    for k, cp in enumerate(cps):
+        at = place(cp["at"])
+        s = {}
+        if k + 1 < len(cps):
+            s["#FlyHousrCheckPoint.nextCheckPoint"] = f"{root}/{names[k + 1]}"
+        elif cp.get("last"):
+            s["#FlyHousrCheckPoint.firstCheckPt"] = f"{root}/DropoffSpot/Dropoff"
+        else:
+            s["#FlyHousrCheckPoint.nextCheckPoint"] = f"{root}/DropoffSpot/Dropoff"
+        if cp.get("fade") and not free:
+            s["#FlyHousrCheckPoint.pnlFade"] = fade
+        if at[1] > 0:
+            objs.append({"prefab": "FlightRing", "name": names[k], "position": xyz(at), "set": s})
+        else:
+            objs.append({"prefab": "FlightRing", "name": names[k], "position": xyz([at[0], 2.5, at[2]]),
+                         "scale": [1, 1, 1],
+                         "set": dict(s, **{"#MeshRenderer.shape": "hurdle", "#MeshRenderer.color": [0.2, 0.6, 1, 1]})})
+    drop_set = {"Dropoff#DorpPassenger.passengerID": lv["passenger"]}
+    if not lv.get("end_cut") or free:
+        drop_set["Dropoff#DorpPassenger.pnlFade"] = fade
+    if free:
+        drop_set["Dropoff#DorpPassenger.isFreeMode"] = True
+    objs.append({"prefab": "Dropoff", "name": "DropoffSpot", "position": xyz(place(lv["dropoff"])), "set": drop_set})
+    return objs, f"{root}/Pickup", f"{root}/DropoffSpot/Dropoff"
+
+
+def cut_scene(i, lv):
+    root = f"/Levels/Level{i}/CutScene"
+    kind = lv["opening"]
+    fade = {"prefab": "CutFadePanel", "name": "Fade"}
+    cam = {"type": "Camera", "depth": 2, "farClipPlane": 200}
+    person = f"/Levels/Level{i}/Pickup/Waiting"
+    pk = lv["pickup"]
+    if kind == "flight":
+        wp = [[pk[0] + 30, 25, pk[2] - 40], [pk[0] + 12, 8, pk[2] - 12], [0, 4, -4]]
+        return obj("CutScene", children=[
+            obj("Camera", [cam, comp("CutSceneCamera", target=f"{root}/Waypoint0", target2=f"{root}/Waypoint1",
+                                     target3=f"{root}/Waypoint2", pnlFade=f"{root}/Fade", speed=18)],
+                position=[pk[0] + 60, 40, pk[2] - 70]),
+            *[obj(f"Waypoint{k}", position=w, rotation=[15, 0, 0] if k == 2 else None) for k, w in enumerate(wp)],
+            fade], active=False)
+    if kind == "level3":
+        return obj("CutScene", children=[
+            obj("Camera", [cam, comp("cutSceneLevel3", person=person, target=f"{root}/Waypoint0",
+                                     target2=f"{root}/Waypoint1", speed=0.5, pnlFade=f"{root}/Fade")],
+                position=[pk[0] + 12, 6, pk[2] - 14]),
+            obj("Waypoint0", position=[pk[0] + 11, 6, pk[2] - 13]),
+            obj("Waypoint1", position=[pk[0] + 4, 3, pk[2] - 5]),
+            fade], active=False)
+    if kind == "rotate":
+        return obj("CutScene", children=[
+            obj("Camera", [cam, comp("cutSceneRotate", target=f"{root}/Waypoint0", target2=f"{root}/Waypoint1",
+                                     target3=f"{root}/Waypoint2", target4=f"{root}/Waypoint3", targetPerson=person,
+                                     targetPerson2="/Horse0")],
+                position=[pk[0] + 8, 5, pk[2] - 8]),
+            obj("Waypoint0", position=[pk[0] + 4, 4, pk[2] - 4]),
+            obj("Waypoint1", position=[pk[0] - 6, 6, pk[2] - 8]),
+            obj("Waypoint2", position=[6, 8, 20]),
+            obj("Waypoint3", position=[3, 4, -2]),
+        ], active=False)
+    if kind == "third":
+        walker = f"{root}/Walker"
+        return obj("CutScene", children=[
+            obj("Camera", [cam], position=[pk[0] - 6, 6, pk[2] - 16], rotation=[15, 20, 0]),
+            obj("Director", [comp("StartCutSceneThird", FirstInstructions="/LevelPanels/Instruction", time=5),
+                             comp("CutScene", Baggy=walker, BaggyAnimator=f"{walker}#Animation",
+                                  targetPosition=f"{root}/Point0", speed=2)]),
+            obj("Walker", [comp("MeshRenderer", shape="stag", color=[0.6, 0.45, 0.3, 1]),
+                           comp("Rigidbody"), comp("BoxCollider", size=[0.8, 1.4, 1.4], center=[0, 0.7, 0]),
+                           comp("Animator", defaultState="A_Walk", states=[
+                               {"name": "A_Walk", "length": 1, "loop": True}]),
+                           comp("Animation", enabled=False, clip="A_Idle")],
+                tag="Animal", position=[pk[0] - 4, 0, pk[2] - 4]),
+            obj("Point0", [comp("BoxCollider", isTrigger=True, size=[1.5, 2, 1.5]),
+                           comp("Target", nextTarget=f"{root}/Point1", HorseWalk=f"{walker}#Animator")],
+                position=[pk[0] - 4, 0, pk[2] + 2]),
+            obj("Point1", [comp("BoxCollider", isTrigger=True, size=[1.5, 2, 1.5]),
+                           comp("Target", HorseWalk=f"{walker}#Animator")],
+                position=[pk[0] + 1, 0, pk[2] + 3]),
+        ], active=False)
+    raise ValueError(kind)
+
+
+def end_cut_scene(i, lv):
+    drop = lv["dropoff"]
+    return obj("EndCutScene", children=[
+        obj("Camera", [{"type": "Camera", "depth": 2, "farClipPlane": 200},
+                       comp("EndCutScene", target=f"/Levels/Level{i}/DropoffSpot/Arrived")],
+            position=[drop[0] + 10, 5, drop[2] - 10]),
+    ], active=False)
+
+
+def common_objects(free):
+    rider_horses = ["/Horse0", "/Horse1", "/Horse2", "/Horse3"] + ([] if free else ["/PlayerCart/DraftHorse"])
+    horses = [{"prefab": "Horse", "name": f"Horse{k}", "active": False, "position": HORSE_AT,
+               "set": {"#MeshRenderer.color": HORSE_COLOURS[k], "#HorseLocomotion.gallopSpeed": 10 + k,
+                       "#InputEventListener.joystick": "/ControlCanvas/Joystick"}} for k in range(4)]
+    controls_set = {"#RideControls.rider": "/Rider"}
+    controls = {"prefab": "ControlCanvas", "name": "ControlCanvas", "active": False, "set": controls_set}
+    if not free:
+        controls["children"] = [button("BtnFly2", "Fly!", [("/ControlCanvas", "RideControls.Fly")], (-280, 440),
+                                       (150, 110), (0.5, 0.35, 0.9, 0.9), (1, 0), active=False)]
+    camera_children = []
+    mount_events = []
+    if not free:
+        # Mounting turns the route arrow to the level's first goal and swaps the footprints for
+        # the road arrows (level 0 has them).
+        mount_events.append(obj("MountEvents", [comp("MountEvents", rider="/Rider", onMount=[
+            {"target": "/GameManager", "call": "GameManager.FisrtSetTarget"},
+            {"target": "/GameManager", "call": "GameManager.footprintsdeactive"}])]))
+        camera_children.append(obj("RouteArrow", [comp("MeshRenderer", shape="arrow", color=[1, 0.85, 0.1, 1]),
+                                                  comp("arrow")], position=[0, -1.6, 5], scale=[0.6, 0.6, 0.6]))
+    return horses, controls, [
+        obj("PlayerCamera", [comp("Camera", farClipPlane=200, fieldOfView=60),
+                             comp("FollowCamera", target="/Rider")],
+            camera_children, tag="MainCamera", position=[0, 4, -16]),
+        *mount_events,
+        obj("Ground", [comp("BoxCollider", size=[700, 1, 700]),
+                       comp("MeshRenderer", shape="terrain", color=[0.42, 0.56, 0.3, 1])],
+            layer=8, position=[0, -0.5, 60]),
+        obj("Stable", [comp("MeshRenderer", shape="stable", color=[0.6, 0.4, 0.25, 1])], position=[-10, 0, 4]),
+        {"prefab": "Rider", "name": "Rider", "position": [0, 0, -8],
+         "set": {"#RiderLocomotion.mountButton": "/ControlCanvas/BtnMount",
+                 "#RiderLocomotion.followCamera": "/PlayerCamera",
+                 "#RiderLocomotion.horses": rider_horses,
+                 "#InputEventListener.joystick": "/ControlCanvas/Joystick"}},
+    ]
+
+
+def game_manager(free, levels, records, starts, ends, markers):
+    p = "/LevelPanels"
+    fields = dict(
+        isFreeMode=free,
+        riderPlayer="/Rider",
+        horsePlayer=[f"/Horse{k}" for k in range(4)],
+        playerCamera="/PlayerCamera",
+        controlCanves="/ControlCanvas",
+        joyStick="/ControlCanvas/Joystick",
+        MiniMap_Camera="/MiniMap/MiniMap_Camera",
+        MiniMap_Canves="/MiniMap/MiniMap_Canves",
+        btnFly="/ControlCanvas/BtnFly#Button",
+        endPoints=ends, startPoints=starts,
+        pnlLevelComplete=f"{p}/Complete", pnlLevelFail=f"{p}/Fail", pnlLevelPause=f"{p}/Pause",
+        pnlInstruction=f"{p}/Instruction", pnlInfo=f"{p}/Info", pnlPickHorse=f"{p}/PickHorse",
+        pnlPhoneCall=f"{p}/PhoneCall",
+        txtPhoneInstructions=f"{p}/PhoneCall/Box/Text#Text",
+        txtFirstInstruction=f"{p}/Instruction/Box/Text#Text",
+        txtInfoInstruction=f"{p}/Info/Box/Text#Text",
+        txtCoins="/Hud/CoinBox/Coins#Text",
+        congo2xpanel=f"{p}/Complete/Box/Congratulations",
+        coin2xbtn=f"{p}/Complete/Box/DoubleCoins",
+        cointotaltext=f"{p}/Complete/Box/CoinsDoubled",
+        cointext=f"{p}/Complete/Box/Coins",
+        MCSound="/Sounds/Complete#AudioSource", MFSound="/Sounds/Fail#AudioSource",
+        Level=records,
+    )
+    if free:
+        fields["pnlInstruction_FreeMode"] = f"{p}/FreeInstruction"
+        fields["freeModePickupPoints"] = markers
+        fields["horseIndex"] = 0
+    else:
+        fields.update(boxCollider="/CartBarrier", playerCart="/PlayerCart", Cart="/PlayerCart/Cart",
+                      RateUs="/RateUsHolder", RateUsPanelAnim="/RateUsHolder/RateUsDialog")
+    return obj("GameManager", [comp("GameManager", **fields)])
+
+
+def sounds():
+    return obj("Sounds", children=[obj("Complete", [comp("AudioSource", clip="success")]),
+                                   obj("Fail", [comp("AudioSource", clip="fail")])])
+
+
+def main_scene():
+    levels, records, starts, ends = [], [], [], []
+    for i, lv in enumerate(LEVELS):
+        objs, pick, drop = route_objects(i, lv, False)
+        root = f"/Levels/Level{i}"
+        comps = [comp("LevelInstruction", firstInstruction=lv["first"], Instructions=lv.get("lines", []))]
+        if lv.get("mobcanvas"):
+            comps.append(comp("TurnOnMobCanvas", MobileCanvas="/ControlCanvas"))
+        objs.append(obj("Start", position=lv["start"]))
+        rec = dict(levelObjects=root, levelTime=300, playerStartPosition=f"{root}/Start")
+        if lv["opening"] == "phone" or lv.get("lines"):
+            rec["havePhoneCall"] = True
+        if lv["opening"] in ("flight", "level3", "rotate", "third"):
+            rec["haveCutScene"] = True
+            rec["cutSceneObject"] = f"{root}/CutScene"
+            objs.append(cut_scene(i, lv))
+        if lv.get("end_cut"):
+            rec["haveEndCutscene"] = True
+            rec["endCutSceneObject"] = f"{root}/EndCutScene"
+            objs.append(end_cut_scene(i, lv))
+        if lv.get("cart"):
+            rec["isCart"] = True
+        if lv.get("footprints"):
+            s, h = lv["start"], HORSE_AT
+            prints = [obj(f"Print{k}", [comp("MeshRenderer", shape="box", color=[0.3, 0.22, 0.12, 1])],
+                          position=[s[0] + (h[0] - s[0]) * t, 0.02, s[2] + (h[2] - s[2]) * t], scale=[0.3, 0.04, 0.5])
+                      for k, t in enumerate([0.15, 0.35, 0.55, 0.75])]
+            objs.append(obj("Footprints", children=prints, tag="FirstPointHorsePick"))
+            pk = lv["pickup"]
+            arrows = [obj(f"RoadArrow{k}", [comp("MeshRenderer", shape="arrow", color=[1, 1, 1, 1])],
+                          position=[pk[0] * t, 0.05, HORSE_AT[2] + (pk[2] - HORSE_AT[2]) * t])
+                      for k, t in enumerate([0.2, 0.4, 0.6, 0.8])]
+            objs.append(obj("RoadArrows", children=[obj("Arrows", children=arrows, active=False)], tag="RoadArrows"))
+        levels.append(obj(f"Level{i}", comps, objs, active=False))
+        records.append(rec)
+        starts.append(pick)
+        ends.append(drop)
+    objects = [game_manager(False, levels, records, starts, ends, [])]
+    horses, controls, world = common_objects(False)
+    objects += world + horses + [
+        {"prefab": "PlayerCart", "name": "PlayerCart", "position": CART_AT,
+         "set": {"DraftHorse#InputEventListener.joystick": "/ControlCanvas/Joystick"}},
+        obj("CartBarrier", [comp("BoxCollider", isTrigger=True, size=[1.5, 1.5, 4])], active=False,
+            position=[CART_AT[0], 0.75, CART_AT[2] - 3.2]),
+        obj("Levels", children=levels),
+        controls, hud(), level_panels(),
+        {"prefab": "MiniMap", "name": "MiniMap", "set": {"MiniMap_Camera#MiniMapCamera.targets": [
+            "/Horse0", "/Horse1", "/Horse2", "/Horse3", "/Rider", "/PlayerCart/Cart"]}},
+        obj("Fades", children=[{"prefab": "FadePanel", "name": "FadePanel"}]),
+        rate_us_holder(), sounds(),
+        {"prefab": "AdManager", "name": "AdManager"},
+    ]
+    write(os.path.join(SCENES, "MainScene.json"), """The taxi scene: twelve levels, each under /Levels/LevelN (inactive until chosen) with its
+LevelInstruction, pick-up, checkpoints, drop-off (hidden until the course reaches it) and cut
+scenes; four horse slots (only the chosen one is shown), the cart, the ride controls, the
+panels, the minimap, the fade panel and the rate-us dialog in its holder.
+Written by scenes/gen/taxi_scenes.py; edit the routes there.""", {"objects": objects})
+
+
+def free_scene():
+    levels, records, markers, picks = [], [], [], []
+    hub = [0, 0, 6]
+    for i, lv in enumerate(LEVELS):
+        angle = i * 30
+        # Each errand's route turned about the hub, its pick-up drawn in to a ring round the stable.
+        def place(p, angle=angle):
+            return turned(p, angle, hub)
+        plain = dict(lv, cart=False, end_cut=False, cut_pickup=False)
+        plain["pickup"] = [0, 0, 34 + (i % 3) * 6]
+        objs, pick, drop = route_objects(i, plain, True, place)
+        root = f"/Errands/Errand{i}"
+        levels.append(obj(f"Errand{i}", [comp("LevelInstruction", firstInstruction=lv["first"])], objs, active=False))
+        records.append(dict(levelObjects=root, levelTime=300, playerStartPosition="/Hub/Start"))
+        markers.append(f"{pick}#MapMarker")
+        picks.append(pick)
+    objects = [game_manager(True, levels, records, [], [], markers)]
+    horses, controls, world = common_objects(True)
+    horses[0]["active"] = True  # the free ride rides the first horse
+    extra = free_panels()
+    extra[1]["components"][0]["LevelPicks"] = picks
+    objects += world + horses + [
+        obj("Hub", children=[obj("Start", position=[0, 0, -8])]),
+        obj("Errands", children=levels),
+        controls, hud(), dict(level_panels(), children=level_panels()["children"] + extra),
+        {"prefab": "MiniMap", "name": "MiniMap",
+         "set": {"MiniMap_Camera#MiniMapCamera.targets": ["/Horse0", "/Rider"]}},
+        obj("Fades", children=[{"prefab": "FadePanel", "name": "FadePanel"}]),
+        sounds(),
+        {"prefab": "AdManager", "name": "AdManager"},
+    ]
+    write(os.path.join(SCENES, "FreeMode.json"), """The free ride: all twelve errands wait round the stable at once, each under
+/Errands/ErrandN with a pick-up that asks for confirmation; no arrow and no rate-us dialog.
+Written by scenes/gen/taxi_scenes.py.""", {"objects": objects})
+
+
+def main():
+    kit_prefabs.write_all()
+    prefab("PlayerCart", """The cart levels' rig: a draft horse (cannot fly) and the cart trailing on its hitch; the cart's
+PassengerDetails seats the load.""", player_cart())
+    prefab("Pickup", """A pick-up point: the horse riding in seats the waiting figure. Its checkpoint switches on
+the course's next piece; its map marker shows it on the minimap.""", pickup_point())
+    prefab("Dropoff", """A drop-off point (hidden until the course reaches it) and the figure shown on arrival.""",
+           dropoff_point())
+    prefab("FlightRing", """A checkpoint ring of a course, hidden until the one before it is passed.""", flight_ring())
+    prefab("FadePanel", """A checkpoint fade: shown, it fades to black and back, then gives the controls back.""",
+           fade_panel("FadePanel", "endAnime"))
+    prefab("CutFadePanel", """A cut-scene fade: shown, it fades to black and back, then hides itself.""",
+           fade_panel("CutFadePanel", "endAnime2"))
+    prefab("MiniMap", """The corner map: its camera looks down on the ridden horse; both parts stay hidden until
+the level shows them.""", minimap())
+    main_scene()
+    free_scene()
+
+
+if __name__ == "__main__":
+    main()
