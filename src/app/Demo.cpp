@@ -7,8 +7,9 @@
 
 namespace quill {
 
-// The demo plays a new player's first run from the menu's consent gate to the taxi scene, the
-// way the scenario tests/scenarios/menu_first_run.scn checks it, told as it goes.
+// The demo plays a new player's first run from the menu's consent gate through the onboarding
+// ride to taxi level 1's completion panel, the way the scenarios menu_first_run.scn and
+// taxi_level_00.scn check it, told as it goes.
 static const char* kDemoScript = R"(
 log "Launching the app: the menu scene opens under the consent gate."
 start
@@ -55,7 +56,26 @@ expect prefs FirstTime == 1
 wait until /LoadingPanel.shown == true max 20
 log "The flight reached its end: the ride's loading panel goes on to the taxi errands."
 wait until scene == MainScene max 10
-log "The taxi scene is loaded with level 1 and the free horse. End of the demo."
+log "The taxi scene: level 1 opens with its instruction panel; the player taps OK."
+frames 2
+click @GameManager.BTN_Ins_OK
+log "On foot along the footprints to the horse, then Mount."
+joystick 0 1
+wait 3.3
+joystick 0 0
+frames 2
+click @RideControls.Mount
+log "In the saddle: a gallop along the road arrows to the waiting passenger."
+click @RideControls.Gallop
+joystick 0 1
+wait until /Levels/Level0/Pickup>#Pickup.IsPicked == true max 8
+joystick 0 0
+log "  The passenger is seated; the arrow turns to the drop-off."
+move /Horse0 to (30, 0, 90) speed 12
+log "Drop-off reached: the screen fades and the level completes."
+wait until /LevelPanels/Complete.active == true max 8
+expect prefs UnlockedLevel == 1
+log "  Level complete: +200 coins, and level 2 is open. End of the demo."
 )";
 
 int RunDemo(const std::filesystem::path& dataDir, const std::filesystem::path& scenesDir,
