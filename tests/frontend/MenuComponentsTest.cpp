@@ -6,10 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "frontend/DairRewardSystemPrefb.h"
 #include "frontend/LevelSelection.h"
 #include "frontend/MainMenu.h"
 #include "frontend/Shop.h"
 #include "frontend/TimedRewardsInterface.h"
+#include "frontend/crosspromomanager.h"
 #include "platform/EngineFixture.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Ui.h"
@@ -183,6 +185,53 @@ TEST_F(MenuComponentsTest, TimedWindowPaysOnlyAcceptedClaimsAndNeverANegativeAmo
         EXPECT_EQ(window.textReward->text, c.text);
         platform.clock.Advance(c.advance);
     }
+}
+
+TEST_F(MenuComponentsTest, AnEmptyCalendarDrawsNoTilesAndOffersNothing) {
+    GameObject& root = Node("Daily");
+    auto& window = root.AddComponent<DairRewardSystemPrefb>();
+    root.AddComponent<DailyRewards>();
+    GameObject& tile = Node("Tile", &root);
+    tile.AddComponent<DailyRewardUI>();
+    window.dailyRewardPrefab = &tile;
+    GameObject& grid = Node("Grid", &root);
+    window.dailyRewardsGroup = &grid.AddComponent<GridLayoutGroup>();
+    window.scrollRect = &grid.AddComponent<ScrollRect>();
+    window.scrollRect->content = &grid.AddComponent<RectTransform>();
+    engine.Wake(root);
+    Frames(3, 0.25);
+    EXPECT_TRUE(window.dailyRewardsUI.empty());
+    EXPECT_FALSE(window.readyToClaim);
+    window.claimreward();
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 0);
+    EXPECT_EQ(window.scrollPosition(), 1.0f) << "nothing to scroll to";
+}
+
+TEST_F(MenuComponentsTest, CrossPromotionRotationShowsEachButtonAndWaitsLongerOnTheFirst) {
+    GameObject& root = Node("Promo");
+    auto& rotation = root.AddComponent<crosspromomanager>();
+    std::vector<GameObject*> buttons;
+    for (int i = 0; i < 3; ++i) buttons.push_back(&Node("Game" + std::to_string(i), &root));
+    for (auto* b : buttons) rotation.crosspromobtns.emplace_back(b);
+    engine.Wake(root);
+    auto shown = [&] {
+        std::string out;
+        for (auto* b : buttons) out += b->activeSelf() ? '1' : '0';
+        return out;
+    };
+    // One frame a second: the shown button over the first 15 seconds.
+    std::string timeline;
+    for (int second = 0; second < 16; ++second) {
+        Frames(1, 1.0);
+        timeline += shown() + " ";
+    }
+    EXPECT_EQ(timeline, "100 100 100 010 010 010 001 001 001 100 100 100 100 100 100 010 ");
+    // An empty list does nothing, tick after tick.
+    GameObject& empty = Node("Empty");
+    auto& none = empty.AddComponent<crosspromomanager>();
+    engine.Wake(empty);
+    Frames(4, 1.0);
+    none.Changecrosspromo();
 }
 
 }  // namespace
