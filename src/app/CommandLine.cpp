@@ -141,14 +141,21 @@ int Check(const std::filesystem::path& scenesDir, const std::vector<std::string>
             targets.push_back(engine.scenes().SceneFile(name));
         }
         std::error_code ec;
-        for (auto& entry : std::filesystem::directory_iterator(scenesDir / "prefabs", ec))
+        for (auto& entry : std::filesystem::recursive_directory_iterator(scenesDir / "prefabs", ec))
             if (entry.path().extension() == ".json") targets.push_back(entry.path());
     } else {
         for (auto& f : files) targets.emplace_back(f);
     }
     for (auto& file : targets) {
-        const bool prefab = file.parent_path().filename() == "prefabs";
-        LoadReport report = prefab ? engine.scenes().BuildPrefab(engine, file.stem().string(), nullptr)
+        // Prefabs may sit in folders under prefabs/ ("world/Countryside").
+        std::string prefabName;
+        for (auto p = file.parent_path(); !p.empty() && p != p.parent_path(); p = p.parent_path())
+            if (p.filename() == "prefabs") {
+                prefabName = std::filesystem::relative(file, p).replace_extension().generic_string();
+                break;
+            }
+        const bool prefab = !prefabName.empty();
+        LoadReport report = prefab ? engine.scenes().BuildPrefab(engine, prefabName, nullptr)
                                    : engine.scenes().BuildScene(engine, file);
         for (auto& e : report.errors) std::cerr << e.ToString() << "\n";
         problems += int(report.errors.size());

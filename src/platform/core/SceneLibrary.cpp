@@ -41,6 +41,12 @@ bool SceneLibrary::HasScene(const std::string& name) const {
 }
 
 std::filesystem::path SceneLibrary::SceneFile(const std::string& name) const { return dir_ / (name + ".json"); }
+bool SceneLibrary::IsPrefabName(const std::string& name) {
+    // Plain names, in folders under prefabs/ ("world/Countryside"): no empty parts, no way out.
+    if (name.empty() || name.find("..") != std::string::npos || name.find('\\') != std::string::npos) return false;
+    return name.front() != '/' && name.back() != '/' && name.find("//") == std::string::npos;
+}
+
 std::filesystem::path SceneLibrary::PrefabFile(const std::string& name) const {
     return dir_ / "prefabs" / (name + ".json");
 }
@@ -253,7 +259,7 @@ private:
 
 public:
     GameObject* BuildPrefabTree(const std::string& name, int line, GameObject* parent) {
-        if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos) {
+        if (!SceneLibrary::IsPrefabName(name)) {
             Error(line, fmt::format("'{}' is not a prefab name", name));
             return nullptr;
         }

@@ -30,6 +30,9 @@ public:
     const std::vector<std::string>& SceneList() const { return list_; }
     bool HasScene(const std::string& name) const;
     std::filesystem::path SceneFile(const std::string& name) const;
+    // A prefab's name is its file's path under prefabs/ without ".json" ("LoadingPanel",
+    // "world/Countryside"); names that could leave that folder are refused.
+    static bool IsPrefabName(const std::string& name);
     std::filesystem::path PrefabFile(const std::string& name) const;
 
     // Builds the objects of a scene file as dormant roots; on any fault nothing is kept.

@@ -9,6 +9,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/media/MeshKinds.h"
+#include "platform/media/MeshRenderer.h"
 
 namespace quill {
 
@@ -59,14 +61,13 @@ void Terrain::Declare(TypeBuilder<Terrain>& d) {
         .Field("roads", &Terrain::roads)
         .Field("ponds", &Terrain::ponds)
         .Field("clearings", &Terrain::clearings)
-        .Field("placeChildren", &Terrain::placeChildren);
+        .Field("placeChildren", &Terrain::placeChildren)
+        .Field("trees", &Terrain::trees)
+        .Field("bushes", &Terrain::bushes)
+        .Field("grass", &Terrain::grass);
 }
 
-float Terrain::Shape(float x, float z) const {
-    // Hills: two octaves of noise over long wavelengths, so slopes stay gentle for a horse.
-    const float n = Noise(x / 70.0f, z / 70.0f, seed) * 0.7f + Noise(x / 28.0f, z / 28.0f, seed + 7) * 0.3f;
-    float h = hills * Smoothstep(0.25f, 0.9f, n);
-    // Flat along roads, round clearings and beside ponds; the hills rise over 25 m beyond that.
+float Terrain::FlatDistance(float x, float z) const {
     float keep = 1e9f;
     const glm::vec2 p(x, z);
     for (const TerrainRoad& r : roads) {
@@ -76,14 +77,24 @@ float Terrain::Shape(float x, float z) const {
                                 r.width * 0.5f);
         if (r.points.size() == 1) keep = std::min(keep, glm::length(p - glm::vec2(r.points[0].x, r.points[0].z)));
     }
-    for (const TerrainArea& a : clearings)
-        keep = std::min(keep, glm::length(p - glm::vec2(a.center.x, a.center.z)) - a.radius);
-    for (const TerrainArea& a : ponds)
-        keep = std::min(keep, glm::length(p - glm::vec2(a.center.x, a.center.z)) - a.radius);
-    const glm::vec3 at = transform().position();
+    for (const auto* list : {&clearings, &ponds, &childAreas_})
+        for (const TerrainArea& a : *list)
+            keep = std::min(keep, glm::length(p - glm::vec2(a.center.x, a.center.z)) - a.radius);
     // Without anything listed the middle of the map stays flat, where a scene's objects stand.
-    if (roads.empty() && clearings.empty() && ponds.empty()) keep = glm::length(p - glm::vec2(at.x, at.z)) - 30;
-    h *= Smoothstep(flatMargin, flatMargin + 25, keep);
+    if (roads.empty() && clearings.empty() && ponds.empty()) {
+        const glm::vec3 at = transform().position();
+        keep = std::min(keep, glm::length(p - glm::vec2(at.x, at.z)) - 30);
+    }
+    return keep;
+}
+
+float Terrain::Shape(float x, float z) const {
+    // Hills: two octaves of noise over long wavelengths, so slopes stay gentle for a horse.
+    const float n = Noise(x / 70.0f, z / 70.0f, seed) * 0.7f + Noise(x / 28.0f, z / 28.0f, seed + 7) * 0.3f;
+    float h = hills * Smoothstep(0.25f, 0.9f, n);
+    // Flat along roads, round clearings and beside ponds; the hills rise over 25 m beyond that.
+    h *= Smoothstep(flatMargin, flatMargin + 25, FlatDistance(x, z));
+    const glm::vec2 p(x, z);
     for (const TerrainArea& a : ponds) {
         const float d = glm::length(p - glm::vec2(a.center.x, a.center.z));
         h -= kPondDepth * Smoothstep(a.radius + 1.5f, a.radius * 0.5f, d);
@@ -92,6 +103,19 @@ float Terrain::Shape(float x, float z) const {
 }
 
 void Terrain::Rebuild() {
+    childAreas_.clear();
+    for (GameObject* child : gameObject().children()) {
+        auto* r = child->GetComponent<MeshRenderer>();
+        if (!r) continue;
+        const glm::vec3 scale = child->transform().lossyScale();
+        const float size = std::max(std::abs(scale.x), std::abs(scale.z));
+        const float radius = r->shape == "stable"   ? 7.0f
+                             : r->shape == "house"  ? 5.5f
+                             : r->shape == "pond"   ? 4.0f
+                             : r->shape == "trough" ? 1.5f
+                                                    : 0.0f;
+        if (radius > 0) childAreas_.push_back({child->transform().position(), radius * size});
+    }
     const glm::vec3 at = transform().position();
     const int nx = std::max(1, int(std::ceil(size.x / std::max(cellSize, 0.5f))));
     const int nz = std::max(1, int(std::ceil(size.y / std::max(cellSize, 0.5f))));
@@ -191,6 +215,34 @@ std::vector<MeshData> Terrain::BuildChunks(int chunkCells) const {
                                r.width * 0.5f, 10);
         }
     }
+    // Trees, bushes and tufts of grass over the hills, in their kinds' own colours.
+    std::uint32_t state = std::uint32_t(seed) * 2654435761u + 12345u;
+    auto random = [&] {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 24);
+    };
+    const glm::vec3 lo = f.boundsMin(), hi = f.boundsMax();
+    MeshData piece;
+    auto scatter = [&](const char* kind, int count, float clear, int variants) {
+        const MeshKindInfo* info = FindMeshKind(kind);
+        for (int n = 0, tries = 0; n < count && tries < count * 20; ++tries) {
+            const float x = lo.x + (hi.x - lo.x) * random(), z = lo.z + (hi.z - lo.z) * random();
+            const float yaw = random() * 360, size = 0.75f + 0.6f * random(), shade = 0.85f + 0.3f * random();
+            const int variant = int(random() * float(variants)) % variants;
+            if (FlatDistance(x, z) < flatMargin + clear) continue;
+            ++n;
+            BuildMeshKind(kind, {}, variant, piece);
+            const glm::vec3 tint = info->defaultColor * shade;
+            for (MeshVertex& v : piece.vertices)
+                v.color = glm::vec4(glm::vec3(v.color) * glm::mix(glm::vec3(1), tint, v.color.a), 0);
+            glm::mat4 m = glm::translate(glm::mat4(1), {x, HeightAt(x, z) - 0.05f, z});
+            m = glm::rotate(m, glm::radians(yaw), {0, 1, 0});
+            chunkOf({x, 0, z}).Append(piece, glm::scale(m, glm::vec3(size)));
+        }
+    };
+    scatter("tree", trees, 3, VariantCount("tree"));
+    scatter("bush", bushes, 1.5f, 1);
+    scatter("grass", grass, 0.5f, 1);
     for (const TerrainArea& p : ponds) {
         const float y = waterLevel();
         glm::mat4 m = glm::translate(glm::mat4(1), {p.center.x, y - 0.3f, p.center.z});

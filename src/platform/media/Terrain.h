@@ -2,7 +2,8 @@
 // The rolling ground of a level: a height field of gentle hills that stays flat along the
 // roads and paths it lists, round its clearings, and dips into its ponds. It is a collider,
 // so a ray cast against its layer (8, the ground) meets the hills; its direct children are set
-// down on the ground when it starts (a tree at local y 0 stands on the slope under it). The
+// down on the ground when it starts (a tree at local y 0 stands on the slope under it), and
+// the houses, stables, ponds and troughs among them get flat ground of their own. The
 // object's position places it; its rotation and scale are not used.
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ public:
     std::vector<TerrainArea> ponds;
     std::vector<TerrainArea> clearings;
     bool placeChildren = true;
+    // Scattered over the hills, never on the flat ground of roads, clearings and ponds.
+    int trees = 0;
+    int bushes = 0;
+    int grass = 0;
 
     void Awake() override;
     void Start() override;
@@ -64,8 +69,13 @@ public:
 
     static void Declare(TypeBuilder<Terrain>& d);
 
+    // How far (x, z) is from the nearest road edge, clearing or pond; negative inside one.
+    float FlatDistance(float x, float z) const;
+
 private:
     float Shape(float x, float z) const;
+    // Buildings, water and troughs standing on the terrain keep flat ground round them.
+    std::vector<TerrainArea> childAreas_;
     mutable HeightField field_;
     mutable bool built_ = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
+#include "platform/core/SceneLibrary.h"
 #include "platform/media/Terrain.h"
 #include "platform/physics/HeightField.h"
 
@@ -103,6 +104,40 @@ TEST_F(TerrainTest, ChunksCoverTheGroundWithUpwardFacesAndCarryTheRoads) {
         }
     EXPECT_EQ(ground_triangles, 20u * 10u * 2u);
     EXPECT_GT(road, 0u);
+}
+
+TEST_F(TerrainTest, TheCountrysidePrefabIsGroundWithScatteredTreesOffTheRoads) {
+    for (auto [name, ok] : std::initializer_list<std::pair<const char*, bool>>{{"LoadingPanel", true},
+                                                                               {"world/Countryside", true},
+                                                                               {"", false},
+                                                                               {"/etc/passwd", false},
+                                                                               {"world/../../x", false},
+                                                                               {"world//x", false},
+                                                                               {"world/", false},
+                                                                               {"a\\b", false}})
+        EXPECT_EQ(SceneLibrary::IsPrefabName(name), ok) << name;
+
+    ASSERT_TRUE(engine.scenes().SetDirectory(QUILL_SOURCE_SCENES));
+    LoadReport report = engine.scenes().BuildPrefab(engine, "world/Countryside", nullptr);
+    ASSERT_TRUE(report.errors.empty()) << report.errors.front().ToString();
+    ASSERT_EQ(report.roots.size(), 1u);
+    GameObject& world = *report.roots.front();
+    EXPECT_EQ(world.layer(), 8);
+    Terrain* t = world.GetComponent<Terrain>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_GT(t->trees, 0);
+    t->roads.push_back({{{-100, 0, 0}, {100, 0, 0}}, 8, "road"});
+    t->Rebuild();
+    std::size_t tinted = 0, fixed = 0;
+    for (const MeshData& m : t->BuildChunks(16))
+        for (const MeshVertex& v : m.vertices) {
+            (v.color.a == 1 ? tinted : fixed)++;
+            // Nothing scattered stands on the road.
+            if (v.color.a == 0 && std::abs(v.position.z) < 4 && std::abs(v.position.x) < 100) {
+                EXPECT_LT(v.position.y, 0.2f) << "something above the road at x " << v.position.x;
+            }
+        }
+    EXPECT_GT(fixed, tinted) << "trees, bushes and grass are drawn with the ground";
 }
 
 }  // namespace
