@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "care/CareFixture.h"
+#include "care/DeathBody.h"
+#include "care/DogBathing.h"
+#include "care/RotateCam_Around.h"
+#include "care/TouchDrag.h"
+#include "care/Water_Drinking.h"
+#include "platform/core/Time.h"
+#include "platform/kits/action/DamageCarrier.h"
+#include "platform/kits/horse/HorseLocomotion.h"
+#include "platform/kits/horse/InputEventListener.h"
+#include "platform/ui/Ui.h"
+#include "progress/SavedProgress.h"
+
+namespace quill::test {
+namespace {
+
+using CareTasks = CareTest;
+
+// The attack controller with slot 1 chosen, a melee template and the horse's controls.
+class Strike : public CareTest {
+protected:
+    Strike() {
+        PlayerPrefs::SetInt(SavedProgress::HorseIndex, 1);
+        care = &Controller();
+        for (GameObject* h : horses) {
+            h->AddComponent<HorseLocomotion>();
+            h->AddComponent<InputEventListener>();
+        }
+        GameObject& melee = engine.CreateDormant("Melee", nullptr);
+        melee.AddComponent<DamageCarrier>();
+        melee.SetActive(false);
+        engine.Wake(melee);
+        GameObject& o = engine.CreateDormant("Attack", nullptr);
+        attack = &o.AddComponent<Horse_Attack>();
+        attack->melee = &melee;
+        for (GameObject* h : horses) {
+            attack->Horses.push_back(h);
+            attack->AttackPoints.push_back(h->GetChild(2));
+        }
+        engine.Wake(o);
+        Frames(1, kFrame);
+        horses[1]->transform().SetPosition({5, 0, 0});
+    }
+
+    int Carriers() const {
+        int n = 0;
+        engine.ForEachObject([&](GameObject& o) {
+            n += o.name() == "Melee(Clone)" && o.activeSelf();
+            return true;
+        });
+        return n;
+    }
+    bool Locomotion() const { return horses[1]->GetComponent<Animator>()->GetBool("Locomotion"); }
+
+    GameManagerSurvivalCare* care = nullptr;
+    Horse_Attack* attack = nullptr;
+};
+
+TEST_F(Strike, TheCarrierComesTwoSecondsInAtTheChosenHorsesAttackPoint) {
+    EXPECT_EQ(attack->ActiveHorse.get(), horses[1]);
+    EXPECT_TRUE(Locomotion());
+    attack->AttackFunc();
+    EXPECT_EQ(horses[1]->GetComponent<Animator>()->state(), "H_Attack_Front_Legs");
+    EXPECT_FALSE(Locomotion());
+    Run(1.95);
+    EXPECT_EQ(Carriers(), 0);
+    Run(0.1);
+    ASSERT_EQ(Carriers(), 1);
+    GameObject* copy = nullptr;
+    engine.ForEachObject([&](GameObject& o) { return !(o.name() == "Melee(Clone)" && (copy = &o)); });
+    EXPECT_TRUE(Near(copy->transform().position(), {5, 0, 2}));
+    EXPECT_EQ(copy->GetComponent<DamageCarrier>()->side, "Player");
+    Run(2.4);
+    EXPECT_FALSE(Locomotion());
+    Run(0.1);
+    EXPECT_TRUE(Locomotion());
+}
+
+TEST_F(Strike, PressesOneSecondApartReleaseTwoCarriersOneSecondApart) {
+    attack->AttackFunc();
+    Run(1);
+    attack->AttackFunc();
+    Run(1.05);
+    EXPECT_EQ(Carriers(), 1);
+    Run(1);
+    EXPECT_EQ(Carriers(), 2);
+}
+
+TEST_F(Strike, ControlsOffTakesTheRiderAlongAndOnLeavesTheRiderOff) {
+    GameObject& rider = Object("Rider");
+    auto& riderInput = rider.AddComponent<InputEventListener>();
+    attack->RiderPlayer = &rider;
+    attack->horsecontrolsdeactive();
+    EXPECT_FALSE(horses[1]->GetComponent<HorseLocomotion>()->enabled());
+    EXPECT_FALSE(horses[1]->GetComponent<InputEventListener>()->enabled());
+    EXPECT_FALSE(riderInput.enabled());
+    attack->horsecontrolsactive();
+    EXPECT_TRUE(horses[1]->GetComponent<HorseLocomotion>()->enabled());
+    EXPECT_TRUE(horses[1]->GetComponent<InputEventListener>()->enabled());
+    EXPECT_FALSE(riderInput.enabled());
+}
+
+TEST_F(Strike, DrinkingLocksTheControlsForTwoAndAHalfSecondsUnlessTheLevelEnds) {
+    for (bool endsMeanwhile : {false, true}) {
+        SCOPED_TRACE(endsMeanwhile);
+        GameObject& water = Trigger("Water", {5, 0, 0});
+        engine.CreateDormant("Marker", &water);
+        GameObject& grass = engine.CreateDormant("Grass", nullptr);
+        grass.SetActive(false);
+        engine.Wake(grass);
+        water.AddComponent<Water_Drinking>().GrassPoint = &grass;
+        engine.Wake(water);
+        care->controlCanves->SetActive(true);
+        horses[1]->SetActive(true);
+        Frames(2, kFrame);
+        EXPECT_EQ(horses[1]->GetComponent<Animator>()->state(), "H_Drink");
+        EXPECT_FALSE(care->controlCanves->activeSelf());
+        EXPECT_FALSE(horses[1]->GetComponent<HorseLocomotion>()->enabled());
+        EXPECT_TRUE(grass.activeSelf());
+        EXPECT_FALSE(water.GetChild(0)->activeSelf());
+        if (endsMeanwhile) care->LevelFail();
+        Run(2.6);
+        EXPECT_EQ(care->controlCanves->activeSelf(), !endsMeanwhile);
+        EXPECT_EQ(horses[1]->GetComponent<HorseLocomotion>()->enabled(), !endsMeanwhile);
+        engine.Destroy(water);
+        Frames(1, kFrame);
+    }
+}
+
+TEST_F(CareTasks, AStagBodyLeavesMeatAheadOfThePlayerAndEveryBodyGoes) {
+    GameObject& player = Object("Horse");
+    player.SetTag("Player");
+    player.transform().SetPosition({1, 0, 2});
+    player.transform().SetEulerAngles({0, 90, 0});  // facing +x
+    GameObject& meat = Object("Meat", false);
+    for (const char* name : {"STAGDeath(Clone)", "WOLFDeath(Clone)"}) {
+        SCOPED_TRACE(name);
+        GameObject& body = engine.CreateDormant(name, nullptr);
+        body.AddComponent<DeathBody>().Meat = &meat;
+        engine.Wake(body);
+        const ObjectRef bodyRef(&body);
+        Run(1.9);
+        EXPECT_TRUE(bodyRef);
+        Run(0.2);
+        EXPECT_FALSE(bodyRef);
+        EXPECT_TRUE(Logged("Spwn meat"));
+    }
+    std::vector<GameObject*> copies;
+    engine.ForEachObject([&](GameObject& o) {
+        if (o.name() == "Meat(Clone)") copies.push_back(&o);
+        return true;
+    });
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(Near(copies[0]->transform().position(), {4, 1, 2}));
+    EXPECT_TRUE(SameRotation(copies[0]->transform().rotation(), QuatFromEuler({-90, 0, 0})));
+}
+
+TEST_F(CareTasks, TheSweepCompletesSixAndAHalfSecondsInAndHoldsWhilePaused) {
+    auto& care = Controller();
+    Frames(1, kFrame);
+    GameObject& cam = Object("SweepCam");
+    cam.transform().SetPosition({0, 0, -10});
+    GameObject& sweep = engine.CreateDormant("Sweep", nullptr);
+    GameObject& success = engine.CreateDormant("Success", &sweep);
+    success.SetActive(false);
+    auto& around = sweep.AddComponent<RotateCam_Around>();
+    around.cam = &cam;
+    around.player = horses[0];
+    around.LevelSuccess = &success;
+    engine.Wake(sweep);
+    Run(3);
+    Time::SetTimeScale(0);
+    const glm::vec3 held = cam.transform().position();
+    Run(5);
+    EXPECT_TRUE(Near(cam.transform().position(), held));
+    EXPECT_FALSE(care.pnlLevelComplete->activeSelf());
+    Time::SetTimeScale(1);
+    Run(3.45);
+    EXPECT_FALSE(care.pnlLevelComplete->activeSelf());
+    Run(0.1);
+    EXPECT_TRUE(care.pnlLevelComplete->activeSelf());
+    EXPECT_TRUE(success.activeSelf());
+    // 25 degrees a second round the horse for the 6.55 s run, from straight behind it.
+    const glm::vec3 p = cam.transform().position() - horses[0]->transform().position();
+    EXPECT_NEAR(std::abs(glm::degrees(std::atan2(p.x, -p.z))), 163.75f, 0.3f);
+    // Showing the sweep again starts nothing new.
+    sweep.SetActive(false);
+    sweep.SetActive(true);
+    Run(7);
+    EXPECT_EQ(PlayerPrefs::GetInt(SavedProgress::Coins), 200);
+}
+
+TEST_F(CareTasks, AFullSoapBarRaisesTheToolBarOnceNotEveryFrame) {
+    GameObject& panel = engine.CreateDormant("WashPanel", nullptr);
+    auto& bathing = panel.AddComponent<DogBathing>();
+    GameObject& bar = engine.CreateDormant("PickBar", &panel);
+    auto& barAnimator = bar.AddComponent<Animator>();
+    barAnimator.states = {{"barup", 1, false, {}}, {"barlow", 1, false, {}}};
+    GameObject& water = engine.CreateDormant("WaterButton", &panel);
+    auto& waterButton = water.AddComponent<Button>();
+    waterButton.interactable = false;
+    GameObject& hint = engine.CreateDormant("WaterHand", &panel);
+    hint.SetActive(false);
+    GameObject& soapBar = engine.CreateDormant("SoapBar", &panel);
+    auto& fill = soapBar.AddComponent<Image>();
+    fill.SetFillAmount(0);
+    GameObject& soap = engine.CreateDormant("Soap", &panel);
+    auto& drag = soap.AddComponent<TouchDrag>();
+    drag.soap_bar_fill = &fill;
+    bathing.PickBar = &bar;
+    bathing.Water_btn = &water;
+    bathing.Waterhandimg = &hint;
+    bathing.soap = &soap;
+    bathing.soapfillingbar = &soapBar;
+    // The soap stays shown here, so the full bar is seen frame after frame.
+    engine.Wake(panel);
+    for (int i = 0; i < 10; ++i) fill.SetFillAmount(fill.fillAmount() + 0.1f);
+    EXPECT_EQ(fill.fillAmount(), 1.0f);
+    soap.SetActive(true);
+    Run(2.6);
+    EXPECT_EQ(barAnimator.state(), "barup");
+    EXPECT_TRUE(waterButton.interactable);
+    EXPECT_TRUE(hint.activeSelf());
+    // The player takes the water: the button goes off and must stay off.
+    soap.SetActive(true);
+    bathing.water_Pick();
+    EXPECT_EQ(barAnimator.state(), "barlow");
+    Run(3);
+    EXPECT_FALSE(waterButton.interactable);
+    EXPECT_EQ(barAnimator.state(), "barlow");
+}
+
+}  // namespace
+}  // namespace quill::test
