@@ -375,7 +375,8 @@ def common_objects(free):
                "set": {"#MeshRenderer.color": HORSE_COLOURS[k], "#HorseLocomotion.gallopSpeed": 10 + k,
                        "#InputEventListener.joystick": "/ControlCanvas/Joystick"}} for k in range(4)]
     controls_set = {"#RideControls.rider": "/Rider"}
-    controls = {"prefab": "ControlCanvas", "name": "ControlCanvas", "active": False, "set": controls_set}
+    # The free ride shows no panel first: its controls are up from the start.
+    controls = {"prefab": "ControlCanvas", "name": "ControlCanvas", "active": free, "set": controls_set}
     if not free:
         controls["children"] = [button("BtnFly2", "Fly!", [("/ControlCanvas", "RideControls.Fly")], (-280, 440),
                                        (150, 110), (0.5, 0.35, 0.9, 0.9), (1, 0), active=False)]
