@@ -10,10 +10,11 @@ namespace quill {
 class Button;
 class Component;
 
-// Adds a click binding that calls `method` of `target` with `arg`; false (and a log line) when
-// the target's type does not declare the method or the argument does not fit.
+// Adds a click binding that calls `method` of `target` with `arg` (Button::AddListener); false,
+// with a log line, when the target's type does not declare the method or the argument does not fit.
 bool BindClick(Button& button, const Component& target, std::string_view method, Value arg = {});
-// Removes every click binding of the button that calls `method` of `target`.
+// Removes every click binding of the button that calls `method` of `target`, so that wiring
+// again never makes one click call twice.
 void UnbindClick(Button& button, const Component& target, std::string_view method);
 
 }  // namespace quill
