@@ -207,6 +207,31 @@ TEST_F(MenuComponentsTest, AnEmptyCalendarDrawsNoTilesAndOffersNothing) {
     EXPECT_EQ(window.scrollPosition(), 1.0f) << "nothing to scroll to";
 }
 
+TEST_F(MenuComponentsTest, DailyTileTextShowsTheAmountOrTheUnitOfABox) {
+    struct Case {
+        int amount;
+        bool showName;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {150, false, "150"}, {150, true, "150 Coins"}, {1, true, "1 Coins"}, {0, true, "Coins"}, {-5, false, "Coins"}};
+    for (const Case& c : cases) {
+        GameObject& o = Node("Tile");
+        auto& tile = o.AddComponent<DailyRewardUI>();
+        GameObject& day = Node("Day", &o);
+        GameObject& amount = Node("Amount", &o);
+        tile.textDay = &day.AddComponent<Text>();
+        tile.textReward = &amount.AddComponent<Text>();
+        tile.day = 3;
+        tile.showRewardName = c.showName;
+        tile.reward = {"Coins", c.amount, "coin"};
+        engine.Wake(o);
+        tile.Initialize();
+        EXPECT_EQ(tile.textReward->text, c.text) << c.amount;
+        EXPECT_EQ(tile.textDay->text, "Day 3");
+    }
+}
+
 TEST_F(MenuComponentsTest, CrossPromotionRotationShowsEachButtonAndWaitsLongerOnTheFirst) {
     GameObject& root = Node("Promo");
     auto& rotation = root.AddComponent<crosspromomanager>();
