@@ -355,8 +355,9 @@ def level0():
             obj("WaterHand", [rect((120, 90), (70, 70)), comp("Image", color=[1, 1, 0.6, 0.9], raycastTarget=False)],
                 active=False),
         ]),
-        fill_bar("SoapBar", [0.95, 0.6, 0.8, 1], (0, -40)),
-        fill_bar("WaterBar", [0.3, 0.6, 0.95, 1], (0, -40)),
+        # Below the banner ad's strip at the top of the screen.
+        fill_bar("SoapBar", [0.95, 0.6, 0.8, 1], (0, -150)),
+        fill_bar("WaterBar", [0.3, 0.6, 0.95, 1], (0, -150)),
         obj("SwipeHint", [rect((0, 200), (300, 50)), comp("Text", text="Drag over the horse", fontSize=28)]),
         obj("SwipingHint", [rect((0, 200), (300, 50)), comp("Text", text="Keep scrubbing!", fontSize=28)], active=False),
         soap, hose,
@@ -367,8 +368,6 @@ def level0():
     setup = opening(0, c) + [
         obj("WashCamera", [comp("Camera", depth=2, farClipPlane=200, fieldOfView=cam["fov"])], tag="MainCamera",
             position=v(*cam["position"]), rotation=v(*cam["rotation"])),
-        obj("WashStand", [comp("MeshRenderer", shape="plane", color=[0.6, 0.6, 0.62, 1])], position=v(*c),
-            scale=[0.6, 1, 0.6]),
         obj("Trough", [comp("MeshRenderer", shape="trough")], position=v(*add(c, (-2.5, 0, 1)))),
     ]
     tasks = [
