@@ -33,10 +33,11 @@ uniform vec3 uEye;
 uniform vec3 uLight;
 uniform vec2 uUvOffset;
 uniform vec3 uFog;       // start, end, strength
-uniform vec3 uFogColor;
+uniform vec3 uForward;   // the camera's view direction
 uniform float uUnlit;
 out vec4 vColor;
 out vec2 vUv;
+out float vFog;
 void main() {
     vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
     vec3 n = normalize(uNormal * aNormal);
@@ -48,8 +49,10 @@ void main() {
     float sky = 0.5 + 0.5 * n.y;
     vec3 light = vec3(0.40, 0.42, 0.48) * sky + vec3(0.22, 0.20, 0.16) * (1.0 - sky) + vec3(0.78, 0.74, 0.64) * sun;
     vec3 lit = mix(base * light, base, uUnlit);
-    float f = clamp((length(toEye) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
-    vColor = vec4(mix(lit, uFogColor, f * f * (3.0 - 2.0 * f)), uColor.a);
+    // Fog by depth along the view, which interpolates exactly across large triangles (a
+    // ground plane reaching past the far clip); it is clamped and eased per pixel.
+    vFog = (dot(world - uEye, uForward) - uFog.x) / max(uFog.y - uFog.x, 0.001) * uFog.z;
+    vColor = vec4(lit, uColor.a);
     vUv = aUv + uUvOffset;
     gl_Position = uMvp * vec4(aPosition, 1.0);
 }
@@ -59,14 +62,18 @@ const char* const kFragment = R"(
 precision mediump float;
 in vec4 vColor;
 in vec2 vUv;
+in float vFog;
 uniform sampler2D uTexture;
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+    float f = clamp(vFog, 0.0, 1.0);
 #ifdef TEXTURED
-    fragColor = texture(uTexture, vUv) * vColor;
+    vec4 c = texture(uTexture, vUv) * vColor;
 #else
-    fragColor = vColor;
+    vec4 c = vColor;
 #endif
+    fragColor = vec4(mix(c.rgb, uFogColor, f * f * (3.0 - 2.0 * f)), c.a);
 }
 )";
 
@@ -185,6 +192,7 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures) : textures_(textures) {
         p.uFog = gl::GetUniformLocation(p.id, "uFog");
         p.uFogColor = gl::GetUniformLocation(p.id, "uFogColor");
         p.uUnlit = gl::GetUniformLocation(p.id, "uUnlit");
+        p.uForward = gl::GetUniformLocation(p.id, "uForward");
     }
     std::string error;
     skyProgram_ = gl::BuildProgram(kSkyVertex, kSkyFragment, &error);
@@ -397,7 +405,7 @@ void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>&
         const float fade = std::clamp(1.0f - (at.y - ground) / 12.0f, 0.3f, 1.0f);
         const float length = r->shape == "horse" || r->shape == "stag" || r->shape == "cart" ? 1.7f : 1.0f;
         for (float k : {1.0f, 0.62f}) {
-            glm::mat4 m = Place({at.x, ground + 0.05f, at.z}, {0, glm::degrees(yaw), 0},
+            glm::mat4 m = Place({at.x, ground + 0.11f, at.z}, {0, glm::degrees(yaw), 0},
                                 {radius * s * k * fade, 0.01f, radius * s * k * fade * length});
             shadowData_.Frustum(m, Paint::Tinted(), 1, 1, 14);
         }
@@ -488,6 +496,8 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
     for (auto& p : programs_) {
         gl::UseProgram(p.id);
         gl::Uniform3f(p.uEye, eye.x, eye.y, eye.z);
+        const glm::vec3 forward = cam.transform().forward();
+        gl::Uniform3f(p.uForward, forward.x, forward.y, forward.z);
         gl::Uniform3f(p.uFog, far * 0.45f, far * 0.97f, main ? 1.0f : 0.0f);
         gl::Uniform3f(p.uFogColor, bg.r, bg.g, bg.b);
         gl::Uniform1f(p.uUnlit, 0);

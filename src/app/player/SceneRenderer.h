@@ -108,7 +108,7 @@ private:
     struct Program {
         GLuint id = 0;
         GLint uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uEye = -1, uLight = -1, uUvOffset = -1, uTexture = -1,
-              uFog = -1, uFogColor = -1, uUnlit = -1;
+              uFog = -1, uFogColor = -1, uUnlit = -1, uForward = -1;
     };
     Program programs_[2];
     GLuint skyProgram_ = 0;

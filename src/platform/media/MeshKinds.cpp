@@ -463,14 +463,16 @@ PersonPose PersonPoseFor(const Pose& in) {
     return p;
 }
 
-// A 1.75 m person, origin at the feet; seated, the seat is at the origin.
+// A 1.75 m person, origin at the feet; seated, the seat is just above the origin.
 void BuildPerson(const Pose& in, bool rider, int variant, MeshData& m) {
     const PersonPose p = PersonPoseFor(in);
     const Paint shirt = Paint::Tinted();
     static const glm::vec3 trousers[3] = {{0.22f, 0.26f, 0.4f}, {0.35f, 0.27f, 0.2f}, {0.25f, 0.25f, 0.25f}};
     const Paint legs = Paint::Fixed(rider ? glm::vec3(0.85f, 0.8f, 0.68f) : trousers[variant % 3]);
     const Paint boots = kDark;
-    const float hipY = p.seated ? 0.0f : 0.92f;
+    // Seated, the seat is a hand's width above the origin, so a rider placed 1.5 m above a
+    // horse's origin sits on its back rather than in it.
+    const float hipY = p.seated ? 0.12f : 0.92f;
     const glm::vec3 pelvis(0, hipY + p.bob, 0);
     for (int i = 0; i < 2; ++i) {
         const float side = i == 0 ? -1.0f : 1.0f;

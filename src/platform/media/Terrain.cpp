@@ -64,7 +64,8 @@ void Terrain::Declare(TypeBuilder<Terrain>& d) {
         .Field("placeChildren", &Terrain::placeChildren)
         .Field("trees", &Terrain::trees)
         .Field("bushes", &Terrain::bushes)
-        .Field("grass", &Terrain::grass);
+        .Field("grass", &Terrain::grass)
+        .Field("solid", &Terrain::solid);
 }
 
 float Terrain::FlatDistance(float x, float z) const {
@@ -158,7 +159,9 @@ Aabb Terrain::WorldBounds() const {
     return {f.boundsMin(), f.boundsMax()};
 }
 
-float Terrain::Raycast(glm::vec3 origin, glm::vec3 direction) const { return field().Raycast(origin, direction); }
+float Terrain::Raycast(glm::vec3 origin, glm::vec3 direction) const {
+    return solid ? field().Raycast(origin, direction) : -1.0f;
+}
 
 std::vector<MeshData> Terrain::BuildChunks(int chunkCells) const {
     const HeightField& f = field();

@@ -47,6 +47,8 @@ public:
     std::vector<TerrainArea> ponds;
     std::vector<TerrainArea> clearings;
     bool placeChildren = true;
+    // False for ground that is only seen: ray casts pass through it.
+    bool solid = true;
     // Scattered over the hills, never on the flat ground of roads, clearings and ponds.
     int trees = 0;
     int bushes = 0;
