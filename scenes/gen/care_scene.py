@@ -131,7 +131,7 @@ def hud():
 def control_canvas():
     return {"prefab": "ControlCanvas", "name": "ControlCanvas", "active": False,
             "children": [
-                button("BtnAttack", "Strike", [("/GameManager", "Horse_Attack.AttackFunc")], (-300, 300), (170, 110),
+                button("BtnAttack", "Strike", [("/GameManager", "Horse_Attack.AttackFunc")], (-470, 110), (170, 110),
                        (0.75, 0.25, 0.2, 0.9), (1, 0), active=False),
                 button("BtnJumpRace", "Jump", [("~", "RideControls.Jump")], (-110, 110), (170, 170),
                        (0.9, 0.55, 0.15, 0.9), (1, 0), active=False),
@@ -285,7 +285,7 @@ def end_scene(name, centre, walk_off=False):
     cam_at = add(centre, (0, 5, -14))
     comps = [comp("Rotate_Cam_EndCutScene", cam="SweepCamera", player=None, LevelSuccess="Sparkles")]
     if walk_off:
-        comps.insert(0, comp("HorseEvilAway"))
+        comps[:0] = [comp("HorseEvilAway"), comp("HorseWalkOff")]
     return obj(name, comps, [
         obj("SweepCamera", [comp("Camera", depth=5, farClipPlane=200)], position=v(*cam_at),
             rotation=look_rotation(cam_at, add(centre, (0, 1, 0)))),
@@ -376,7 +376,7 @@ def level0():
         targets("HitobjectsWater", False),
         obj("Foam", children=foam),
         obj("WaterEffects", children=water),
-        obj("MCParticles", [comp("MeshRenderer", shape="sparkles"), comp("HorseEvilAway")],
+        obj("MCParticles", [comp("MeshRenderer", shape="sparkles"), comp("HorseEvilAway"), comp("HorseWalkOff")],
             active=False, position=v(*add(c, (0, 2.5, 0)))),
     ]
     return setup, tasks, {"start": "PlayerStart", "end": "PlayerStart"}
@@ -619,6 +619,12 @@ def scene():
             tag="MainCamera", position=v(0, 4, -8)),
         ground(),
         obj("GameManager", [gm, attack, links]),
+        # Care horses neither fly nor take a rider on foot: the ride canvas's mount and flight
+        # buttons go away as the scene starts.
+        obj("CareControls", [event_state("Begin", [show("/ControlCanvas/BtnMount", False),
+                                                    show("/ControlCanvas/BtnFly", False),
+                                                    show("/ControlCanvas/BtnUp", False),
+                                                    show("/ControlCanvas/BtnDown", False)])]),
     ] + [horse_instance(s) for s in range(SLOTS)] + [
         obj("Rider", [comp("MeshRenderer", shape="rider", color=[0.25, 0.35, 0.6, 1]),
                       animator(RIDER_STATES, "R_Sit"), {"type": "InputEventListener", "enabled": False}],
