@@ -54,8 +54,10 @@ def control_canvas():
         button("BtnFly", "Fly", [(ride, "RideControls.Fly")], (-110, 290), (150, 110), (0.3, 0.55, 0.85, 0.85), br),
         button("BtnUp", "Up", [(ride, "RideControls.Up")], (-280, 330), (120, 90), (0.35, 0.6, 0.8, 0.85), br),
         button("BtnDown", "Down", [(ride, "RideControls.Down")], (-280, 225), (120, 90), (0.35, 0.6, 0.8, 0.85), br),
-        button("BtnMount", "Mount", [(ride, "RideControls.Mount")], (-110, 440), (170, 110), (0.3, 0.7, 0.35, 0.9),
-               br, image_enabled=False),
+        # The label lights with the button: the rider switches every graphic of it.
+        obj("BtnMount", [rect((-110, 440), (170, 110), br), comp("Image", color=[0.3, 0.7, 0.35, 0.9], enabled=False),
+                         comp("Button", onClick=[{"target": ride, "call": "RideControls.Mount"}])],
+            [obj("Label", [stretch(), comp("Text", text="Mount", fontSize=28, enabled=False)])]),
     ])
 
 

@@ -215,7 +215,7 @@ def free_panels():
 def hud():
     gm = "/GameManager"
     return obj("Hud", [comp("Canvas", sortingOrder=6), stretch()], [
-        obj("CoinBox", [rect((-180, -50), (220, 60), (1, 1)), comp("Image", color=[0, 0, 0, 0.45])],
+        obj("CoinBox", [rect((300, -50), (160, 60), (0, 1)), comp("Image", color=[0, 0, 0, 0.45])],
             [obj("Coins", [stretch(), comp("Text", text="0", fontSize=32)])]),
         button("Pause", "II", [(gm, "GameManager.LevelPause")], (60, -50), (80, 70), (0.2, 0.2, 0.25, 0.8),
                (0, 1)),
@@ -225,12 +225,12 @@ def hud():
 
 def minimap():
     return obj("MiniMap", children=[
-        obj("MiniMap_Camera", [comp("Camera", depth=5, rect=[0.74, 0.56, 0.24, 0.4], farClipPlane=300,
+        obj("MiniMap_Camera", [comp("Camera", depth=5, rect=[0.8, 0.71, 0.19, 0.27], farClipPlane=300,
                                     backgroundColor=[0.3, 0.4, 0.3, 1]),
                                comp("MiniMapCamera", height=90, halfExtent=60)], active=False),
         obj("MiniMap_Canves", [comp("Canvas", sortingOrder=4), stretch()], [
-            obj("Frame", [rect((-(1280 * 0.02 + 1280 * 0.12), -(720 * 0.04 + 720 * 0.2)), (1280 * 0.24 + 8,
-                                                                                          720 * 0.4 + 8), (1, 1)),
+            obj("Frame", [rect((-(1280 * 0.01 + 1280 * 0.095), -(720 * 0.02 + 720 * 0.135)), (1280 * 0.19 + 8,
+                                                                                             720 * 0.27 + 8), (1, 1)),
                           comp("Image", color=[0.1, 0.1, 0.1, 0.35], raycastTarget=False)]),
         ], active=False),
     ])
@@ -369,7 +369,16 @@ def end_cut_scene(i, lv):
     ], active=False)
 
 
-def common_objects(free):
+def ground_plan(points, roads):
+    """Flat clearings round every point the course touches on the ground (pick-ups, drop-offs,
+    ground checkpoints, the stable yard), so the triggers there sit on the ground."""
+    clearings = [{"center": [0, 0, 2], "radius": 14}]
+    for p in points:
+        clearings.append({"center": xyz([p[0], 0, p[2]]), "radius": 7})
+    return clearings, [{"points": [xyz(q) for q in r], "width": 6} for r in roads]
+
+
+def common_objects(free, clearings, roads):
     rider_horses = ["/Horse0", "/Horse1", "/Horse2", "/Horse3"] + ([] if free else ["/PlayerCart/DraftHorse"])
     horses = [{"prefab": "Horse", "name": f"Horse{k}", "active": False, "position": HORSE_AT,
                "set": {"#MeshRenderer.color": HORSE_COLOURS[k], "#HorseLocomotion.gallopSpeed": 10 + k,
@@ -395,9 +404,9 @@ def common_objects(free):
                              comp("FollowCamera", target="/Rider")],
             camera_children, tag="MainCamera", position=[0, 4, -16]),
         *mount_events,
-        obj("Ground", [comp("BoxCollider", size=[700, 1, 700]),
-                       comp("MeshRenderer", shape="terrain", color=[0.42, 0.56, 0.3, 1])],
-            layer=8, position=[0, -0.5, 60]),
+        obj("Ground", [comp("Terrain", size=[520, 520], hills=5, seed=7, trees=50, bushes=40, grass=120,
+                            clearings=clearings, roads=roads)],
+            layer=8, position=[0, 0, 60]),
         obj("Stable", [comp("MeshRenderer", shape="stable", color=[0.6, 0.4, 0.25, 1])], position=[-10, 0, 4]),
         {"prefab": "Rider", "name": "Rider", "position": [0, 0, -8],
          "set": {"#RiderLocomotion.mountButton": "/ControlCanvas/BtnMount",
@@ -487,7 +496,13 @@ def main_scene():
         starts.append(pick)
         ends.append(drop)
     objects = [game_manager(False, levels, records, starts, ends, [])]
-    horses, controls, world = common_objects(False)
+    points, roads = [], []
+    for lv in LEVELS:
+        points += [lv["pickup"], lv["dropoff"]] + [c["at"] for c in lv["cps"] if c["at"][1] == 0]
+    lv0 = LEVELS[0]
+    roads.append([HORSE_AT, lv0["pickup"], lv0["dropoff"]])
+    clearings, roads = ground_plan(points, roads)
+    horses, controls, world = common_objects(False, clearings, roads)
     objects += world + horses + [
         {"prefab": "PlayerCart", "name": "PlayerCart", "position": CART_AT,
          "set": {"DraftHorse#InputEventListener.joystick": "/ControlCanvas/Joystick"}},
@@ -509,7 +524,7 @@ Written by scenes/gen/taxi_scenes.py; edit the routes there.""", {"objects": obj
 
 
 def free_scene():
-    levels, records, markers, picks = [], [], [], []
+    levels, records, markers, picks, free_points = [], [], [], [], []
     hub = [0, 0, 6]
     for i, lv in enumerate(LEVELS):
         angle = i * 30
@@ -519,13 +534,16 @@ def free_scene():
         plain = dict(lv, cart=False, end_cut=False, cut_pickup=False)
         plain["pickup"] = [0, 0, 34 + (i % 3) * 6]
         objs, pick, drop = route_objects(i, plain, True, place)
+        free_points += [place(plain["pickup"]), place(plain["dropoff"])]
+        free_points += [place(c["at"]) for c in plain["cps"] if c["at"][1] == 0]
         root = f"/Errands/Errand{i}"
         levels.append(obj(f"Errand{i}", [comp("LevelInstruction", firstInstruction=lv["first"])], objs, active=False))
         records.append(dict(levelObjects=root, levelTime=300, playerStartPosition="/Hub/Start"))
         markers.append(f"{pick}#MapMarker")
         picks.append(pick)
     objects = [game_manager(True, levels, records, [], [], markers)]
-    horses, controls, world = common_objects(True)
+    clearings, roads = ground_plan(free_points, [])
+    horses, controls, world = common_objects(True, clearings, roads)
     horses[0]["active"] = True  # the free ride rides the first horse
     extra = free_panels()
     extra[1]["components"][0]["LevelPicks"] = picks

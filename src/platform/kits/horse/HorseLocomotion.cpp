@@ -45,7 +45,9 @@ void HorseLocomotion::Update() {
     float ground = p.y;
     const bool hasGround = GroundHeight(p, ground);
     if (flying) {
-        const float aim = ground + flyHeight;
+        // Rings hang at fixed heights: the horse holds its altitude over hills and dales, and
+        // never flies lower than a little above the ground.
+        const float aim = std::max(flyHeight, hasGround ? ground + 1 : flyHeight);
         const float step = climbSpeed * dt;
         p.y = std::abs(aim - p.y) <= step ? aim : p.y + (aim > p.y ? step : -step);
         grounded = false;
@@ -98,20 +100,25 @@ void HorseLocomotion::Fly() {
     if (!canFly) return;
     flying = true;
     grounded = false;
-    flyHeight = climbStep;
+    float ground = transform().position().y;
+    GroundHeight(transform().position(), ground);
+    flyHeight = ground + climbStep;
 }
 
 void HorseLocomotion::Up() {
-    if (flying) flyHeight = std::min(flyHeight + climbStep, maxFlyHeight);
+    if (!flying) return;
+    float ground = transform().position().y;
+    GroundHeight(transform().position(), ground);
+    flyHeight = std::min(flyHeight + climbStep, ground + maxFlyHeight);
 }
 
 void HorseLocomotion::Down() {
     if (!flying) return;
     flyHeight -= climbStep;
-    if (flyHeight <= 0) {
-        flyHeight = 0;
-        Fly();
-    }
+    float ground = -1e9f;
+    GroundHeight(transform().position(), ground);
+    // Coming down to the ground lands.
+    if (flyHeight <= ground + 1e-3f) Fly();
 }
 
 }  // namespace quill

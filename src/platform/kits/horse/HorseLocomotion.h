@@ -1,7 +1,8 @@
 #pragma once
 // A kinematic horse: walks and gallops with the stick (up is ahead, left and right turn),
-// jumps, and flies with climb and descend. A downward ray cast on the ground layers keeps it
-// on the ground; its animator follows the motion with the agreed horse states.
+// jumps, and flies with climb and descend (holding its altitude, so it can aim at rings that
+// hang in the air). A downward ray cast on the ground layers keeps it on the ground; its
+// animator follows the motion with the agreed horse states.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -35,6 +36,7 @@ public:
     bool flying = false;
     bool grounded = true;
     float verticalSpeed = 0;
+    // The altitude (world height) aimed for while flying.
     float flyHeight = 0;
 
     void Update() override;

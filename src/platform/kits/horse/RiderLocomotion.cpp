@@ -111,8 +111,11 @@ void RiderLocomotion::Dismount() {
 void RiderLocomotion::LightMountButton(bool on) {
     if (lit_ == int(on)) return;
     lit_ = int(on);
-    if (mountButton)
-        if (auto* image = mountButton->GetComponent<Image>()) image->SetEnabled(on);
+    // The image and its label light together.
+    if (!mountButton) return;
+    std::vector<Graphic*> graphics;
+    mountButton->GetComponentsInChildren<Graphic>(graphics, true);
+    for (Graphic* g : graphics) g->SetEnabled(on);
 }
 
 void RiderLocomotion::SetOwnColliders(bool on) {

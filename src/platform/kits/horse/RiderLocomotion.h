@@ -1,6 +1,6 @@
 #pragma once
 // The rider on foot: walks with the stick, kept on the ground like the horse. Near a shown
-// horse it lights the mount button (enables its image); mounting seats the rider on the
+// horse it lights the mount button (enables its image and label); mounting seats the rider on the
 // horse, switches the rider's own colliders off, hands the stick to the horse and turns the
 // follow camera to it.
 #include <vector>
