@@ -194,9 +194,9 @@ void GameManagerSurvivalCare::Start() {
         case 5: {
             SetShown(PlayerHealth, false);
             SetShown(riderPlayer, false);
-            HorseKitLinks::SetEnabled(riderPlayer.get(), "InputEventListener", false);
+            HorseKitLinks::SetListener(riderPlayer.get(), false);
             if (GameObject* horse = ChosenHorse()) {
-                HorseKitLinks::SetEnabled(horse, "InputEventListener", true);
+                HorseKitLinks::SetListener(horse, true);
                 GameObject* first = horse->GetChild(0);
                 GameObject* saddle = first ? first->GetChild(1) : nullptr;
                 if (saddle)

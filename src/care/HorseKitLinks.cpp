@@ -2,51 +2,46 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/kits/horse/HorseLocomotion.h"
+#include "platform/kits/horse/InputEventListener.h"
+#include "platform/kits/horse/MobileJoystick.h"
+#include "platform/kits/horse/RiderLocomotion.h"
+#include "platform/kits/minimap/MapMarker.h"
+#include "taxi/PassengerDetails.h"
 
 namespace quill {
 
-Component* HorseKitLinks::Find(const GameObject* object, std::string_view typeName) {
-    if (!object) return nullptr;
-    const ComponentType* type = ComponentType::Find(typeName);
-    if (!type) return nullptr;
-    return object->GetComponent(*type);
+namespace {
+template <class T>
+void Switch(GameObject* object, bool enabled) {
+    if (T* c = object->GetComponent<T>()) c->SetEnabled(enabled);
 }
+}  // namespace
 
-bool HorseKitLinks::SetEnabled(GameObject* object, std::string_view typeName, bool enabled) {
-    Component* c = Find(object, typeName);
-    if (!c) return false;
-    c->SetEnabled(enabled);
-    return true;
+void HorseKitLinks::SetListener(GameObject* object, bool enabled) {
+    if (object) Switch<InputEventListener>(object, enabled);
 }
 
 void HorseKitLinks::SetControls(GameObject* object, bool enabled) {
-    SetEnabled(object, "InputEventListener", enabled);
-    if (!SetEnabled(object, "HorseLocomotion", enabled)) SetEnabled(object, "RiderLocomotion", enabled);
+    if (!object) return;
+    Switch<InputEventListener>(object, enabled);
+    Switch<HorseLocomotion>(object, enabled);
+    Switch<RiderLocomotion>(object, enabled);
 }
 
 void HorseKitLinks::ReleaseJoystick(GameObject* object) {
-    Component* stick = Find(object, "MobileJoystick");
-    if (!stick) return;
-    const ComponentType& type = stick->type();
-    void* self = type.self(*stick);
-    if (const FieldInfo* axis = type.FindField("axis")) axis->set(self, Value(glm::vec2(0)));
+    if (!object) return;
+    if (auto* stick = object->GetComponent<MobileJoystick>()) stick->axis = glm::vec2(0);
 }
 
 void HorseKitLinks::RemoveMapMarker(GameObject* object) {
-    if (Component* marker = Find(object, "MapMarker")) Engine::Get().Destroy(*marker);
+    if (!object) return;
+    if (auto* marker = object->GetComponent<MapMarker>()) Engine::Get().Destroy(*marker);
 }
 
 GameObject* HorseKitLinks::FindCarrier() {
-    const ComponentType* type = ComponentType::Find("PassengerDetails");
-    if (!type) return nullptr;
-    GameObject* found = nullptr;
-    Engine::Get().ForEachObject(
-        [&](GameObject& o) {
-            if (o.GetComponent(*type)) found = &o;
-            return found == nullptr;
-        },
-        false);
-    return found;
+    auto* seats = Engine::Get().FindObjectOfType<PassengerDetails>(false);
+    return seats ? &seats->gameObject() : nullptr;
 }
 
 }  // namespace quill

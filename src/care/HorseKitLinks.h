@@ -1,24 +1,18 @@
 #pragma once
-// How the care tasks reach the horse controller kit and the minimap kit: through the kits'
-// declared component names (InputEventListener, HorseLocomotion, RiderLocomotion,
-// MobileJoystick, MapMarker, PassengerDetails), so the care code depends on the names the
-// kits publish and not on their insides.
-#include <string_view>
-
+// What the care tasks ask of the horse controller kit and the minimap kit, in one place: the
+// controls of a horse or the rider (its event listener and its locomotion), the joystick's push,
+// the map markers, and the carrier with seats that the route arrow looks for first.
 #include <glm/glm.hpp>
 
 namespace quill {
 
-class Component;
 class GameObject;
 
 class HorseKitLinks {
 public:
-    // The first component of the named type on the object, or null.
-    static Component* Find(const GameObject* object, std::string_view typeName);
-    // Switches the named component of the object on or off; false when it has none.
-    static bool SetEnabled(GameObject* object, std::string_view typeName, bool enabled);
-    // The horse or rider's controls: its event listener and its locomotion (horse or rider).
+    // The object's event listener alone.
+    static void SetListener(GameObject* object, bool enabled);
+    // The object's event listener and its locomotion (a horse's or the rider's).
     static void SetControls(GameObject* object, bool enabled);
     // Puts the mobile joystick on the object back to rest, so an old push does not carry on.
     static void ReleaseJoystick(GameObject* object);

@@ -30,7 +30,8 @@ void arrowsurvivalcare::Awake() {
 
 void arrowsurvivalcare::Start() {
     isTargetSet = false;
-    horse = HorseKitLinks::FindCarrier();
+    GameObject* carrier = HorseKitLinks::FindCarrier();
+    horse = carrier ? carrier->GetComponent<PassengerDetails>() : nullptr;
     levelIndexsurvivalcare = PlayerPrefs::GetInt(SavedProgress::LevelIndexsurvival, 0);
     if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get()) {
         const int i = levelIndexsurvivalcare;
@@ -43,7 +44,7 @@ void arrowsurvivalcare::Start() {
     } else {
         Debug::Log("arrowsurvivalcare: no care level controller to read the targets from");
     }
-    target = horse ? horse : startTarget;
+    target = carrier ? ObjectRef(carrier) : startTarget;
 }
 
 void arrowsurvivalcare::Update() {

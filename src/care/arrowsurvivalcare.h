@@ -2,6 +2,7 @@
 // The care scene's 3D guidance arrow: it faces the horse first (when one carries seats), then
 // the level's start target once FisrtSetTarget runs, then its end target after ChangeTarget.
 #include "platform/core/Component.h"
+#include "taxi/PassengerDetails.h"
 
 namespace quill {
 
@@ -24,7 +25,7 @@ public:
 private:
     ObjectRef target;
     int levelIndexsurvivalcare = 0;
-    ObjectRef horse;  // the object whose seats were found in the scene
+    Ref<PassengerDetails> horse;  // the carrier with seats found in the scene
     bool isTargetSet = false;
 };
 

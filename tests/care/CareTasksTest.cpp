@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "care/CareFixture.h"
+#include "care/CheckPointLast.h"
+#include "care/CheckPointsCrossing.h"
 #include "care/DeathBody.h"
 #include "care/DogBathing.h"
+#include "care/Grass_Eaten.h"
 #include "care/RotateCam_Around.h"
 #include "care/TouchDrag.h"
 #include "care/Water_Drinking.h"
+#include "care/arrowsurvivalcare.h"
 #include "platform/core/Time.h"
 #include "platform/kits/action/DamageCarrier.h"
 #include "platform/kits/horse/HorseLocomotion.h"
@@ -230,6 +234,68 @@ TEST_F(CareTasks, AFullSoapBarRaisesTheToolBarOnceNotEveryFrame) {
     Run(3);
     EXPECT_FALSE(waterButton.interactable);
     EXPECT_EQ(barAnimator.state(), "barlow");
+}
+
+}  // namespace
+}  // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+TEST_F(CareTasks, TheRouteArrowTurnsToTheStartOnceAndToTheEndOnDemand) {
+    PlayerPrefs::SetInt(SavedProgress::LevelIndexsurvival, 1);
+    auto& care = Controller();
+    GameObject& start = Object("Start");
+    start.transform().SetPosition({0, 0, 10});
+    GameObject& end = Object("End");
+    end.transform().SetPosition({10, 0, 0});
+    care.startPoints = {nullptr, &start};
+    care.endPoints = {nullptr, &end};
+    GameObject& o = Object("Arrow");
+    auto& arrow = o.AddComponent<arrowsurvivalcare>();
+    Frames(2, kFrame);
+    // No carrier with seats in the scene: the start from the first frame.
+    EXPECT_TRUE(Near(o.transform().forward(), {0, 0, 1}));
+    arrow.ChangeTarget();
+    care.FisrtSetTarget();
+    Frames(1, kFrame);
+    EXPECT_TRUE(Near(o.transform().forward(), {0, 0, 1}));
+    arrow.ChangeTarget();
+    care.FisrtSetTarget();
+    Frames(1, kFrame);
+    EXPECT_TRUE(Near(o.transform().forward(), {1, 0, 0}));
+}
+
+TEST_F(CareTasks, OnlyTheHorseSetsOffATask) {
+    auto& care = Controller();
+    Frames(1, kFrame);
+    care.controlCanves->SetActive(true);
+    GameObject& next = Object("Next", false);
+    GameObject& a = Trigger("Checkpoint", {0, 0, 0});
+    a.AddComponent<CheckPointsCrossing>().nextpoint = &next;
+    GameObject& b = Trigger("Last", {0, 0, 0});
+    b.AddComponent<CheckPointLast>();
+    GameObject& c = Trigger("Grass", {0, 0, 0});
+    c.AddComponent<Grass_Eaten>();
+    for (GameObject* o : {&a, &b, &c}) engine.Wake(*o);
+    GameObject& stranger = Object("Cart");
+    stranger.SetTag("RacingHorseone");
+    stranger.AddComponent<Rigidbody>();
+    stranger.AddComponent<BoxCollider>();
+    Frames(3, kFrame);
+    EXPECT_TRUE(a.activeSelf());
+    EXPECT_TRUE(b.activeSelf());
+    EXPECT_FALSE(next.activeSelf());
+    EXPECT_TRUE(care.controlCanves->activeSelf());
+    // The horse itself: the chain moves on and the last checkpoint starts its sweep.
+    horses[0]->SetActive(true);
+    horses[0]->transform().SetPosition({0, 0, 0});
+    Frames(2, kFrame);
+    EXPECT_FALSE(a.activeSelf());
+    EXPECT_TRUE(next.activeSelf());
+    EXPECT_FALSE(b.activeSelf());
+    EXPECT_TRUE(horses[0]->GetChild(8)->activeSelf());
+    EXPECT_FALSE(care.controlCanves->activeSelf());
 }
 
 }  // namespace
