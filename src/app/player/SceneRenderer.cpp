@@ -203,7 +203,8 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures) : textures_(textures) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [name, k] : kinds_) Release(k->gpu);
+    for (auto& [name, k] : kinds_)
+        if (k) Release(k->gpu);
     for (auto& [key, b] : batches_) Release(b.gpu);
     for (auto& [key, t] : terrains_)
         for (auto& c : t.chunks) Release(c.gpu);
