@@ -139,7 +139,9 @@ def player_cart():
 
 
 def centered_box(name, children, size=(760, 420), color=(0.12, 0.14, 0.2, 0.96)):
-    return obj(name, [rect((0, 0), size), comp("Image", color=list(color))], children)
+    # A little right of the centre: the medium-rectangle ad that these panels bring up sits on
+    # the left.
+    return obj(name, [rect((170, 0), size), comp("Image", color=list(color))], children)
 
 
 def level_panels():
@@ -165,9 +167,9 @@ def level_panels():
                                                                      fontSize=32)], active=False),
             button("DoubleCoins", "Double coins (video)", [(gm, "GameManager.BTN_DoubleCoins")], (0, 30), (360, 64),
                    (0.85, 0.6, 0.2, 1)),
-            button("Next", "Next", [(gm, "GameManager.PlayNextLevel")], (200, -150)),
-            button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (0, -150), color=(0.3, 0.45, 0.8, 1)),
-            button("Home", "Home", [(gm, "GameManager.BTN_Home")], (-200, -150), color=(0.5, 0.5, 0.55, 1)),
+            button("Next", "Next", [(gm, "GameManager.PlayNextLevel")], (230, -150), (200, 64)),
+            button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (0, -150), (200, 64), (0.3, 0.45, 0.8, 1)),
+            button("Home", "Home", [(gm, "GameManager.BTN_Home")], (-230, -150), (200, 64), (0.5, 0.5, 0.55, 1)),
         ], size=(760, 480))], sorting=25),
         panel("Fail", [centered_box("Box", [
             text_box("Title", "Level failed", (0, 120), (700, 70), 44),
