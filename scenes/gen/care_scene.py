@@ -95,8 +95,7 @@ def care_horse():
         obj("DrinkSplash", [comp("MeshRenderer", shape="splash")], active=False, position=[0, 0.3, 1.8]),
         obj("Hooves", [comp("AudioSource", clip="gallop", volume=0.4)]),
         obj("Shadow", position=[0, 0.02, 0]),
-        obj("MapIcon", [comp("MeshRenderer", shape="sphere", color=[0.2, 0.5, 1, 1])], layer=20,
-            position=[0, 30, 0], scale=[3, 3, 3]),
+        obj("Bridle", position=[0, 1.8, 1.4]),
         obj("EndSweep", [comp("RotateCam_Around", cam="SweepCamera", player="~", LevelSuccess="Sparkles")], [
             obj("SweepCamera", [comp("Camera", depth=5, farClipPlane=200)], position=[0, 3.2, -8], rotation=[14, 0, 0]),
             obj("Sparkles", [comp("MeshRenderer", shape="sparkles")], active=False, position=[0, 2.2, 0]),
@@ -115,16 +114,17 @@ def horse_instance(slot):
 
 def hud():
     return obj("HUD", [comp("Canvas", sortingOrder=4), stretch()], [
-        obj("Coins", [rect((-120, -50), (200, 56), (1, 1)), comp("Image", color=[0, 0, 0, 0.45])],
+        # Under the corner map and clear of the banner ad's strip at the top.
+        obj("Coins", [rect((-130, -240), (200, 56), (1, 1)), comp("Image", color=[0, 0, 0, 0.45])],
             [obj("txtCoins", [stretch(), comp("Text", text="0", fontSize=30)])]),
         button("BtnPause", "II", [("/GameManager", "GameManagerSurvivalCare.LevelPause")], (60, -50), (80, 64),
                (0.2, 0.2, 0.25, 0.8), (0, 1)),
         button("BtnInfo", "?", [("/GameManager", "GameManagerSurvivalCare.Info")], (160, -50), (80, 64),
                (0.2, 0.2, 0.25, 0.8), (0, 1)),
-        obj("Timer", [rect((0, -50), (240, 64), (0.5, 1)), comp("Image", color=[0, 0, 0, 0.5]),
+        obj("Timer", [rect((0, -125), (240, 64), (0.5, 1)), comp("Image", color=[0, 0, 0, 0.5]),
                       comp("Timer", timerleft=120, timertxt="Text")],
             [obj("Text", [stretch(), comp("Text", text="02 : 00", fontSize=34)])], active=False),
-        obj("PlayerHealth", [rect((0, -110), (300, 24), (0.5, 1)), comp("Image", color=[0.8, 0.2, 0.2, 0.9])]),
+        obj("PlayerHealth", [rect((0, -175), (300, 24), (0.5, 1)), comp("Image", color=[0.8, 0.2, 0.2, 0.9])]),
     ])
 
 
@@ -224,13 +224,23 @@ def look_rotation(eye, at):
     return v(pitch, yaw, 0)
 
 
+def map_icon(colour):
+    """The point's sign on the corner map (layer 20, which only the map camera shows)."""
+    return obj("Icon", [comp("MeshRenderer", shape="sphere", color=colour)], layer=20, position=[0, 0.05, 0],
+               scale=[5, 0.2, 5])
+
+
+def marker_comp():
+    return comp("MapMarker", icon="Icon", size=5, offScreenSize=3)
+
+
 def checkpoint(name, position, nextpoint=None, last=False, active=True, size=(6, 4, 3)):
-    comps = [comp("MeshRenderer", shape="torus", color=[1, 0.8, 0.2, 1]), trigger_box(size, (0, 2, 0))]
+    comps = [comp("MeshRenderer", shape="torus", color=[1, 0.8, 0.2, 1]), trigger_box(size, (0, 2, 0)), marker_comp()]
     if last:
         comps.append(comp("CheckPointLast", checkpointsound="/Sounds/Checkpoint"))
     else:
         comps.append(comp("CheckPointsCrossing", nextpoint=nextpoint, checkpointsound="/Sounds/Checkpoint"))
-    return obj(name, comps, active=active, position=v(*position))
+    return obj(name, comps, [map_icon([1, 0.85, 0.1, 1])], active=active, position=v(*position))
 
 
 def route_arrows(tag, points):
@@ -427,11 +437,13 @@ def level3():
         ], active=False),
         obj("WaterPoint", [trigger_box((4, 3, 4), (0, 1.5, 0)),
                            comp("Water_Drinking", GrassPoint="../GrassPoint", joystick="/ControlCanvas/Joystick",
-                                drinksound="/Sounds/Drink")],
-            [obj("Marker", [comp("MeshRenderer", shape="trough")])], position=v(*water)),
+                                drinksound="/Sounds/Drink"), marker_comp()],
+            [obj("Marker", [comp("MeshRenderer", shape="trough")]), map_icon([0.3, 0.6, 1, 1])], position=v(*water)),
         obj("GrassPoint", [trigger_box((4, 3, 4), (0, 1.5, 0)), comp("Grass_Eaten", grasssound="/Sounds/Grass"),
-                           event_state("Shown", [call("/PlayerCamera/GuideArrow", "arrowsurvivalcare.ChangeTarget")])],
-            [obj("Marker", [comp("MeshRenderer", shape="grass")], scale=[2, 1, 2])], active=False,
+                           event_state("Shown", [call("/PlayerCamera/GuideArrow", "arrowsurvivalcare.ChangeTarget")]),
+                           marker_comp()],
+            [obj("Marker", [comp("MeshRenderer", shape="grass")], scale=[2, 1, 2]), map_icon([0.4, 0.9, 0.3, 1])],
+            active=False,
             position=v(*grass)),
         route_arrows("RoadArrows", [cp, water]),
         route_arrows("RoadArrowsSecond", [water, grass]),
@@ -514,7 +526,8 @@ LEVELS = [level0, level1, level2, level3, level4, level5]
 def level_root(i):
     setup, tasks, points = LEVELS[i]()
     c = CENTRES[i]
-    arrow_event = [] if i == 0 else [show("/PlayerCamera/GuideArrow")]
+    arrow_event = [] if i == 0 else [show("/PlayerCamera/GuideArrow"), show("/MiniMap/MiniMap_Camera"),
+                                     show("/MiniMap/MiniMap_Canves")]
     tasks_obj = obj("Tasks", [tasks_state(arrow_event)] if arrow_event else None, tasks, active=False)
     return obj(f"Level{i}", children=[
         obj("Setup", children=setup, active=False),
@@ -635,6 +648,8 @@ def scene():
         sounds,
         hud(),
         control_canvas(),
+        {"prefab": "MiniMap", "name": "MiniMap",
+         "set": {"MiniMap_Camera#MiniMapCamera.targets": horses}},
     ] + panels() + [
         {"prefab": "AdManager", "name": "AdManager"},
         {"prefab": "RateUsDialog", "name": "RateUsDialog"},
@@ -673,7 +688,7 @@ if __name__ == "__main__":
         sys.exit(0)
     prefab("CareHorse", """A care horse: tagged Player with its collider on the root, led without a rider on foot.
 Children by index: 0 the tack (its child 1 the race number), 1 the seat, 2 the attack point,
-3-7 effects and the map icon, 8 the end-of-level sweep that completes a care level.""", care_horse())
+3-7 effects and fittings, 8 the end-of-level sweep that completes a care level.""", care_horse())
     write(os.path.join(SCENES, "SurvivaCareScene.json"), """The care scene: six care levels under one controller (generated by scenes/gen/care_scene.py).
 Per level: Levels/LevelN/Setup (the opening, shown at start-up), Tasks (shown by the instruction's OK),
 and the horse and rider start markers.""", scene())
