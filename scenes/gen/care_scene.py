@@ -138,11 +138,16 @@ def control_canvas():
             ]}
 
 
+# The medium-rectangle ad sits at the screen's centre left while the instruction, end, pause and
+# help panels are up; their boxes stand right of it.
+RIGHT_OF_MREC = 230
+
+
 def panels():
     gm = "/GameManager"
     return [
         panel("pnlInstruction", [
-            obj("Box", [rect((0, 0), (760, 360)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (740, 360)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
                 text_box("Title", "Your task", (0, 130), (700, 60), 40),
                 obj("txtFirstInstruction", [rect((0, 20), (700, 150)), comp("Text", text="", fontSize=30),
                                             comp("LevelStatements", txtFirstInstructions=".", firstInstruction=[
@@ -162,7 +167,7 @@ def panels():
         ], sorting=20),
         panel("pnlInstruction_FreeMode", [text_box("Text", "Ride where you like.", (0, 0), (700, 80))], sorting=20),
         panel("pnlLevelComplete", [
-            obj("Box", [rect((0, 0), (760, 420)), comp("Image", color=[0.12, 0.2, 0.14, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (740, 420)), comp("Image", color=[0.12, 0.2, 0.14, 0.95])], [
                 text_box("Title", "Level complete!", (0, 150), (700, 60), 44),
                 text_box("cointext", "+200 coins", (0, 70), (500, 50), 34),
                 obj("cointotaltext", [rect((0, 70), (500, 50)), comp("Text", text="Coins doubled!", fontSize=34)],
@@ -171,28 +176,28 @@ def panels():
                        (0, -10), (380, 64), (0.85, 0.65, 0.15, 1)),
                 obj("congo2xpanel", [rect((0, -10), (380, 64)), comp("Image", color=[0.2, 0.5, 0.25, 1])],
                     [label("Your coins were doubled")], active=False),
-                button("BtnHome", "Home", [(gm, "GameManagerSurvivalCare.BTN_Home")], (-250, -140), (200, 64)),
+                button("BtnHome", "Home", [(gm, "GameManagerSurvivalCare.BTN_Home")], (-240, -140), (200, 64)),
                 button("BtnRetry", "Retry", [(gm, "GameManagerSurvivalCare.BTN_Retry")], (0, -140), (200, 64)),
-                button("BtnNext", "Next", [(gm, "GameManagerSurvivalCare.PlayNextLevelSurvivalCare")], (250, -140),
+                button("BtnNext", "Next", [(gm, "GameManagerSurvivalCare.PlayNextLevelSurvivalCare")], (240, -140),
                        (200, 64)),
             ]),
         ], sorting=25),
         panel("pnlLevelFail", [
-            obj("Box", [rect((0, 0), (700, 340)), comp("Image", color=[0.25, 0.1, 0.1, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 340)), comp("Image", color=[0.25, 0.1, 0.1, 0.95])], [
                 text_box("Title", "Level failed", (0, 110), (640, 60), 44),
                 button("BtnHome", "Home", [(gm, "GameManagerSurvivalCare.BTN_Home")], (-130, -90), (220, 64)),
                 button("BtnRetry", "Retry", [(gm, "GameManagerSurvivalCare.BTN_Retry")], (130, -90), (220, 64)),
             ]),
         ], sorting=25),
         panel("pnlLevelPause", [
-            obj("Box", [rect((0, 0), (600, 300)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (600, 300)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
                 text_box("Title", "Paused", (0, 90), (540, 60), 44),
                 button("BtnResume", "Resume", [(gm, "GameManagerSurvivalCare.LevelResume")], (-130, -70), (220, 64)),
                 button("BtnHome", "Home", [(gm, "GameManagerSurvivalCare.BTN_Home")], (130, -70), (220, 64)),
             ]),
         ], sorting=30),
         panel("pnlInfo", [
-            obj("Box", [rect((0, 0), (700, 300)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 300)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
                 text_box("Text", "Follow the green arrow. The countdown, if any, is at the top.", (0, 40),
                          (640, 120), 30),
                 button("BtnClose", "Close", [(gm, "GameManagerSurvivalCare.Info_Resume")], (0, -90), (220, 64)),
