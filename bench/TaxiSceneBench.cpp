@@ -42,12 +42,15 @@ struct TaxiWorld {
         rider->transform().SetPosition({1.3f, 0, 5});
         engine.Step(kFrame);
         rider->Mount();
-        mounted = bool(rider->mount);
+
         if (auto* controls = engine.FindObjectOfType<RideControls>()) controls->Gallop();
         platform.joystick = {0.2f, 1};
+        HorseLocomotion* horse = rider->mount.get();
+        const glm::vec3 before = horse ? horse->transform().position() : glm::vec3(0);
         for (int i = 0; i < 150; ++i) engine.Step(kFrame);
+        riding = horse && glm::distance(before, horse->transform().position()) > 10;
     }
-    bool mounted = false;
+    bool riding = false;
     Platform platform;
     std::unique_ptr<PreferencesStore> store = PreferencesStore::OpenInMemory();
     Engine engine{platform};
@@ -58,7 +61,7 @@ void BM_MainSceneFrameBusiestLevel(benchmark::State& state) {
     TaxiWorld world;
     PlayerPrefs::SetInt("LevelIndex", 11);
     world.Ride("MainScene");
-    if (!world.mounted || GameManager::instance->levelIndex != 11) state.SkipWithError("not riding level 11");
+    if (!world.riding || GameManager::instance->levelIndex != 11) state.SkipWithError("not riding level 11");
     for (auto _ : state) world.engine.Step(kFrame);
 }
 BENCHMARK(BM_MainSceneFrameBusiestLevel)->Unit(benchmark::kMicrosecond);
@@ -66,7 +69,7 @@ BENCHMARK(BM_MainSceneFrameBusiestLevel)->Unit(benchmark::kMicrosecond);
 void BM_FreeModeFrameAllErrands(benchmark::State& state) {
     TaxiWorld world;
     world.Ride("FreeMode");
-    if (!world.mounted) state.SkipWithError("not riding");
+    if (!world.riding) state.SkipWithError("not riding");
     for (auto _ : state) world.engine.Step(kFrame);
 }
 BENCHMARK(BM_FreeModeFrameAllErrands)->Unit(benchmark::kMicrosecond);

@@ -26,7 +26,8 @@ public:
     GameObject* Followed() const;
 
     static void Declare(TypeBuilder<MiniMapCamera>& d) {
-        d.Field("targets", &MiniMapCamera::targets)
+        d.Static("instance", &MiniMapCamera::instance, StaticAccess::ReadOnly)
+            .Field("targets", &MiniMapCamera::targets)
             .Field("height", &MiniMapCamera::height)
             .Field("halfExtent", &MiniMapCamera::halfExtent);
     }
