@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
+#include "platform/kits/horse/Rider.h"
 #include "platform/kits/minimap/MapMarker.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Collider.h"
@@ -14,7 +15,9 @@
 #include "taxi/LevelConfirmation.h"
 #include "taxi/LevelInstruction.h"
 #include "taxi/PassengerDetails.h"
+#include "taxi/PassengerPosition.h"
 #include "taxi/Pickup.h"
+#include "taxi/TurnOnMobCanvas.h"
 #include "taxi/arrow.h"
 
 namespace quill::test {
@@ -376,6 +379,59 @@ TEST_F(TaxiTest, ArrowFacesTheHorseThenTheStartThenTheEnd) {
     b.ChangeTarget();
     b.SetFirstTarget();
     EXPECT_EQ(b.Target(), &end) << "later calls do nothing";
+}
+
+TEST_F(TaxiTest, SeatedFigureSitsStillOnItsSeatOncePickedUp) {
+    for (const bool free : {false, true}) {
+        SCOPED_TRACE(free ? "free ride" : "taxi level");
+        GameManager::instance.Reset();
+        Pickup::instance.Reset();
+        auto& gm = Controller(1, free);
+        Run(gm);
+        GameObject& point = engine.CreateObject("Pickup");
+        auto& pickup = point.AddComponent<Pickup>();
+        GameObject& horse = engine.CreateObject("Horse");
+        horse.transform().SetPosition({5, 0, 0});
+        GameObject& seat = engine.CreateObject("Seat", &horse);
+        seat.transform().SetLocalPosition({0, 1.5f, -0.5f});
+        GameObject& figure = engine.CreateObject("Figure");
+        figure.transform().SetPosition({-3, 0, 0});
+        auto& rider = figure.AddComponent<Rider>();
+        figure.AddComponent<PassengerPosition>().p = ObjectRef(&seat);
+        Frames(2);
+        EXPECT_EQ(figure.parent() == &seat, free) << "in free ride it sits from the start";
+        EXPECT_EQ(rider.enabled(), !free);
+        pickup.IsPicked = true;
+        Frames(1);
+        EXPECT_EQ(figure.parent(), &seat);
+        EXPECT_FALSE(rider.enabled());
+        horse.transform().SetPosition({20, 3, 7});
+        Frames(1);
+        EXPECT_EQ(figure.transform().position(), seat.transform().position());
+        for (auto* o : {&gm.gameObject(), &point, &horse}) engine.Destroy(*o);
+        Frames(1);
+    }
+}
+
+TEST_F(TaxiTest, MobileCanvasComesBackASecondOfGameTimeLater) {
+    GameObject& canvas = Panel("MobileCanvas");
+    GameObject& holder = engine.CreateObject("TurnOn");
+    holder.SetActive(false);
+    holder.AddComponent<TurnOnMobCanvas>().MobileCanvas = ObjectRef(&canvas);
+    holder.SetActive(true);
+    Frames(3);  // 0.75 s
+    EXPECT_FALSE(canvas.activeSelf());
+    Frames(2);
+    EXPECT_TRUE(canvas.activeSelf());
+    EXPECT_TRUE(Logged("TurnedOn"));
+    canvas.SetActive(false);
+    engine.SetTimeScale(0);
+    TurnOnMobCanvas::tpins->TurnOnCanvas();
+    Frames(20);
+    EXPECT_FALSE(canvas.activeSelf()) << "paused game time holds it";
+    engine.SetTimeScale(1);
+    Frames(5);
+    EXPECT_TRUE(canvas.activeSelf());
 }
 
 }  // namespace
