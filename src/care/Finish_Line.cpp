@@ -37,7 +37,10 @@ void Finish_Line::OnTriggerEnter(Collider& other) {
 
 Sequence Finish_Line::delaytofail() {
     co_await Wait{1.2};
-    if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get()) care->LevelFail();
+    if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get())
+        care->LevelFail();
+    else
+        Debug::Log("Finish_Line: no live care controller to fail the level");
 }
 
 }  // namespace quill

@@ -127,8 +127,16 @@ void Place(GameObject* object, const ObjectRef& marker) {
 
 }  // namespace
 
+namespace {
+MaxSDKManager* AdManager() {
+    MaxSDKManager* ads = MaxSDKManager::instance.get();
+    if (!ads) Debug::Log("GameManagerSurvivalCare: no ad manager in this run");
+    return ads;
+}
+}  // namespace
+
 void GameManagerSurvivalCare::ShowMrec(bool shown) {
-    if (MaxSDKManager* ads = MaxSDKManager::instance.get()) {
+    if (MaxSDKManager* ads = AdManager()) {
         if (shown)
             ads->ShowNative();
         else
@@ -161,7 +169,10 @@ void GameManagerSurvivalCare::SetControlCanvas(bool shown) {
 }
 
 void GameManagerSurvivalCare::SetJoystickShown(bool shown) {
-    if (GameManagerSurvivalCare* care = ins.get()) SetShown(care->joyStick, shown);
+    if (GameManagerSurvivalCare* care = ins.get())
+        SetShown(care->joyStick, shown);
+    else
+        Debug::Log("GameManagerSurvivalCare: no live care controller for the joystick");
 }
 
 GameObject* GameManagerSurvivalCare::ChosenHorse() const { return Entry(horsePlayer, horseIndex, "horsePlayer"); }
@@ -253,7 +264,7 @@ void GameManagerSurvivalCare::LevelComplete() {
 void GameManagerSurvivalCare::LevelFail() {
     if (isGameEnd) return;
     SendLevelEvent("Failed_Level", levelIndexCareSurv);
-    if (MaxSDKManager* ads = MaxSDKManager::instance.get()) {
+    if (MaxSDKManager* ads = AdManager()) {
         ads->ShowNative();
         ads->ShowInterStial();
     }
@@ -315,7 +326,7 @@ void GameManagerSurvivalCare::Info_Resume() {
 }
 
 void GameManagerSurvivalCare::PlayNextLevelSurvivalCare() {
-    if (MaxSDKManager* ads = MaxSDKManager::instance.get()) ads->ShowInterStial();
+    if (MaxSDKManager* ads = AdManager()) ads->ShowInterStial();
     PlayerPrefs::SetInt(SavedProgress::LoadLevelSelection, 2);
     SceneManager::LoadScene("MainMenu");
 }
@@ -332,7 +343,7 @@ void GameManagerSurvivalCare::BTN_Retry() {
 }
 
 void GameManagerSurvivalCare::BTN_DoubleCoins() {
-    MaxSDKManager* ads = MaxSDKManager::instance.get();
+    MaxSDKManager* ads = AdManager();
     if (!ads) return;
     // The ad manager outlives this scene; the reward must find this controller or nothing.
     const Ref<GameManagerSurvivalCare> self(this);

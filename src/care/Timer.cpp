@@ -6,6 +6,7 @@
 
 #include "care/GameManagerSurvivalCare.h"
 #include "platform/core/Time.h"
+#include "platform/services/Debug.h"
 
 namespace quill {
 
@@ -26,7 +27,10 @@ void Timer::Update() {
     }
     timeron = false;
     timerleft = 0;
-    if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get()) care->LevelFail();
+    if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get())
+        care->LevelFail();
+    else
+        Debug::Log("Timer: no live care controller to fail the level");
 }
 
 void Timer::updatetimer(float currenttime) {

@@ -89,7 +89,10 @@ void TouchDrag::Update() {
 Sequence TouchDrag::delaytobar() {
     co_await Wait{2.5};
     DogBathing* panel = DogBathing::ins.get();
-    if (!panel) co_return;
+    if (!panel) {
+        Debug::Log("TouchDrag: no washing panel to finish the bar on");
+        co_return;
+    }
     if (GameObject* bar = panel->soapfillingbar.get()) bar->SetActive(false);
     if (GameObject* s = panel->soap.get()) s->SetActive(false);
     panel->PlayBar("barup");

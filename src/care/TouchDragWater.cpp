@@ -109,7 +109,10 @@ void TouchDragWater::Update() {
 Sequence TouchDragWater::delaytobar() {
     co_await Wait{2.5};
     DogBathing* panel = DogBathing::ins.get();
-    if (!panel) co_return;
+    if (!panel) {
+        Debug::Log("TouchDragWater: no washing panel to finish the bar on");
+        co_return;
+    }
     if (GameObject* bar = panel->waterfillingbar.get()) bar->SetActive(false);
     if (GameObject* particles = MCParticles.get()) particles->SetActive(true);
 }

@@ -47,7 +47,10 @@ void Water_Drinking::delaytograss() {
     // A level that has already ended keeps its controls off.
     if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get(); care && care->levelEnded()) return;
     GameManagerSurvivalCare::SetControlCanvas(true);
-    if (Horse_Attack* attack = Horse_Attack::ins.get()) attack->horsecontrolsactive();
+    if (Horse_Attack* attack = Horse_Attack::ins.get())
+        attack->horsecontrolsactive();
+    else
+        Debug::Log("Water_Drinking: no live attack controller to hand the controls back");
 }
 
 }  // namespace quill
