@@ -105,12 +105,15 @@ def dropoff_point():
 
 
 def flight_ring():
+    # The ring is drawn 3.5 times its mesh; the trigger fills the ring's opening and a little more.
     return obj("FlightRing", [
         comp("MeshRenderer", shape="torus", color=[1, 0.55, 0.1, 1]),
-        comp("BoxCollider", isTrigger=True, size=[7, 7, 3]),
+        comp("BoxCollider", isTrigger=True, size=[2, 2, 0.8]),
         comp("FlyHousrCheckPoint", CPPickSound="~"),
         comp("AudioSource", clip="checkpoint"),
-    ], active=False, scale=[1, 1, 1])
+        comp("MapMarker", icon="~/Icon", size=4, offScreenSize=2.5),
+    ], [obj("Icon", [comp("MeshRenderer", shape="sphere", color=[1, 0.55, 0.1, 1])], layer=20, scale=[4, 0.2, 4])],
+        active=False, scale=[3.5, 3.5, 3.5])
 
 
 def player_cart():
@@ -294,7 +297,7 @@ def route_objects(i, lv, free, place=lambda p: p):
             objs.append({"prefab": "FlightRing", "name": names[k], "position": xyz(at), "set": s})
         else:
             objs.append({"prefab": "FlightRing", "name": names[k], "position": xyz([at[0], 2.5, at[2]]),
-                         "scale": [1, 1, 1],
+                         "scale": [2.5, 2.5, 2.5],
                          "set": dict(s, **{"#MeshRenderer.shape": "hurdle", "#MeshRenderer.color": [0.2, 0.6, 1, 1]})})
     drop_set = {"Dropoff#DorpPassenger.passengerID": lv["passenger"]}
     if not lv.get("end_cut") or free:

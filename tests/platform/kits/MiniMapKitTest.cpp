@@ -70,6 +70,10 @@ TEST_F(MiniMapKitTest, MarkersSitOnTheMapOrClampToItsEdge) {
         EXPECT_NEAR(p.position.z, cases[i].mapXZ.y, 1e-3f) << i;
         EXPECT_FLOAT_EQ(markers[i]->icon->transform().localScale().x, cases[i].size) << i;
     }
+    // Under a scaled item the icon keeps its size on the map.
+    markers[2]->transform().SetLocalScale({4, 4, 4});
+    Frames(1);
+    EXPECT_FLOAT_EQ(markers[2]->icon->transform().lossyScale().x, 3);
     markers[0]->size = 0;
     markers[1]->offScreenSize = 0;
     Frames(1);

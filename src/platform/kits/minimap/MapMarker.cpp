@@ -37,8 +37,12 @@ void MapMarker::LateUpdate() {
     if (i->activeSelf() != show) i->SetActive(show);
     if (!show) return;
     i->transform().SetPosition(p.position);
+    // The size is across on the map, whatever the scale of the item the icon hangs under.
+    glm::vec3 parent(1);
+    if (GameObject* up = i->parent()) parent = up->transform().lossyScale();
     const glm::vec3 s = i->transform().localScale();
-    if (s.x != p.size || s.z != p.size) i->transform().SetLocalScale({p.size, s.y, p.size});
+    const glm::vec3 want(p.size / parent.x, s.y, p.size / parent.z);
+    if (s != want) i->transform().SetLocalScale(want);
 }
 
 }  // namespace quill
