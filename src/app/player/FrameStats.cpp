@@ -7,6 +7,11 @@
 
 namespace quill {
 
+void FrameStats::AddCounts(int drawCalls, long triangles) {
+    drawCalls_.push_back(double(drawCalls));
+    triangles_.push_back(double(triangles));
+}
+
 void FrameStats::Add(double frameSeconds, double workSeconds) {
     frames_.push_back(frameSeconds);
     work_.push_back(workSeconds);
@@ -31,7 +36,12 @@ std::string FrameStats::Report() const {
     for (double f : frames_) total += f;
     return fmt::format("{} frames, {:.1f} frames a second\n", frames_.size(),
                        total > 0 ? double(frames_.size()) / total : 0.0) +
-           line("frame", frames_) + line("work", work_);
+           line("frame", frames_) + line("work", work_) +
+           (drawCalls_.empty()
+                ? std::string()
+                : fmt::format("3D     draw calls p50 {:.0f}  max {:.0f}, triangles p50 {:.0f}  max {:.0f}\n",
+                              Percentile(drawCalls_, 50), Percentile(drawCalls_, 100), Percentile(triangles_, 50),
+                              Percentile(triangles_, 100)));
 }
 
 }  // namespace quill

@@ -10,13 +10,15 @@ namespace quill {
 class FrameStats {
 public:
     void Add(double frameSeconds, double workSeconds);
+    // What the frame sent to the GPU for its 3D scene.
+    void AddCounts(int drawCalls, long triangles);
     std::size_t count() const { return frames_.size(); }
     // Percentile p (0..100) of the samples, nearest rank; 0 without samples.
     static double Percentile(std::vector<double> samples, double p);
     std::string Report() const;
 
 private:
-    std::vector<double> frames_, work_;
+    std::vector<double> frames_, work_, drawCalls_, triangles_;
 };
 
 }  // namespace quill

@@ -48,6 +48,7 @@ int PlayScenario(const PlayerOptions& options) {
         if (open) window.Render(session);
         const auto end = Clock::now();
         stats.Add(Seconds(end - last), Seconds(end - begin));
+        if (open) stats.AddCounts(window.sceneCounts().first, window.sceneCounts().second);
         last = end;
     };
     const int result = RunScenarioFiles({options.scenario}, options.scenarioData, options.scenesDir, {}, 60, hook);
@@ -122,6 +123,7 @@ int RunPlayer(const PlayerOptions& options) {
             if (done < due) std::this_thread::sleep_until(due);
         }
         stats.Add(Seconds(Clock::now() - begin), Seconds(done - begin));
+        stats.AddCounts(window.sceneCounts().first, window.sceneCounts().second);
     }
     window.Detach(session);
     if (!window.Placement().Save(settingsFile))

@@ -229,6 +229,11 @@ void PlayerWindow::ShowToast(std::string text, double seconds) {
     while (toasts_.size() > 3) toasts_.pop_front();
 }
 
+std::pair<int, long> PlayerWindow::sceneCounts() const {
+    if (!scene_) return {0, 0};
+    return {scene_->counts().drawCalls, scene_->counts().triangles};
+}
+
 glm::ivec2 PlayerWindow::drawableSize() const {
     glm::ivec2 d{1, 1};
     if (window_) SDL_GL_GetDrawableSize(window_, &d.x, &d.y);

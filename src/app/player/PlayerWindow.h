@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
@@ -76,6 +77,8 @@ public:
     // Window pixels (origin top-left) to the UI's screen position (origin bottom-left).
     glm::vec2 ToScreen(int windowX, int windowY, glm::vec2 screen) const;
     glm::ivec2 drawableSize() const;
+    // Draw calls and triangles of the last frame's 3D scene.
+    std::pair<int, long> sceneCounts() const;
     const std::optional<PngImage>& lastFrame() const { return lastFrame_; }
 
     static std::filesystem::path AssetsDir();
