@@ -83,7 +83,8 @@ layout(location = 2) in vec4 aColor;
 out vec4 vColor;
 void main() {
     vColor = aColor;
-    gl_Position = vec4(aPosition.xy, 0.999, 1.0);
+    // Just short of the far plane: drawn last, it fills only what nothing else covers.
+    gl_Position = vec4(aPosition.xy, 0.99999, 1.0);
 }
 )";
 
@@ -207,7 +208,7 @@ SceneRenderer::~SceneRenderer() {
         if (k) Release(k->gpu);
     for (auto& [key, b] : batches_) Release(b.gpu);
     for (auto& [key, t] : terrains_)
-        for (auto& c : t.chunks) Release(c.gpu);
+        for (auto& c : t.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
     Release(posed_);
     Release(shadows_);
     Release(sky_);
@@ -486,7 +487,6 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
     // their plain background.
     const bool topDown = cam.transform().forward().y < -0.7f;
     const bool main = cam.gameObject().CompareTag("MainCamera") && !topDown;
-    if (main) DrawSky(cam, aspect);
     gl::Enable(GL_DEPTH_TEST);
 
     const unsigned mask = CullingMask(cam);
@@ -555,24 +555,37 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
                      std::to_string(terrain->ponds.size());
         TerrainCache& cache = terrains_[KeyOf(*terrain)];
         if (cache.signature != signature) {
-            for (auto& c : cache.chunks) Release(c.gpu);
+            for (auto& c : cache.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
             cache.chunks.clear();
             cache.signature = signature;
-            for (const MeshData& m : terrain->BuildChunks(16)) {
-                if (m.indices.empty()) continue;
+            for (const TerrainChunkMesh& m : terrain->BuildChunks(16)) {
+                if (m.ground.indices.empty()) continue;
                 TerrainChunk c;
-                Upload(c.gpu, m);
-                c.min = m.boundsMin();
-                c.max = m.boundsMax();
+                Upload(c.ground, m.ground);
+                if (!m.scatter.indices.empty()) Upload(c.scatter, m.scatter);
+                if (!m.grass.indices.empty()) Upload(c.grass, m.grass);
+                c.min = m.ground.boundsMin();
+                c.max = m.ground.boundsMax();
+                if (!m.scatter.indices.empty()) c.max.y = std::max(c.max.y, m.scatter.boundsMax().y);
                 cache.chunks.push_back(c);
             }
         }
         glm::vec4 color(0.42f, 0.62f, 0.3f, 1);
         if (auto* r = terrain->gameObject().GetComponent<MeshRenderer>(); r && r->color != kDefaultColor)
             color = r->color;
-        for (auto& c : cache.chunks)
-            if (frustum.Sees(c.min, c.max)) DrawGpu(c.gpu, vp, identity, color);
+        // Trees and bushes are left out of the view from above; grass is drawn only near.
+        for (auto& c : cache.chunks) {
+            if (!frustum.Sees(c.min, c.max)) continue;
+            if (!topDown) {
+                DrawGpu(c.scatter, vp, identity, white);
+                const glm::vec3 nearest = glm::clamp(eye, c.min, c.max);
+                if (glm::length(nearest - eye) < 60) DrawGpu(c.grass, vp, identity, white);
+            }
+            DrawGpu(c.ground, vp, identity, color);
+        }
     }
+
+    if (main) DrawSky(cam, aspect);
 
     // Shadows and see-through objects blend over what is drawn, without writing depth.
     gl::Enable(GL_BLEND);
@@ -652,7 +665,7 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
             ++it;
             continue;
         }
-        for (auto& c : it->second.chunks) Release(c.gpu);
+        for (auto& c : it->second.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
         it = terrains_.erase(it);
     }
 

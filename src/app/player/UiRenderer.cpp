@@ -230,6 +230,8 @@ void UiRenderer::DrawGraphic(const Graphic& g, const Canvas& canvas, const Objec
     glm::vec4 color = image->color;
     std::string spriteName = image->sprite;
     if (const Button* own = OwnButton(object)) {
+        // A button without a picture of its own wears the skin's button.
+        if (spriteName.empty()) spriteName = "button";
         const bool held = pressed && pressed.get() == &object;
         color = TintFor(*own, held, color);
         // A skin sprite with a pressed or disabled look of its own shows that look.

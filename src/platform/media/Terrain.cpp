@@ -163,30 +163,17 @@ float Terrain::Raycast(glm::vec3 origin, glm::vec3 direction) const {
     return solid ? field().Raycast(origin, direction) : -1.0f;
 }
 
-std::vector<MeshData> Terrain::BuildChunks(int chunkCells) const {
+std::vector<TerrainChunkMesh> Terrain::BuildChunks(int chunkCells) const {
     const HeightField& f = field();
     chunkCells = std::max(chunkCells, 1);
     const int cx = (f.cellsX() + chunkCells - 1) / chunkCells, cz = (f.cellsZ() + chunkCells - 1) / chunkCells;
-    std::vector<MeshData> chunks(std::size_t(cx * cz));
+    std::vector<TerrainChunkMesh> chunks(std::size_t(cx * cz));
     const glm::vec3 o = f.origin();
     const float cell = f.cellSize();
     auto point = [&](int i, int j) {
         return glm::vec3(o.x + float(i) * cell, o.y + f.At(i, j), o.z + float(j) * cell);
     };
-    const Paint sand = Paint::Fixed({0.74f, 0.67f, 0.5f});
-    for (int j = 0; j < f.cellsZ(); ++j)
-        for (int i = 0; i < f.cellsX(); ++i) {
-            MeshData& m = chunks[std::size_t((j / chunkCells) * cx + i / chunkCells)];
-            const glm::vec3 a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
-            // Grass in patches of lighter and darker green; sand where the ground dips into water.
-            const float shade = 0.86f + 0.22f * Noise(a.x / 9.0f, a.z / 9.0f, seed + 3) + 0.05f * Lattice(i, j, seed);
-            const float low = std::min({a.y, b.y, c.y, d.y}) - o.y;
-            const Paint grass = low < -0.35f ? sand : Paint::Tinted(glm::vec3(shade, shade * 1.02f, shade * 0.95f));
-            // Up is +y: wind each triangle counter-clockwise seen from above.
-            m.Triangle(a, c, b, grass);
-            m.Triangle(a, d, c, grass);
-        }
-    auto chunkOf = [&](glm::vec3 p) -> MeshData& {
+    auto chunkOf = [&](glm::vec3 p) -> TerrainChunkMesh& {
         const int i = std::clamp(int((p.x - o.x) / cell) / chunkCells, 0, cx - 1);
         const int j = std::clamp(int((p.z - o.z) / cell) / chunkCells, 0, cz - 1);
         return chunks[std::size_t(j * cx + i)];
@@ -209,13 +196,13 @@ std::vector<MeshData> Terrain::BuildChunks(int chunkCells) const {
                 glm::mat4 m = glm::translate(glm::mat4(1), {p.x, y + lift * 0.5f - 0.03f, p.y});
                 m = glm::rotate(m, yaw, {0, 1, 0});
                 m = glm::scale(m, {r.width, lift + 0.06f, len / float(pieces) + 0.05f});
-                chunkOf({p.x, 0, p.y}).Box(m, paint);
+                chunkOf({p.x, 0, p.y}).ground.Box(m, paint);
             }
         }
         for (const glm::vec3& q : r.points) {
             glm::mat4 m = glm::translate(glm::mat4(1), {q.x, HeightAt(q.x, q.z) - 0.03f, q.z});
-            chunkOf(q).Frustum(m * glm::scale(glm::mat4(1), {1, lift + 0.029f, 1}), paint, r.width * 0.5f,
-                               r.width * 0.5f, 10);
+            chunkOf(q).ground.Frustum(m * glm::scale(glm::mat4(1), {1, lift + 0.029f, 1}), paint, r.width * 0.5f,
+                                      r.width * 0.5f, 10);
         }
     }
     // Trees, bushes and tufts of grass over the hills, in their kinds' own colours.
@@ -240,7 +227,8 @@ std::vector<MeshData> Terrain::BuildChunks(int chunkCells) const {
                 v.color = glm::vec4(glm::vec3(v.color) * glm::mix(glm::vec3(1), tint, v.color.a), 0);
             glm::mat4 m = glm::translate(glm::mat4(1), {x, HeightAt(x, z) - 0.05f, z});
             m = glm::rotate(m, glm::radians(yaw), {0, 1, 0});
-            chunkOf({x, 0, z}).Append(piece, glm::scale(m, glm::vec3(size)));
+            TerrainChunkMesh& c = chunkOf({x, 0, z});
+            (std::string(kind) == "grass" ? c.grass : c.scatter).Append(piece, glm::scale(m, glm::vec3(size)));
         }
     };
     scatter("tree", trees, 3, VariantCount("tree"));
@@ -249,9 +237,24 @@ std::vector<MeshData> Terrain::BuildChunks(int chunkCells) const {
     for (const TerrainArea& p : ponds) {
         const float y = waterLevel();
         glm::mat4 m = glm::translate(glm::mat4(1), {p.center.x, y - 0.3f, p.center.z});
-        chunkOf(p.center).Frustum(m * glm::scale(glm::mat4(1), {1, 0.3f, 1}), Paint::Fixed({0.28f, 0.52f, 0.72f}),
-                                  p.radius + 0.6f, p.radius + 0.6f, 20);
+        chunkOf(p.center).ground.Frustum(m * glm::scale(glm::mat4(1), {1, 0.3f, 1}),
+                                         Paint::Fixed({0.28f, 0.52f, 0.72f}), p.radius + 0.6f, p.radius + 0.6f, 20);
     }
+    // The ground goes in after the strips and water on it, so a software renderer's depth test
+    // skips the ground hidden under them.
+    const Paint sand = Paint::Fixed({0.74f, 0.67f, 0.5f});
+    for (int j = 0; j < f.cellsZ(); ++j)
+        for (int i = 0; i < f.cellsX(); ++i) {
+            MeshData& m = chunks[std::size_t((j / chunkCells) * cx + i / chunkCells)].ground;
+            const glm::vec3 a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
+            // Grass in patches of lighter and darker green; sand where the ground dips into water.
+            const float shade = 0.86f + 0.22f * Noise(a.x / 9.0f, a.z / 9.0f, seed + 3) + 0.05f * Lattice(i, j, seed);
+            const float low = std::min({a.y, b.y, c.y, d.y}) - o.y;
+            const Paint grass = low < -0.35f ? sand : Paint::Tinted(glm::vec3(shade, shade * 1.02f, shade * 0.95f));
+            // Up is +y: wind each triangle counter-clockwise seen from above.
+            m.Triangle(a, c, b, grass);
+            m.Triangle(a, d, c, grass);
+        }
     return chunks;
 }
 

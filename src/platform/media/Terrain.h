@@ -36,6 +36,12 @@ struct TerrainArea {
     }
 };
 
+// One square of the ground for drawing: the ground itself with its roads and water, the trees
+// and bushes on it, and the grass (drawn only near the camera).
+struct TerrainChunkMesh {
+    MeshData ground, scatter, grass;
+};
+
 class Terrain : public Collider {
 public:
     glm::vec2 size{400, 400};  // metres along x and z, centred on the object
@@ -64,8 +70,8 @@ public:
     float waterLevel() const;
     const HeightField& field() const;
     // The ground mesh in world space, cut into square chunks of `chunkCells` cells for culling:
-    // grass (tinted), road and path strips on it, pond beds and water.
-    std::vector<MeshData> BuildChunks(int chunkCells) const;
+    // grass (tinted), road and path strips on it, pond beds and water, and what is scattered.
+    std::vector<TerrainChunkMesh> BuildChunks(int chunkCells) const;
     // Rebuilds the heights after the fields were changed.
     void Rebuild();
 

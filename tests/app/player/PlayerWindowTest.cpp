@@ -64,8 +64,8 @@ const Probe kSceneProbes[] = {
     {"sprite's transparent corner", 22, 162, 51, 77, 204, 2},
     {"slider fill at half its value", 500, 685, 92, 199, 107, 2},
     {"slider track beyond its value", 800, 685, 26, 26, 26, 1},
-    {"yellow button around its label", 1030, 630, 255, 255, 0, 1},
-    {"disabled button: grey and half see-through", 1140, 60, 125, 138, 201, 3},
+    {"yellow button's face around its label (the skin's button)", 1040, 670, 242, 242, 0, 6},
+    {"disabled button: grey and half see-through", 1140, 60, 99, 112, 176, 3},
 };
 
 void ExpectPicture(const PngImage& image) {
@@ -216,13 +216,14 @@ TEST_F(PlayerWindowTest, AHeldButtonLooksPressedUntilReleased) {
     const glm::vec2 at{200, 150};
     Mouse(SDL_MOUSEBUTTONDOWN, at);
     ASSERT_TRUE(window_->PumpEvents(*session_));
-    const std::uint8_t* held = Frame().At(120, kHeight - 1 - 110);
-    EXPECT_NEAR(held[0], 199, 1);
-    EXPECT_NEAR(held[2], 0, 1);
+    const std::uint8_t* pressedPixel = Frame().At(150, kHeight - 1 - 165);
+    const std::vector<std::uint8_t> held(pressedPixel, pressedPixel + 3);
+    EXPECT_NEAR(held[2], 0, 1) << "still the button's yellow";
     Mouse(SDL_MOUSEBUTTONUP, at);
     ASSERT_TRUE(window_->PumpEvents(*session_));
-    const std::uint8_t* released = Frame().At(120, kHeight - 1 - 110);
-    EXPECT_EQ(released[0], 255);
+    const std::uint8_t* released = Frame().At(150, kHeight - 1 - 165);
+    EXPECT_GT(released[0], 200);
+    EXPECT_LT(held[0] + 30, released[0]) << "held, the button is darker";
     EXPECT_EQ(Probe().calls, std::vector<std::string>{"Press 1"});
 }
 

@@ -93,8 +93,9 @@ TEST_F(TerrainTest, ChunksCoverTheGroundWithUpwardFacesAndCarryTheRoads) {
     const auto chunks = t.BuildChunks(5);
     ASSERT_EQ(chunks.size(), 8u);  // 20 x 10 cells in chunks of 5 x 5
     std::size_t ground_triangles = 0, road = 0;
-    for (const MeshData& m : chunks)
-        for (std::size_t i = 0; i < m.vertices.size(); i += 3) {
+    for (const TerrainChunkMesh& c : chunks)
+        for (std::size_t i = 0; i < c.ground.vertices.size(); i += 3) {
+            const MeshData& m = c.ground;
             if (m.vertices[i].color.a == 1) {
                 ++ground_triangles;
                 EXPECT_GT(m.vertices[i].normal.y, 0.5f);
@@ -129,15 +130,20 @@ TEST_F(TerrainTest, TheCountrysidePrefabIsGroundWithScatteredTreesOffTheRoads) {
     t->roads.push_back({{{-100, 0, 0}, {100, 0, 0}}, 8, "road"});
     t->Rebuild();
     std::size_t tinted = 0, fixed = 0;
-    for (const MeshData& m : t->BuildChunks(16))
-        for (const MeshVertex& v : m.vertices) {
-            (v.color.a == 1 ? tinted : fixed)++;
-            // Nothing scattered stands on the road.
-            if (v.color.a == 0 && std::abs(v.position.z) < 4 && std::abs(v.position.x) < 100) {
-                EXPECT_LT(v.position.y, 0.2f) << "something above the road at x " << v.position.x;
+    std::size_t scattered = 0;
+    for (const TerrainChunkMesh& c : t->BuildChunks(16)) {
+        scattered += c.scatter.vertices.size() + c.grass.vertices.size();
+        for (const MeshData* m : {&c.ground, &c.scatter, &c.grass})
+            for (const MeshVertex& v : m->vertices) {
+                (v.color.a == 1 ? tinted : fixed)++;
+                // Nothing scattered stands on the road.
+                if (v.color.a == 0 && std::abs(v.position.z) < 4 && std::abs(v.position.x) < 100) {
+                    EXPECT_LT(v.position.y, 0.2f) << "something above the road at x " << v.position.x;
+                }
             }
-        }
+    }
     EXPECT_GT(fixed, tinted) << "trees, bushes and grass are drawn with the ground";
+    EXPECT_GT(scattered, 0u);
 }
 
 }  // namespace
