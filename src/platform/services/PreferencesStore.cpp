@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -39,6 +43,50 @@ constexpr const char* kUpsertSql =
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 constexpr const char* kSelectAllSql = "SELECT key, type, value, typeof(value) FROM prefs";
+
+// The log is copied into the database by the checkpoint thread once it holds this many pages
+// (SQLite's own default for the automatic checkpoint).
+constexpr int kCheckpointPages = 1000;
+
+// Holds an exclusive lock on the store's folder while the store is opened, so that processes
+// opening it at the same moment take turns: one creates the store, the others find it made.
+// Where the folder cannot be locked the open goes on without it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder) {
+        fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~FolderLock() {
+        if (fd >= 0) ::close(fd);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd = -1;
+};
+
+// Tool output and log lines are one line each: SQLite's reports (a quick check's, say) may span
+// several.
+std::string OneLine(std::string text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty() && (text.front() == '\n' || text.front() == '\r' || text.front() == ' ')) text.erase(0, 1);
+    for (char c : text) {
+        if (c == '\n' || c == '\r') {
+            if (!out.empty() && out.back() != ' ') out += ';';
+            if (!out.empty()) out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == ';')) out.pop_back();
+    constexpr std::size_t kLongest = 200;
+    if (out.size() > kLongest) out = out.substr(0, kLongest) + "...";
+    return out;
+}
 
 bool IsNotAStoreCode(int code) {
     const int primary = code & 0xFF;
@@ -172,12 +220,27 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) {
+        store->lastProblem = "cannot create its folder (" + error.message() + ")";
         store->Log("preferences: cannot create the folder of " + Quoted(file) + " (" + error.message() + ")" +
                    thisRunOnly);
         return store;
     }
 
+    const FolderLock lock(file.parent_path());
     std::string reason;
+    // A missing or empty file becomes a new store, built whole beside it and moved into place.
+    const auto createIfMissing = [&] {
+        std::error_code e;
+        const bool missing = !std::filesystem::exists(file, e) && !e;
+        const bool empty =
+            !missing && std::filesystem::is_regular_file(file, e) && std::filesystem::file_size(file, e) == 0 && !e;
+        if (!missing && !empty) return true;
+        if (store->CreateInPlace(reason)) return true;
+        store->lastProblem = "cannot create it (" + reason + ")";
+        store->Log("preferences: cannot create " + Quoted(file) + " (" + reason + ")" + thisRunOnly);
+        return false;
+    };
+    if (!createIfMissing()) return store;
     AttachResult result = store->Attach(reason);
     if (result == AttachResult::NotAStore) {
         store->Detach();
@@ -190,14 +253,83 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
         }
         store->Log("preferences: " + Quoted(file) + " is not a usable store (" + reason + "); moved it to " +
                    Quoted(aside) + " and started an empty store");
+        if (!createIfMissing()) return store;
         result = store->Attach(reason);
     }
     if (result != AttachResult::Attached) {
         // Whatever was read before the failure stays readable; only the file is out of reach.
         store->Detach();
+        store->lastProblem = "cannot open it (" + reason + ")";
         store->Log("preferences: cannot open " + Quoted(file) + " (" + reason + ")" + thisRunOnly);
+        return store;
     }
+    store->StartCheckpointer();
     return store;
+}
+
+// Builds an empty store under a name of its own beside the file, then renames it into place:
+// the file is either absent (or empty) or a complete store, never half made. The caller holds
+// the folder's lock, so any such file left beside the store is from a creator that was killed.
+bool PreferencesStore::CreateInPlace(std::string& reason) {
+    const std::string prefix = file.filename().string() + ".new-";
+    std::error_code error;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            std::error_code ignored;
+            std::filesystem::remove(entry.path(), ignored);
+        }
+    }
+    const std::filesystem::path building = WithSuffix(file, ".new-" + std::to_string(::getpid()));
+    const auto discard = [&] {
+        std::error_code ignored;
+        for (std::string_view companion : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(WithSuffix(building, companion), ignored);
+    };
+    discard();
+
+    sqlite3* fresh = nullptr;
+    int rc = sqlite3_open_v2(SqlitePath(building).c_str(), &fresh,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string journalMode;
+    if (rc == SQLITE_OK) rc = QueryText(fresh, "PRAGMA journal_mode = WAL", journalMode);
+    if (rc == SQLITE_OK && journalMode != "wal") {
+        reason = "cannot use a write-ahead log (journal mode " + journalMode + ")";
+        sqlite3_close_v2(fresh);
+        discard();
+        return false;
+    }
+    if (rc == SQLITE_OK) {
+        const std::string script = std::string("BEGIN IMMEDIATE;") + kCreateSql +
+                                   "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                   ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";COMMIT;";
+        rc = sqlite3_exec(fresh, script.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        reason = fresh ? sqlite3_errmsg(fresh) : sqlite3_errstr(rc);
+        sqlite3_close_v2(fresh);
+        discard();
+        return false;
+    }
+    // The last connection's close copies the log into the file and syncs it.
+    if ((rc = sqlite3_close(fresh)) != SQLITE_OK) {
+        reason = sqlite3_errstr(rc);
+        sqlite3_close_v2(fresh);
+        discard();
+        return false;
+    }
+    std::filesystem::rename(building, file, error);
+    if (error) {
+        reason = error.message();
+        discard();
+        return false;
+    }
+    // The new name reaches the disk too, so a power loss cannot take the store back.
+    if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
 }
 
 PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
@@ -242,10 +374,24 @@ PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
     }
 
     if (fresh) {
-        const std::string script = std::string("BEGIN IMMEDIATE;") + kCreateSql +
-                                   "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                                   ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";COMMIT;";
-        if ((rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        // A database without any schema (made by another tool, say) gets ours. The test and the
+        // creation are one transaction, so nothing written in between can be mistaken or lost.
+        if ((rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+        std::int64_t applicationId = 0, objectCount = 0;
+        if ((rc = QueryInt(db, "PRAGMA application_id", applicationId)) == SQLITE_OK)
+            rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", objectCount);
+        if (rc == SQLITE_OK && applicationId == 0 && objectCount == 0) {
+            const std::string script = std::string(kCreateSql) +
+                                       "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                                       ";PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+            rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
+        } else if (rc == SQLITE_OK && applicationId != kApplicationId) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            reason = "a database of another program";
+            return AttachResult::NotAStore;
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
             const AttachResult result = fail(rc);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return result;
@@ -258,6 +404,9 @@ PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
             return fail(rc);
         }
     }
+    // Commits only append to the log; the checkpoint thread copies it into the database.
+    sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
+    sqlite3_wal_hook(db, &PreferencesStore::OnWalCommit, this);
     return AttachResult::Attached;
 }
 
@@ -265,12 +414,35 @@ PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
 // a read-write one would checkpoint or delete the write-ahead log, and a file that is about to be
 // set aside for inspection should be set aside exactly as it was found.
 PreferencesStore::AttachResult PreferencesStore::Probe(std::string& reason, bool& fresh) {
+    int code = SQLITE_OK;
+    const AttachResult result = ProbeOnce(reason, fresh, code);
+    // A process killed in the middle of a write can leave a journal that only a writable
+    // connection may roll back (or a log that needs recovering); let one do that, then look again.
+    if (result == AttachResult::Unavailable &&
+        (code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY || code == SQLITE_READONLY_CANTINIT)) {
+        sqlite3* writer = nullptr;
+        if (sqlite3_open_v2(SqlitePath(file).c_str(), &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_busy_timeout(writer, 2000);
+            sqlite3_exec(writer, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close_v2(writer);
+        return ProbeOnce(reason, fresh, code);
+    }
+    return result;
+}
+
+PreferencesStore::AttachResult PreferencesStore::ProbeOnce(std::string& reason, bool& fresh, int& code) {
     sqlite3* probe = nullptr;
-    const auto close = [&] { sqlite3_close_v2(probe); };
-    const auto fail = [&](int code) {
-        reason = probe ? sqlite3_errmsg(probe) : sqlite3_errstr(code);
+    const auto close = [&] {
+        if (probe) sqlite3_exec(probe, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(probe);
+    };
+    const auto fail = [&](int rc) {
+        code = rc;
+        reason = OneLine(probe ? sqlite3_errmsg(probe) : sqlite3_errstr(rc));
         close();
-        return IsNotAStoreCode(code) ? AttachResult::NotAStore : AttachResult::Unavailable;
+        return IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable;
     };
     const auto reject = [&](std::string why) {
         reason = std::move(why);
@@ -283,6 +455,9 @@ PreferencesStore::AttachResult PreferencesStore::Probe(std::string& reason, bool
     sqlite3_extended_result_codes(probe, 1);
     sqlite3_busy_timeout(probe, 2000);
 
+    // One read transaction for every look at the file: a store being created by another process
+    // is seen either before or after, never half made.
+    if ((rc = sqlite3_exec(probe, "BEGIN", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     std::int64_t applicationId = 0;
     std::int64_t objectCount = 0;
     if ((rc = QueryInt(probe, "PRAGMA application_id", applicationId)) != SQLITE_OK) return fail(rc);
@@ -296,7 +471,11 @@ PreferencesStore::AttachResult PreferencesStore::Probe(std::string& reason, bool
 
     std::string check;
     if ((rc = QueryText(probe, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
-    if (check != "ok") return reject("damaged: " + check);
+    if (check != "ok") {
+        constexpr std::string_view kBanner = "*** in database main ***";
+        if (check.starts_with(kBanner)) check.erase(0, kBanner.size());
+        return reject("damaged: " + OneLine(check));
+    }
 
     std::int64_t version = 0;
     if ((rc = QueryInt(probe, "PRAGMA user_version", version)) != SQLITE_OK) return fail(rc);
@@ -349,6 +528,7 @@ PreferencesStore::AttachResult PreferencesStore::Load(sqlite3* source, Cache& lo
 }
 
 void PreferencesStore::Detach() {
+    StopCheckpointer();
     for (sqlite3_stmt** statement : {&upsertStatement, &deleteStatement, &deleteAllStatement}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
@@ -389,15 +569,16 @@ std::optional<PrefType> PreferencesStore::TypeOf(std::string_view key) const {
     return static_cast<PrefType>(found->second.index());
 }
 
-void PreferencesStore::SetInt(std::string_view key, std::int32_t value) { Set(key, PrefValue(value)); }
+bool PreferencesStore::SetInt(std::string_view key, std::int32_t value) { return Set(key, PrefValue(value)); }
 
-void PreferencesStore::SetFloat(std::string_view key, float value) { Set(key, PrefValue(value)); }
+bool PreferencesStore::SetFloat(std::string_view key, float value) { return Set(key, PrefValue(value)); }
 
-void PreferencesStore::SetString(std::string_view key, std::string_view value) {
-    Set(key, PrefValue(std::string(value)));
+bool PreferencesStore::SetString(std::string_view key, std::string_view value) {
+    return Set(key, PrefValue(std::string(value)));
 }
 
-void PreferencesStore::Set(std::string_view key, PrefValue value) {
+bool PreferencesStore::Set(std::string_view key, PrefValue value) {
+    bool saved = false;
     if (upsertStatement) {
         BindText(upsertStatement, 1, key);
         sqlite3_bind_int(upsertStatement, 2, static_cast<int>(value.index()));
@@ -408,7 +589,7 @@ void PreferencesStore::Set(std::string_view key, PrefValue value) {
         } else {
             BindText(upsertStatement, 3, std::get<std::string>(value));
         }
-        if (!Run(upsertStatement)) ReportWriteFailure("'" + std::string(key) + "'");
+        saved = Written(Run(upsertStatement), "'" + std::string(key) + "'");
     }
     // The in-memory value stands even when the disk refused it, so the game plays on this run.
     const auto found = cache.find(key);
@@ -417,20 +598,24 @@ void PreferencesStore::Set(std::string_view key, PrefValue value) {
     } else {
         cache.emplace(std::string(key), std::move(value));
     }
+    return saved;
 }
 
-void PreferencesStore::DeleteKey(std::string_view key) {
+bool PreferencesStore::DeleteKey(std::string_view key) {
+    bool saved = false;
     if (deleteStatement) {
         BindText(deleteStatement, 1, key);
-        if (!Run(deleteStatement)) ReportWriteFailure("the deletion of '" + std::string(key) + "'");
+        saved = Written(Run(deleteStatement), "the deletion of '" + std::string(key) + "'");
     }
     const auto found = cache.find(key);
     if (found != cache.end()) cache.erase(found);
+    return saved;
 }
 
-void PreferencesStore::DeleteAll() {
-    if (deleteAllStatement && !Run(deleteAllStatement)) ReportWriteFailure("the deletion of every key");
+bool PreferencesStore::DeleteAll() {
+    const bool saved = deleteAllStatement && Written(Run(deleteAllStatement), "the deletion of every key");
     cache.clear();
+    return saved;
 }
 
 bool PreferencesStore::Run(sqlite3_stmt* statement) {
@@ -441,9 +626,78 @@ bool PreferencesStore::Run(sqlite3_stmt* statement) {
     return rc == SQLITE_DONE;
 }
 
-void PreferencesStore::ReportWriteFailure(const std::string& what) {
-    Log("preferences: could not save " + what + " to " + Quoted(file) + " (" + sqlite3_errmsg(db) +
-        "); the change holds for this run only");
+bool PreferencesStore::Written(bool ok, const std::string& what) {
+    if (ok) {
+        lastProblem.clear();
+        return true;
+    }
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    const int error = sqlite3_system_errno(db);
+    const bool full = code == SQLITE_FULL || error == ENOSPC || error == EFBIG || error == EDQUOT;
+    lastProblem = full ? std::string("the disk is full") : OneLine(sqlite3_errmsg(db));
+    // A filling disk fails one write after another (and may let small ones through between
+    // them); the player is told once a run. What the file held before stays as it was.
+    if (!reportedWriteFailure)
+        Log("preferences: could not save " + what + " to " + Quoted(file) + " (" + lastProblem +
+            "); changes that cannot be saved hold for this run only");
+    reportedWriteFailure = true;
+    return false;
+}
+
+void PreferencesStore::LimitPages(int pages) {
+    if (!db) return;
+    const std::string sql = "PRAGMA max_page_count = " + std::to_string(pages);
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+int PreferencesStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+    if (pages < kCheckpointPages) return SQLITE_OK;
+    auto* store = static_cast<PreferencesStore*>(self);
+    {
+        std::lock_guard lock(store->checkpointMutex);
+        store->checkpointDue = true;
+    }
+    store->checkpointWake.notify_one();
+    return SQLITE_OK;
+}
+
+void PreferencesStore::StartCheckpointer() {
+    if (!db || checkpointer.joinable()) return;
+    checkpointStop = false;
+    checkpointDue = false;
+    checkpointer = std::thread([this] { CheckpointLoop(); });
+}
+
+void PreferencesStore::StopCheckpointer() {
+    if (!checkpointer.joinable()) return;
+    {
+        std::lock_guard lock(checkpointMutex);
+        checkpointStop = true;
+    }
+    checkpointWake.notify_one();
+    checkpointer.join();
+}
+
+// A connection of its own copies the log into the database while the game goes on writing;
+// a passive checkpoint never waits for the writer, and the writer never waits for it.
+void PreferencesStore::CheckpointLoop() {
+    sqlite3* connection = nullptr;
+    std::unique_lock lock(checkpointMutex);
+    for (;;) {
+        checkpointWake.wait(lock, [this] { return checkpointDue || checkpointStop; });
+        if (checkpointStop) break;
+        checkpointDue = false;
+        lock.unlock();
+        if (!connection && sqlite3_open_v2(SqlitePath(file).c_str(), &connection,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close_v2(connection);
+            connection = nullptr;
+        }
+        if (connection) sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close_v2(connection);
 }
 
 void PreferencesStore::Log(const std::string& line) const {

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -32,7 +35,12 @@ std::optional<PrefType> ParsePrefType(std::string_view name);
 
 // The per-install table of named values that the game remembers between runs. Reads come from
 // an in-memory copy; every write goes through to SQLite at once as its own transaction. The store
-// belongs to the game thread: it takes no locks of its own.
+// belongs to the game thread; only the copying of the write-ahead log into the database (the
+// checkpoint) runs on a thread of its own, so that no write waits for it.
+//
+// The first open is atomic: processes opening the same folder at once take turns on a lock of
+// the folder, and a new store is built beside its final name and moved into place whole, so a
+// kill during the creation never leaves a half-made store.
 class PreferencesStore {
 public:
     using LogFn = std::function<void(std::string_view line)>;
@@ -53,11 +61,12 @@ public:
     bool HasKey(std::string_view key) const;
     std::optional<PrefType> TypeOf(std::string_view key) const;
 
-    void SetInt(std::string_view key, std::int32_t value);
-    void SetFloat(std::string_view key, float value);
-    void SetString(std::string_view key, std::string_view value);
-    void DeleteKey(std::string_view key);
-    void DeleteAll();
+    // Each write returns whether it reached the file; the value stands for this run either way.
+    bool SetInt(std::string_view key, std::int32_t value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+    bool DeleteKey(std::string_view key);
+    bool DeleteAll();
 
     std::vector<PrefEntry> List() const;
     const std::filesystem::path& File() const;
@@ -65,6 +74,11 @@ public:
     // False when the store keeps its values in memory only (in-memory by request, or a file that
     // could not be opened), so a tool can refuse edits that would be lost.
     bool IsPersistent() const;
+    // Why the last open or write failed, in a few words; empty when nothing failed.
+    const std::string& LastProblem() const { return lastProblem; }
+
+    // Caps the database at this many pages, the way a full disk stops it growing (for tests).
+    void LimitPages(int pages);
 
 private:
     struct KeyHash {
@@ -79,12 +93,20 @@ private:
 
     AttachResult Attach(std::string& reason);
     AttachResult Probe(std::string& reason, bool& fresh);
+    AttachResult ProbeOnce(std::string& reason, bool& fresh, int& openCode);
     static AttachResult Load(sqlite3* source, Cache& loaded, std::string& reason);
+    bool CreateInPlace(std::string& reason);
     void Detach();
-    void Set(std::string_view key, PrefValue value);
+    bool Set(std::string_view key, PrefValue value);
     bool Run(sqlite3_stmt* statement);
-    void ReportWriteFailure(const std::string& what);
+    bool Written(bool ok, const std::string& what);
     void Log(const std::string& line) const;
+
+    // The checkpoint thread: woken by commits once the log holds enough pages.
+    static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+    void StartCheckpointer();
+    void StopCheckpointer();
+    void CheckpointLoop();
 
     std::filesystem::path file;
     LogFn logFn;
@@ -93,6 +115,15 @@ private:
     sqlite3_stmt* deleteStatement = nullptr;
     sqlite3_stmt* deleteAllStatement = nullptr;
     Cache cache;
+    std::string lastProblem;
+    // Failed writes are reported once a run, at the first.
+    bool reportedWriteFailure = false;
+
+    std::thread checkpointer;
+    std::mutex checkpointMutex;
+    std::condition_variable checkpointWake;
+    bool checkpointDue = false;
+    bool checkpointStop = false;
 };
 
 }  // namespace quill

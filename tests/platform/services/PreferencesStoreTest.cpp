@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <random>
+#include <thread>
 
 namespace quill {
 namespace {
@@ -271,6 +274,18 @@ const std::vector<BrokenFile>& BrokenFiles() {
              PreferencesStore::Open(path, {})->SetInt("Coins", 5);
              ExecSql(path, "PRAGMA user_version = 2;");
          }},
+        // Offsets overwritten inside one page: the quick check reports a dozen problems at once.
+        {"DamagedPage",
+         [](const fs::path& path) {
+             {
+                 auto store = PreferencesStore::Open(path, {});
+                 for (int i = 0; i < 400; ++i) store->SetString("Key" + std::to_string(i), std::string(300, 'x'));
+             }
+             std::string bytes = ReadBytes(path);
+             ASSERT_GT(bytes.size(), 4096u * 12);
+             for (std::size_t at = 4096 * 9 + 8; at < 4096 * 9 + 40; ++at) bytes[at] = '\xff';
+             WriteBytes(path, bytes);
+         }},
         {"RowOfTheWrongKind",
          [](const fs::path& path) {
              PreferencesStore::Open(path, {})->SetInt("Coins", 5);
@@ -288,6 +303,7 @@ TEST_P(PreferencesStoreBrokenFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
     {
         auto store = OpenFile();
         ASSERT_EQ(log.size(), 1u);
+        EXPECT_EQ(log[0].find('\n'), std::string::npos) << "one line: " << log[0];
         const auto aside = AsideFiles();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_NE(log[0].find(file.string() + "'"), std::string::npos) << log[0];
@@ -451,6 +467,150 @@ TEST_F(PreferencesStoreTest, EveryCompletedWriteSurvivesAKillInTheMiddleOfWritin
     const std::int32_t counter = store->GetInt("Counter");
     EXPECT_TRUE(counter == last || counter == last + 1) << counter << " after acknowledging " << last;
     EXPECT_EQ(store->GetString("Padding" + std::to_string(last % 50)).size(), static_cast<std::size_t>(last % 3000));
+}
+
+// Five processes open the same folder at once and write their own keys, and all are killed at
+// random moments, many of them while the store is still being created. Every write that one of
+// them saw succeed is in the store afterwards, nothing is moved aside, and the store opens clean;
+// rounds alternate between a fresh folder and the store the last round left.
+TEST_F(PreferencesStoreTest, ConcurrentWritersKilledAtRandomLoseNoAcknowledgedWrite) {
+    constexpr int kWriters = 5;
+    constexpr int kRounds = 24;
+    std::mt19937 random(20261223);
+    std::map<std::string, std::int32_t> acknowledged;  // what the store must hold, over all rounds
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        if (round % 2 == 0) {
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            acknowledged.clear();
+        }
+        std::vector<pid_t> children;
+        std::vector<int> pipes;
+        for (int w = 0; w < kWriters; ++w) {
+            int acks[2];
+            ASSERT_EQ(pipe(acks), 0);
+            const pid_t child = ForkChild([&, w] {
+                close(acks[0]);
+                auto store = PreferencesStore::Open(file, {});
+                for (std::int32_t i = 1;; ++i) {
+                    const std::string key = "R" + std::to_string(round) + "W" + std::to_string(w);
+                    if (!store->SetInt(key, i)) _exit(3);
+                    if (write(acks[1], &i, sizeof i) != sizeof i) _exit(1);
+                }
+            });
+            ASSERT_GT(child, 0);
+            close(acks[1]);
+            children.push_back(child);
+            pipes.push_back(acks[0]);
+        }
+        // Some die before they opened the store, some while creating it, some mid-writing.
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
+        for (pid_t child : children) kill(child, SIGKILL);
+        for (int w = 0; w < kWriters; ++w) {
+            std::int32_t value = 0, last = 0;
+            while (read(pipes[std::size_t(w)], &value, sizeof value) == sizeof value) last = value;
+            close(pipes[std::size_t(w)]);
+            int status = 0;
+            ASSERT_EQ(waitpid(children[std::size_t(w)], &status, 0), children[std::size_t(w)]);
+            EXPECT_TRUE(WIFSIGNALED(status)) << "writer " << w << " stopped by itself: a write failed";
+            if (last > 0) acknowledged["R" + std::to_string(round) + "W" + std::to_string(w)] = last;
+        }
+        log.clear();
+        auto store = OpenFile();
+        EXPECT_TRUE(log.empty()) << log.front();
+        EXPECT_TRUE(AsideFiles().empty()) << "a good store was moved aside";
+        EXPECT_TRUE(store->IsPersistent());
+        for (const auto& [key, last] : acknowledged) {
+            // The write after the last acknowledged one may have committed before the kill landed.
+            const std::int32_t found = store->GetInt(key);
+            EXPECT_TRUE(found == last || found == last + 1) << key << " is " << found << " after " << last;
+        }
+    }
+}
+
+// A process killed in the middle of a write transaction in rollback-journal mode leaves a hot
+// journal that only a writable connection may roll back; the store still opens, as it was
+// before the transaction.
+TEST_F(PreferencesStoreTest, AHotJournalLeftByAKillIsRolledBackAndTheStoreOpens) {
+    {
+        auto store = OpenFile();
+        for (int i = 0; i < 50; ++i) store->SetString("Key" + std::to_string(i), "before");
+    }
+    ExecSql(file, "PRAGMA journal_mode = DELETE;");
+    const pid_t child = ForkChild([&] {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size = 2; BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+        for (int i = 0; i < 400; ++i) {
+            const std::string sql = "INSERT OR REPLACE INTO prefs VALUES ('Key" + std::to_string(i) + "', 2, '" +
+                                    std::string(2000, 'a') + "')";
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+        }
+        kill(getpid(), SIGKILL);
+    });
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(fs::exists(fs::path(file) += "-journal")) << "the kill left no journal behind";
+
+    auto store = OpenFile();
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_EQ(store->List().size(), 50u);
+    EXPECT_EQ(store->GetString("Key7"), "before");
+    EXPECT_TRUE(store->SetInt("Coins", 1));
+}
+
+// A disk that fills during play: the first failed write says so (once), every write the store
+// reported saved is on disk afterwards, the failed ones leave the older values there, and this
+// run goes on with the new ones.
+TEST_F(PreferencesStoreTest, ADiskFillingDuringPlaySaysSoOnceAndKeepsTheOlderValuesOnDisk) {
+    {
+        auto store = OpenFile();
+        for (int i = 0; i < 80; ++i) store->SetString("Key" + std::to_string(i), "old");
+    }
+    std::vector<bool> saved;
+    {
+        auto store = OpenFile();
+        store->LimitPages(1);  // no room to grow beyond what the file holds now
+        for (int i = 0; i < 80; ++i) {
+            const std::string value = i % 2 ? std::string(std::size_t(1500 + i * 40), 'n') : "new";
+            saved.push_back(store->SetString("Key" + std::to_string(i), value));
+            EXPECT_EQ(store->GetString("Key" + std::to_string(i)), value) << "the run keeps the new value";
+        }
+        EXPECT_NE(std::count(saved.begin(), saved.end(), false), 0) << "the full disk refused nothing";
+        EXPECT_NE(std::count(saved.begin(), saved.end(), true), 0);
+        ASSERT_EQ(log.size(), 1u) << "said once";
+        EXPECT_NE(log[0].find("the disk is full"), std::string::npos) << log[0];
+        EXPECT_EQ(store->LastProblem(), "the disk is full");
+    }
+    log.clear();
+    auto store = OpenFile();
+    EXPECT_TRUE(log.empty()) << log.front();
+    for (int i = 0; i < 80; ++i) {
+        const std::string value = i % 2 ? std::string(std::size_t(1500 + i * 40), 'n') : "new";
+        EXPECT_EQ(store->GetString("Key" + std::to_string(i)), saved[std::size_t(i)] ? value : "old") << i;
+    }
+}
+
+// What each write reports: saved, or not when the store could not be opened.
+TEST_F(PreferencesStoreTest, WritesReportWhetherTheyReachedTheFile) {
+    auto store = OpenFile();
+    EXPECT_TRUE(store->SetInt("Coins", 1));
+    EXPECT_TRUE(store->SetFloat("Speed", 0.5f));
+    EXPECT_TRUE(store->SetString("Mode", "one"));
+    EXPECT_TRUE(store->DeleteKey("Mode"));
+    EXPECT_TRUE(store->DeleteAll());
+    EXPECT_TRUE(store->LastProblem().empty());
+
+    fs::create_directories(dir / "taken" / "prefs.db");
+    auto unopened = PreferencesStore::Open(dir / "taken" / "prefs.db", {});
+    EXPECT_FALSE(unopened->SetInt("Coins", 1));
+    EXPECT_FALSE(unopened->DeleteKey("Coins"));
+    EXPECT_FALSE(unopened->DeleteAll());
+    EXPECT_NE(unopened->LastProblem().find("a folder has that name"), std::string::npos) << unopened->LastProblem();
 }
 
 }  // namespace
