@@ -43,8 +43,9 @@ void BM_GetIntCached(benchmark::State& state) {
 }
 BENCHMARK(BM_GetIntCached);
 
-// Each write is timed alone so that the median shows a typical write, apart from the occasional
-// write that pays for a checkpoint of the log into the database.
+// Each write is timed alone so that the median shows a typical write and the tail shows whether
+// any write waits for the copy of the log into the database (which runs on a thread of its own,
+// once the log holds 1,000 pages: the run is long enough for a few dozen of them).
 void BM_SetIntDurable(benchmark::State& state) {
     BenchFolder folder;
     auto store = PreferencesStore::Open(folder.path / "prefs.db", {});
@@ -60,9 +61,10 @@ void BM_SetIntDurable(benchmark::State& state) {
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["p999_us"] = micros[micros.size() * 999 / 1000];
     state.counters["max_us"] = micros.back();
 }
-BENCHMARK(BM_SetIntDurable);
+BENCHMARK(BM_SetIntDurable)->Iterations(40000);
 
 }  // namespace
 }  // namespace quill

@@ -40,8 +40,24 @@ std::filesystem::path DefaultScenesDir() {
 }
 
 int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& args) {
+    // The store's own notes (a damaged file moved aside, say) are shown unless an edit failed:
+    // then one line says that nothing was saved, and why.
+    std::vector<std::string> notes;
     auto store =
-        PreferencesStore::Open(dataDir / "prefs.sqlite", [](std::string_view line) { std::cerr << line << "\n"; });
+        PreferencesStore::Open(dataDir / "prefs.sqlite", [&notes](std::string_view line) { notes.emplace_back(line); });
+    auto showNotes = [&notes] {
+        for (auto& note : notes) std::cerr << note << "\n";
+        notes.clear();
+    };
+    auto notSaved = [&store] {
+        std::cerr << "prefs: nothing was saved to '" << store->File().string() << "': " << store->LastProblem() << "\n";
+        return 1;
+    };
+    auto saved = [&](bool ok) {
+        if (!ok) return notSaved();
+        showNotes();
+        return 0;
+    };
     auto usage = [] {
         std::cerr
             << "usage: quillenmoor prefs [--data DIR] list | get KEY | set int|float|string KEY VALUE | delete KEY | "
@@ -50,6 +66,9 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
     };
     if (args.empty()) return usage();
     const std::string& verb = args[0];
+    const bool edits = verb == "set" || verb == "delete" || verb == "delete-all";
+    if (edits && !store->IsPersistent()) return notSaved();
+    if (!edits) showNotes();
     auto show = [](const PrefEntry& e) {
         return std::visit(
             [&](auto&& v) -> std::string {
@@ -83,28 +102,21 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
             if (*type == PrefType::Int) {
                 const long long v = std::stoll(args[3], &used);
                 if (used != args[3].size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("int");
-                store->SetInt(args[2], std::int32_t(v));
+                return saved(store->SetInt(args[2], std::int32_t(v)));
             } else if (*type == PrefType::Float) {
                 const float v = std::stof(args[3], &used);
                 if (used != args[3].size()) throw std::invalid_argument("float");
-                store->SetFloat(args[2], v);
+                return saved(store->SetFloat(args[2], v));
             } else {
-                store->SetString(args[2], args[3]);
+                return saved(store->SetString(args[2], args[3]));
             }
         } catch (const std::exception&) {
             std::cerr << "'" << args[3] << "' is not a " << args[1] << "\n";
             return 2;
         }
-        return 0;
     }
-    if (verb == "delete" && args.size() == 2) {
-        store->DeleteKey(args[1]);
-        return 0;
-    }
-    if (verb == "delete-all" && args.size() == 1) {
-        store->DeleteAll();
-        return 0;
-    }
+    if (verb == "delete" && args.size() == 2) return saved(store->DeleteKey(args[1]));
+    if (verb == "delete-all" && args.size() == 1) return saved(store->DeleteAll());
     return usage();
 }
 

@@ -36,8 +36,14 @@ bool Session::Open() {
             return false;
         }
     }
-    store_ = PreferencesStore::Open(options_.dataDir / "prefs.sqlite",
-                                    [this](std::string_view line) { platform_->Log(line); });
+    // What the store has to say (a damaged file moved aside, a write that could not be saved, a
+    // full disk) reaches the player: one line on standard error, and a toast once the app runs.
+    store_ = PreferencesStore::Open(options_.dataDir / "prefs.sqlite", [this](std::string_view line) {
+        std::cerr << line << "\n";
+        platform_->Log(line);
+        storeNotices_.emplace_back(line);
+        if (engine_) ShowStoreNotices();
+    });
     platform_->prefs = store_.get();
     return true;
 }
@@ -75,9 +81,15 @@ void Session::Launch() {
     platform_->ads->Attach(*engine_);
 }
 
+void Session::ShowStoreNotices() {
+    for (auto& notice : storeNotices_) platform_->Trace("toast", {{"text", notice}});
+    storeNotices_.clear();
+}
+
 void Session::Start() {
     if (engine_) Shutdown();
     Launch();
+    ShowStoreNotices();
     if (!launchError.empty()) return;
     const auto& list = engine_->scenes().SceneList();
     if (list.empty()) {

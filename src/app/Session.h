@@ -65,6 +65,9 @@ private:
     void Launch();
     void Shutdown();
     void WriteTrace(std::string_view kind, nlohmann::json fields);
+    // The store's messages as toasts (`toast` trace entries, which the window shows).
+    void ShowStoreNotices();
+    std::vector<std::string> storeNotices_;
 
     SessionOptions options_;
     std::unique_ptr<PreferencesStore> store_;
