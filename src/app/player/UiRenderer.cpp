@@ -152,7 +152,7 @@ void UiRenderer::FillRect(const Rect& r, glm::vec4 color) { DrawTexture(r, textu
 
 bool UiRenderer::IsSliced(const std::string& sprite) {
     for (const char* name :
-         {"panel", "panel_dark", "button", "button_pressed", "button_disabled", "chip", "bar", "bar_fill"})
+         {"panel", "panel_dark", "button", "button_pressed", "button_disabled", "chip", "bar", "bar_fill", "rounded"})
         if (sprite == name) return true;
     return false;
 }

@@ -360,6 +360,8 @@ bool Gold(const std::uint8_t* p) { return p[0] > 190 && p[1] > 120 && p[2] < 110
 bool Cream(const std::uint8_t* p) { return p[0] > 235 && p[1] > 225 && p[2] > 200 && p[2] < p[0]; }
 bool White(const std::uint8_t* p) { return p[0] > 245 && p[1] > 245 && p[2] > 245; }
 bool Dark(const std::uint8_t* p) { return p[0] < 80 && p[1] < 80 && p[2] < 80; }
+bool Coat(const std::uint8_t* p) { return p[0] > p[1] && p[1] > p[2] && p[0] - p[2] > 15 && p[0] < 200; }
+bool Red(const std::uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; }
 bool Greyed(const std::uint8_t* p) { return std::abs(p[0] - p[1]) < 40 && std::abs(p[1] - p[2]) < 45 && p[1] < 190; }
 
 std::string Rgb(const std::uint8_t* p) { return fmt::format("({}, {}, {})", p[0], p[1], p[2]); }
@@ -418,6 +420,51 @@ TEST(ScenarioScreenshot, ShowsThePanelSkin) {
                             {"the bar's empty track", 800, 660, Dark},
                             {"the locked button looks greyed", 720, 600, Greyed},
                             {"the dark panel", 170, 60, Dark},
+                        });
+}
+
+// Run by player.menu_screenshot on the picture of look_menu.scn: the menu over its showroom
+// horse, once consent is given and the daily window is closed.
+TEST(ScenarioScreenshot, ShowsTheMenu) {
+    auto image = Screenshot();
+    if (!image) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    ExpectLooks(*image, {
+                            {"the green play button", 560, 300, Green},
+                            {"the coin of the coin counter", 70, 50, Gold},
+                            {"the showroom horse's head", 850, 230, Coat},
+                            {"the showroom's ground", 100, 690, Green},
+                            {"the sky", 640, 20, Blue},
+                        });
+}
+
+// Run by player.taxi_screenshot on the picture of look_taxi.scn: taxi level 1, riding to the
+// pick-up behind the horse, with the minimap in its corner.
+TEST(ScenarioScreenshot, ShowsATaxiLevel) {
+    auto image = Screenshot();
+    if (!image) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    ExpectLooks(*image, {
+                            {"the horse in the middle", 640, 400, Coat},
+                            {"the rider's shirt", 640, 320, Blue},
+                            {"grass beside the horse", 300, 600, Green},
+                            {"the minimap's frame", 1022, 100, Dark},
+                            {"the ground in the minimap", 1100, 150, Green},
+                            {"the gallop button", 1000, 600, Red},
+                            {"the sky", 640, 50, Blue},
+                        });
+}
+
+// Run by player.care_screenshot on the picture of look_care.scn: care level 1, the animals
+// coming for the horse.
+TEST(ScenarioScreenshot, ShowsACareLevel) {
+    auto image = Screenshot();
+    if (!image) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    ExpectLooks(*image, {
+                            {"the horse in the middle", 640, 420, Coat},
+                            {"the rider's shirt", 640, 320, Blue},
+                            {"the strike button", 810, 600, Red},
+                            {"the ground in the minimap", 1100, 150, Green},
+                            {"grass beside the horse", 300, 600, Green},
+                            {"the sky", 640, 50, Blue},
                         });
 }
 
