@@ -5,6 +5,7 @@
 #include "care/HorseKitLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/action/DamageCarrier.h"
+#include "platform/kits/horse/HorseLocomotion.h"
 #include "platform/services/Debug.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progress/SavedProgress.h"
@@ -58,10 +59,30 @@ Sequence Horse_Attack::AttackStarts() {
         if (auto* animator = horse->GetComponent<Animator>()) animator->Play("H_Attack_Front_Legs");
     if (AudioSource* sound = attkAudio.get()) sound->Play();
     SetLocomotion(false);
+    HoldStill(true);
     co_await Wait{2.0};
     MeleeStarts();
+    HoldStill(false);
     co_await Wait{2.5};
     SetLocomotion(true);
+}
+
+void Horse_Attack::HoldStill(bool hold) {
+    GameObject* horse = ActiveHorse.get();
+    auto* locomotion = horse ? horse->GetComponent<HorseLocomotion>() : nullptr;
+    if (hold) {
+        // A horse in the air lands first: it is not stopped mid-jump.
+        if (strikesHolding_++ > 0 || !locomotion || !locomotion->enabled() || !locomotion->grounded) return;
+        locomotion->SetEnabled(false);
+        heldLocomotion_ = true;
+        switchesWhenHeld_ = controlsSwitches_;
+        return;
+    }
+    if (strikesHolding_ > 0) --strikesHolding_;
+    if (strikesHolding_ > 0 || !heldLocomotion_) return;
+    heldLocomotion_ = false;
+    // A task that switched the controls meanwhile (drinking, the level's end) decides.
+    if (locomotion && controlsSwitches_ == switchesWhenHeld_) locomotion->SetEnabled(true);
 }
 
 void Horse_Attack::MeleeStarts() {
@@ -77,11 +98,13 @@ void Horse_Attack::MeleeStarts() {
 }
 
 void Horse_Attack::horsecontrolsdeactive() {
+    ++controlsSwitches_;
     HorseKitLinks::SetControls(ActiveHorse.get(), false);
     HorseKitLinks::SetControls(RiderPlayer.get(), false);
 }
 
 void Horse_Attack::horsecontrolsactive() {
+    ++controlsSwitches_;
     HorseKitLinks::SetControls(ActiveHorse.get(), true);
     HorseKitLinks::SetControls(RiderPlayer.get(), false);
 }

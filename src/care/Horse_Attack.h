@@ -41,6 +41,14 @@ private:
     Sequence AttackStarts();
     void MeleeStarts();
     void SetLocomotion(bool on);
+    // The horse stands still through a strike's wind-up, so its locomotion does not play over
+    // the rearing; the controls' own switches take precedence over giving the horse back.
+    void HoldStill(bool hold);
+
+    int strikesHolding_ = 0;
+    int controlsSwitches_ = 0;
+    int switchesWhenHeld_ = 0;
+    bool heldLocomotion_ = false;
 };
 
 }  // namespace quill

@@ -92,6 +92,54 @@ TEST_F(Strike, PressesOneSecondApartReleaseTwoCarriersOneSecondApart) {
     EXPECT_EQ(Carriers(), 2);
 }
 
+// The horse's own locomotion would play its idle or walk over the rearing at once: the horse
+// stands through the wind-up and is given back when the carrier is out, unless a task switched
+// the controls meanwhile; overlapping strikes hold it until the last one's carrier.
+TEST_F(Strike, TheHorseRearsInPlaceUntilItsCarrierIsOut) {
+    auto* locomotion = horses[1]->GetComponent<HorseLocomotion>();
+    locomotion->animator = horses[1]->GetComponent<Animator>();
+    locomotion->mounted = true;
+    enum Meanwhile { Nothing, ControlsOff, ControlsOn, SecondStrike };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+        bool enabledAfterRelease;  // 2.1 s in
+        bool enabledLater;         // 3.2 s in
+    };
+    const Case cases[] = {
+        {"a lone strike", Nothing, true, true},
+        {"the controls switched off meanwhile", ControlsOff, false, false},
+        {"the controls switched on meanwhile", ControlsOn, true, true},
+        {"a second strike a second later", SecondStrike, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        attack->horsecontrolsactive();
+        Run(5);
+        attack->AttackFunc();
+        Frames(3, kFrame);
+        EXPECT_EQ(horses[1]->GetComponent<Animator>()->state(), "H_Attack_Front_Legs");
+        EXPECT_FALSE(locomotion->enabled());
+        Run(1);
+        if (c.meanwhile == ControlsOff) attack->horsecontrolsdeactive();
+        if (c.meanwhile == ControlsOn) attack->horsecontrolsactive();
+        if (c.meanwhile == SecondStrike) attack->AttackFunc();
+        Run(1.05);
+        EXPECT_EQ(locomotion->enabled(), c.enabledAfterRelease);
+        Run(1.1);
+        EXPECT_EQ(locomotion->enabled(), c.enabledLater);
+    }
+}
+
+TEST_F(Strike, AHorseInTheAirIsNotStoppedMidJump) {
+    auto* locomotion = horses[1]->GetComponent<HorseLocomotion>();
+    locomotion->grounded = false;
+    attack->AttackFunc();
+    EXPECT_TRUE(locomotion->enabled());
+    Run(2.1);
+    EXPECT_TRUE(locomotion->enabled());
+}
+
 TEST_F(Strike, ControlsOffTakesTheRiderAlongAndOnLeavesTheRiderOff) {
     GameObject& rider = Object("Rider");
     auto& riderInput = rider.AddComponent<InputEventListener>();

@@ -18,8 +18,33 @@ int BackRank(std::string_view call) {
     static constexpr std::string_view ranked[] = {"btn_home", "btn_pause", "btn_resume", "btn_back", "btn_close"};
     for (int i = int(std::size(ranked)) - 1; i >= 0; --i)
         if (name.starts_with(ranked[i])) return i + 1;
+    // The level scenes' controllers name their pause panel's buttons without the prefix: the
+    // top bar's pause, the pause panel's resume and the help panel's close.
+    static constexpr std::pair<std::string_view, int> levelOperations[] = {
+        {"levelpause", 2}, {"levelresume", 3}, {"info_resume", 3}};
+    for (const auto& [operation, rank] : levelOperations)
+        if (name == operation) return rank;
     return 0;
 }
+
+namespace {
+
+// Whether something drawn over the button's centre would take a tap there instead (a panel's
+// backdrop over the top bar's pause button, say).
+bool Covered(const UiSystem& ui, const Button& button) {
+    const auto* rt = button.GetComponent<RectTransform>();
+    if (!rt) return false;
+    Graphic* hit = ui.HitTest(rt->ScreenRect(ui.screenSize).center());
+    for (GameObject* o = hit ? &hit->gameObject() : nullptr; o; o = o->parent()) {
+        if (o == &button.gameObject()) return false;
+        for (auto& c : o->components())
+            if (dynamic_cast<Selectable*>(c.get())) return true;
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return hit != nullptr;
+}
+
+}  // namespace
 
 Button* BackButton(Engine& engine) {
     Button* best = nullptr;
@@ -30,7 +55,7 @@ Button* BackButton(Engine& engine) {
         if (!b || !b->IsReachable()) continue;
         int rank = 0;
         for (const auto& binding : b->onClick) rank = std::max(rank, BackRank(binding.call));
-        if (rank > 0 && rank >= bestRank) {
+        if (rank > 0 && rank >= bestRank && !Covered(engine.ui(), *b)) {
             best = b;
             bestRank = rank;
         }
@@ -53,7 +78,8 @@ Button* BoundButton(Engine& engine, std::string_view operation) {
 
 std::string_view RideOperation(std::string_view control) {
     static constexpr std::pair<std::string_view, std::string_view> table[] = {
-        {"jump", "Jump"}, {"gallop", "Gallop"}, {"fly", "Fly"}, {"up", "Up"}, {"down", "Down"}, {"mount", "Mount"}};
+        {"jump", "Jump"}, {"gallop", "Gallop"}, {"fly", "Fly"},          {"up", "Up"},
+        {"down", "Down"}, {"mount", "Mount"},   {"strike", "AttackFunc"}};
     for (const auto& [name, op] : table)
         if (name == control) return op;
     return {};

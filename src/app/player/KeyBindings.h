@@ -13,11 +13,13 @@ class Engine;
 
 // 0 when the operation is no back-like button operation, else its rank (higher wins): an
 // operation whose name, after "Type.", starts with BTN_Close, BTN_Back, BTN_Resume, BTN_Pause
-// or BTN_Home, in any letter case.
+// or BTN_Home, in any letter case. The level controllers' LevelResume and Info_Resume rank as
+// resume and LevelPause as pause, so Escape pauses a level and resumes it from its panels.
 int BackRank(std::string_view call);
 
-// The button Escape clicks: among the reachable buttons that are drawn and bound to a
-// back-like operation, the one with the highest rank, the topmost on a tie. Null when none.
+// The button Escape clicks: among the reachable buttons that are drawn, not covered at their
+// centre by something else a tap would hit (a panel's backdrop), and bound to a back-like
+// operation, the one with the highest rank, the topmost on a tie. Null when none.
 Button* BackButton(Engine& engine);
 
 // The button a ride key presses: among the reachable buttons that are drawn, the topmost one
@@ -26,7 +28,8 @@ Button* BackButton(Engine& engine);
 Button* BoundButton(Engine& engine, std::string_view operation);
 
 // The ride operation of a key or gamepad button name ("jump", "gallop", "fly", "up", "down",
-// "mount"): the operation name the control canvas binds to it.
+// "mount", "strike"): the operation name the control canvas binds to it (a care level's
+// Strike button binds the attack's AttackFunc).
 std::string_view RideOperation(std::string_view control);
 
 // The joystick axis for the held direction keys, each axis in -1..1, diagonals normalised.

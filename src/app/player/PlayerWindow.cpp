@@ -21,22 +21,23 @@
 namespace quill {
 namespace {
 
-bool IsMoveKey(SDL_Keycode k) {
+// The direction keys by where they sit on the keyboard, so WASD steers on any layout.
+bool IsMoveKey(SDL_Scancode k) {
     switch (k) {
-        case SDLK_w:
-        case SDLK_a:
-        case SDLK_s:
-        case SDLK_d:
-        case SDLK_UP:
-        case SDLK_DOWN:
-        case SDLK_LEFT:
-        case SDLK_RIGHT: return true;
+        case SDL_SCANCODE_W:
+        case SDL_SCANCODE_A:
+        case SDL_SCANCODE_S:
+        case SDL_SCANCODE_D:
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_RIGHT: return true;
         default: return false;
     }
 }
 
 // The ride control a key stands for: Shift gallops, Space jumps, F flies, R and C (or Page
-// Up and Page Down) climb and descend, E mounts.
+// Up and Page Down) climb and descend, E mounts, X strikes (the care levels' fights).
 std::string_view RideKey(SDL_Keycode k) {
     switch (k) {
         case SDLK_LSHIFT:
@@ -48,6 +49,7 @@ std::string_view RideKey(SDL_Keycode k) {
         case SDLK_c:
         case SDLK_PAGEDOWN: return "down";
         case SDLK_e: return "mount";
+        case SDLK_x: return "strike";
         default: return {};
     }
 }
@@ -269,9 +271,11 @@ void PlayerWindow::Pointer(Session& session, PointerPhase phase, int windowX, in
 }
 
 void PlayerWindow::UpdateJoystick(Session& session) {
-    const Uint8* k = SDL_GetKeyboardState(nullptr);
-    glm::vec2 axis = JoystickAxis(k[SDL_SCANCODE_A] || k[SDL_SCANCODE_LEFT], k[SDL_SCANCODE_D] || k[SDL_SCANCODE_RIGHT],
-                                  k[SDL_SCANCODE_S] || k[SDL_SCANCODE_DOWN], k[SDL_SCANCODE_W] || k[SDL_SCANCODE_UP]);
+    // The held keys as the key events told them (SDL sends a release for every held key when
+    // the window loses the keyboard), so events pushed by a test steer as real keys do.
+    auto k = [this](SDL_Scancode c) { return heldKeys_.contains(int(c)); };
+    glm::vec2 axis = JoystickAxis(k(SDL_SCANCODE_A) || k(SDL_SCANCODE_LEFT), k(SDL_SCANCODE_D) || k(SDL_SCANCODE_RIGHT),
+                                  k(SDL_SCANCODE_S) || k(SDL_SCANCODE_DOWN), k(SDL_SCANCODE_W) || k(SDL_SCANCODE_UP));
     // The gamepad's left stick, past a small dead zone, when no key is held.
     if (axis == glm::vec2(0) && pad_) {
         auto* pad = static_cast<SDL_GameController*>(pad_);
@@ -298,7 +302,8 @@ void PlayerWindow::KeyDown(Session& session, int key) {
         case SDLK_PAGEUP:
         case SDLK_c:
         case SDLK_PAGEDOWN:
-        case SDLK_e: PressRide(session, RideKey(key)); break;
+        case SDLK_e:
+        case SDLK_x: PressRide(session, RideKey(key)); break;
         case SDLK_F12:
             pendingShot_ = ScreenshotPath(screenshotDir.empty() ? session.options().dataDir : screenshotDir);
             break;
@@ -324,13 +329,17 @@ bool PlayerWindow::PumpEvents(Session& session) {
                     Pointer(session, PointerPhase::Drag, e.motion.x, e.motion.y);
                 break;
             case SDL_KEYDOWN:
-                if (IsMoveKey(e.key.keysym.sym))
+                if (IsMoveKey(e.key.keysym.scancode)) {
+                    heldKeys_.insert(int(e.key.keysym.scancode));
                     UpdateJoystick(session);
-                else if (!e.key.repeat || RideKey(e.key.keysym.sym) == "up" || RideKey(e.key.keysym.sym) == "down")
+                } else if (!e.key.repeat || RideKey(e.key.keysym.sym) == "up" || RideKey(e.key.keysym.sym) == "down")
                     KeyDown(session, e.key.keysym.sym);  // climbing and descending repeat while held
                 break;
             case SDL_KEYUP:
-                if (IsMoveKey(e.key.keysym.sym)) UpdateJoystick(session);
+                if (IsMoveKey(e.key.keysym.scancode)) {
+                    heldKeys_.erase(int(e.key.keysym.scancode));
+                    UpdateJoystick(session);
+                }
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!pad_) pad_ = SDL_GameControllerOpen(e.cdevice.which);
@@ -346,6 +355,12 @@ bool PlayerWindow::PumpEvents(Session& session) {
             case SDL_CONTROLLERAXISMOTION:
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
                     UpdateJoystick(session);
+                if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
+                    // The right trigger strikes once each time it is pulled past half way.
+                    const bool pulled = e.caxis.value > 16000;
+                    if (pulled && !triggerPulled_) PressRide(session, "strike");
+                    triggerPulled_ = pulled;
+                }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
@@ -356,6 +371,10 @@ bool PlayerWindow::PumpEvents(Session& session) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     NoteWindowed();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !heldKeys_.empty()) {
+                    heldKeys_.clear();
+                    UpdateJoystick(session);
+                }
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                     SetPaused(session, true);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)

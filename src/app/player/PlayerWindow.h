@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -108,6 +109,8 @@ private:
     ObjectRef pressed_;
     void* pad_ = nullptr;  // the open SDL game controller, if any
     bool gamepads_ = false;
+    bool triggerPulled_ = false;
+    std::set<int> heldKeys_;  // the direction keys held now, by scancode
     bool pointerDown_ = false;
     bool paused_ = false;
     std::string lastScene_;

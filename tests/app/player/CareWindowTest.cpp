@@ -1,0 +1,298 @@
+// The care levels played in the window with the keyboard and the mouse, the way a desktop
+// player plays them: SDL key and mouse events pushed into the player, the frames stepped as
+// the window would step them. Built only into quill_player_tests; run under Xvfb by the
+// player.care CTest case.
+#ifdef QUILL_HAS_PLAYER
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "app/Session.h"
+#include "app/player/PlayerWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/action/KillCounter.h"
+#include "platform/kits/horse/HorseLocomotion.h"
+#include "platform/media/Animator.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiSystem.h"
+
+namespace quill {
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+constexpr double kFrame = 1.0 / 60;
+
+class CareWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        window_ = new PlayerWindow;
+        ASSERT_TRUE(window_->Open(kWidth, kHeight, false));
+        window_->followWindowSize = false;
+        window_->pauseOnFocusLoss = false;
+        window_->SetVsync(false);
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void SetUp() override {
+        char pattern[] = "/tmp/quill-care-window-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        const auto scenes = std::filesystem::path(QUILL_TEST_DATA).parent_path() / "scenes";
+        session_ = std::make_unique<Session>(SessionOptions{dir_, scenes, {}, false});
+        ASSERT_TRUE(session_->Open());
+        session_->Start();
+        ASSERT_TRUE(session_->running());
+        window_->Attach(*session_);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        // Let go of every key the test held, so the next test starts with none.
+        for (SDL_Scancode c : {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D}) Key(SDL_KEYUP, c);
+        if (session_) {
+            window_->PumpEvents(*session_);
+            window_->Detach(*session_);
+        }
+        session_.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    Engine& engine() { return session_->engine(); }
+
+    // Opens care level `index` (0-5) as the menu would: the saved level, then the scene.
+    void Play(int index) {
+        PlayerPrefs::SetInt("LevelIndexsurvival", index);
+        engine().LoadScene("SurvivaCareScene");
+        ASSERT_EQ(engine().activeSceneName(), "SurvivaCareScene");
+    }
+
+    GameObject* Find(std::string_view path) {
+        if (path.starts_with('/')) path.remove_prefix(1);
+        GameObject* o = nullptr;
+        while (!path.empty()) {
+            const auto slash = path.find('/');
+            const auto name = path.substr(0, slash);
+            o = o ? o->FindChild(name) : engine().FindRoot(name);
+            if (!o) return nullptr;
+            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        }
+        return o;
+    }
+    bool Shown(std::string_view path) {
+        GameObject* o = Find(path);
+        return o && o->activeInHierarchy();
+    }
+
+    // One frame as the window runs it: its events, then the game, now and then a drawn frame.
+    void Frame() {
+        ASSERT_TRUE(window_->PumpEvents(*session_));
+        session_->Step(kFrame);
+        if (++frames_ % 20 == 0) window_->Render(*session_);
+    }
+    void Wait(double seconds) {
+        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) Frame();
+    }
+    // Plays frames until `done` holds; false when `seconds` pass first.
+    bool WaitUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < int(seconds * 60); ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+
+    // A key as the window system sends it: where it sits and what it means on a US layout.
+    static void Key(Uint32 type, SDL_Scancode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+        SDL_PushEvent(&e);
+    }
+    void Tap(SDL_Scancode code) {
+        Key(SDL_KEYDOWN, code);
+        Frame();
+        Key(SDL_KEYUP, code);
+        Frame();
+    }
+    // The left mouse button at a UI position (origin bottom-left, 1280 x 720).
+    static void Mouse(Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.state = SDL_BUTTON_LMASK;
+            e.motion.x = int(at.x);
+            e.motion.y = kHeight - int(at.y);
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = int(at.x);
+            e.button.y = kHeight - int(at.y);
+        }
+        SDL_PushEvent(&e);
+    }
+    // Clicks the middle of a shown object's rect with the mouse.
+    void ClickOn(std::string_view path) {
+        GameObject* o = Find(path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not shown";
+        auto* rt = o->GetComponent<RectTransform>();
+        ASSERT_NE(rt, nullptr) << path;
+        const glm::vec2 at = rt->ScreenRect(engine().ui().screenSize).center();
+        Mouse(SDL_MOUSEBUTTONDOWN, at);
+        Mouse(SDL_MOUSEBUTTONUP, at);
+        Frame();
+    }
+    GameObject& Horse() {
+        GameObject* horse = Find("/Horse0");
+        EXPECT_NE(horse, nullptr);
+        return *horse;
+    }
+    std::string HorseState() {
+        auto* a = Horse().GetComponent<Animator>();
+        return a ? a->state() : std::string();
+    }
+    void OpenLevelWithItsOk(int index) {
+        Play(index);
+        ASSERT_TRUE(WaitUntil([&] { return Shown("/pnlInstruction"); }, 5)) << "no instruction panel";
+        ClickOn("/pnlInstruction/Box/BtnOK");
+        ASSERT_FALSE(Shown("/pnlInstruction"));
+    }
+
+    static inline PlayerWindow* window_ = nullptr;
+    std::filesystem::path dir_;
+    std::unique_ptr<Session> session_;
+    int frames_ = 0;
+};
+
+// The race (level 5): Shift gallops, W rides on, Space jumps each hurdle as it comes; the
+// horse crosses the line ahead of both rivals and the level pays its 200 coins.
+TEST_F(CareWindowTest, TheRaceIsWonWithTheKeyboard) {
+    OpenLevelWithItsOk(5);
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/ControlCanvas/BtnJumpRace"); }, 8)) << "the race never started";
+    Tap(SDL_SCANCODE_LSHIFT);
+    auto* locomotion = Horse().GetComponent<HorseLocomotion>();
+    ASSERT_NE(locomotion, nullptr);
+    EXPECT_TRUE(locomotion->galloping) << "Shift did not gallop";
+    Key(SDL_KEYDOWN, SDL_SCANCODE_W);
+
+    const float startZ = Horse().transform().position().z;
+    int cleared = 0;
+    for (int h = 1; h <= 3; ++h) {
+        GameObject* hurdle = Find("/Levels/Level5/Tasks/Hurdle" + std::to_string(h));
+        ASSERT_NE(hurdle, nullptr);
+        const float z = hurdle->transform().position().z;
+        // Jump when the hurdle is a few strides ahead, as one watching the screen would.
+        ASSERT_TRUE(WaitUntil([&] { return Horse().transform().position().z > z - 3.5f; }, 10))
+            << "the horse never reached hurdle " << h;
+        Tap(SDL_SCANCODE_SPACE);
+        ASSERT_TRUE(WaitUntil([&] { return Horse().transform().position().z > z; }, 3));
+        if (HorseState() == "H_Jump_Canter" && Horse().transform().position().y > 0.8f) ++cleared;
+    }
+    EXPECT_EQ(cleared, 3) << "Space did not carry the horse over every hurdle";
+    EXPECT_GT(Horse().transform().position().z, startZ + 80);
+
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/Horse0/EndSweep"); }, 10)) << "the horse never crossed the line";
+    Key(SDL_KEYUP, SDL_SCANCODE_W);
+    for (const char* tag : {"RacingHorseone", "RacingHorsetwo"}) {
+        GameObject* rival = engine().FindWithTag(tag);
+        ASSERT_NE(rival, nullptr) << tag;
+        EXPECT_EQ(rival->GetComponent<Animator>()->state(), "H_Idle_Decline") << tag << " did not lose";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/pnlLevelComplete"); }, 8));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 200);
+}
+
+// Level 1: W rides through the checkpoint, Escape pauses and Escape resumes, and X strikes the
+// three animals that come for the horse.
+TEST_F(CareWindowTest, EscapePausesAndResumesAndXStrikes) {
+    OpenLevelWithItsOk(1);
+    EXPECT_FALSE(Shown("/ControlCanvas/BtnAttack"));
+    Tap(SDL_SCANCODE_X);
+    EXPECT_NE(HorseState(), "H_Attack_Front_Legs") << "X struck while no Strike button was shown";
+
+    Key(SDL_KEYDOWN, SDL_SCANCODE_W);
+    Wait(0.5);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(Shown("/pnlLevelPause")) << "Escape did not pause the level";
+    const glm::vec3 paused = Horse().transform().position();
+    Wait(0.5);
+    EXPECT_EQ(Horse().transform().position(), paused) << "the horse rode on under the pause panel";
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Shown("/pnlLevelPause")) << "Escape on the pause panel did not resume";
+    EXPECT_TRUE(Shown("/Levels/Level1")) << "Escape on the pause panel left the level";
+
+    // The help panel closes with Escape too.
+    ClickOn("/HUD/BtnInfo");
+    ASSERT_TRUE(Shown("/pnlInfo"));
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Shown("/pnlInfo"));
+    EXPECT_FALSE(Shown("/pnlLevelPause"));
+
+    ASSERT_TRUE(WaitUntil([&] { return !Shown("/Levels/Level1/Tasks/Checkpoint"); }, 10)) << "checkpoint not reached";
+    Key(SDL_KEYUP, SDL_SCANCODE_W);
+    Wait(0.2);
+    ASSERT_TRUE(Shown("/ControlCanvas/BtnAttack"));
+    GameObject* wolf = Find("/Levels/Level1/Tasks/Arena/Wolf");
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return wolf->GetComponent<Animator>()->state() == "A_Attack"; }, 12))
+        << "the animals never came";
+    Tap(SDL_SCANCODE_X);
+    EXPECT_EQ(HorseState(), "H_Attack_Front_Legs") << "X did not strike";
+    ASSERT_TRUE(WaitUntil([] { return KillCounter::kills == 3; }, 4)) << "the strike felled " << KillCounter::kills;
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/pnlLevelComplete"); }, 12));
+
+    // On the completion panel Escape goes home: the top bar's pause lies under the panel.
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Shown("/pnlLevelPause")) << "Escape paused under the completion panel";
+    EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+}
+
+// Level 0, the washing game, with the mouse: soap every body region, then rinse them.
+TEST_F(CareWindowTest, TheHorseIsWashedWithTheMouse) {
+    OpenLevelWithItsOk(0);
+    const glm::vec2 pickUp{340, 660};
+    // The ten regions as the wash camera shows them (scenes/gen/care_scene.py --points).
+    const glm::vec2 regions[] = {{857, 483}, {782, 430}, {714, 385}, {610, 438}, {610, 341},
+                                 {506, 415}, {425, 356}, {721, 267}, {515, 267}, {766, 326}};
+    auto scrub = [&] {
+        Mouse(SDL_MOUSEBUTTONDOWN, pickUp);
+        Frame();
+        for (glm::vec2 at : regions) {
+            // Drag there in a few steps, as a hand moves.
+            for (int step = 1; step <= 3; ++step) {
+                Mouse(SDL_MOUSEMOTION, at + glm::vec2(0, 8 * (3 - step)));
+                Frame();
+            }
+        }
+        Mouse(SDL_MOUSEBUTTONUP, regions[9]);
+        Frame();
+    };
+    ClickOn("/Levels/Level0/Tasks/WashPanel/PickBar/SoapButton");
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/Levels/Level0/Tasks/WashPanel/Soap"); }, 2));
+    scrub();
+    auto* soapBar = Find("/Levels/Level0/Tasks/WashPanel/SoapBar/Fill")->GetComponent<Image>();
+    EXPECT_FLOAT_EQ(soapBar->fillAmount(), 1) << "the soap missed some regions";
+
+    GameObject* water = Find("/Levels/Level0/Tasks/WashPanel/PickBar/WaterButton");
+    ASSERT_TRUE(WaitUntil([&] { return water->GetComponent<Button>()->interactable; }, 5));
+    Wait(0.5);
+    ClickOn("/Levels/Level0/Tasks/WashPanel/PickBar/WaterButton");
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/Levels/Level0/Tasks/WashPanel/WaterPipe"); }, 2));
+    scrub();
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/pnlLevelComplete"); }, 10)) << "the washed horse never finished";
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 200);
+}
+
+}  // namespace
+}  // namespace quill
+
+#endif  // QUILL_HAS_PLAYER
