@@ -157,7 +157,7 @@ bool UiRenderer::IsSliced(const std::string& sprite) {
     return false;
 }
 
-void UiRenderer::DrawSliced(const Rect& r, const Texture& t, glm::vec4 color, float border) {
+void UiRenderer::DrawSliced(const Rect& r, const Texture& t, glm::vec4 color, float border, bool plainMiddle) {
     // Corners keep their size (up to half the rect), edges and middle stretch; the skin
     // pictures keep their corners in the outer 24 of 64 pixels.
     const float b = std::max(0.0f, std::min({border, r.size.x * 0.5f, r.size.y * 0.5f}));
@@ -170,7 +170,12 @@ void UiRenderer::DrawSliced(const Rect& r, const Texture& t, glm::vec4 color, fl
         for (int i = 0; i < 3; ++i) {
             const Rect cell{{xs[i], ys[j]}, {xs[i + 1] - xs[i], ys[j + 1] - ys[j]}};
             if (cell.size.x <= 0.01f || cell.size.y <= 0.01f) continue;
-            DrawTexture(cell, t, color, {us[i], vs[j + 1]}, {us[i + 1], vs[j]});
+            // A picture that is plain white in the middle gets its middle as a plain fill: no
+            // texture fetch, and no blending when the colour is opaque.
+            if (plainMiddle && i == 1 && j == 1)
+                FillRect(cell, color);
+            else
+                DrawTexture(cell, t, color, {us[i], vs[j + 1]}, {us[i + 1], vs[j]});
         }
 }
 
@@ -260,7 +265,7 @@ void UiRenderer::DrawGraphic(const Graphic& g, const Canvas& canvas, const Objec
     r.size.x *= fill;
     if (sprite && IsSliced(spriteName)) {
         // A filled skin piece keeps its rounded ends: the whole piece drawn over the filled part.
-        DrawSliced(r, texture, color, 22.0f * canvas.ScaleFor(screen_));
+        DrawSliced(r, texture, color, 22.0f * canvas.ScaleFor(screen_), spriteName == "rounded");
     } else {
         uvMax.x = fill;
         DrawTexture(r, texture, color, {0, 0}, uvMax);

@@ -36,7 +36,7 @@ public:
     void DrawTexture(const Rect& r, const Texture& t, glm::vec4 color, glm::vec2 uvMin = {0, 0},
                      glm::vec2 uvMax = {1, 1});
     // A skin piece drawn nine-sliced: corners `border` UI pixels across, edges stretched.
-    void DrawSliced(const Rect& r, const Texture& t, glm::vec4 color, float border);
+    void DrawSliced(const Rect& r, const Texture& t, glm::vec4 color, float border, bool plainMiddle = false);
     // Whether a sprite name is one of the skin's stretchable pieces (panel, button, chip, bar).
     static bool IsSliced(const std::string& sprite);
     // Text of `fontSize` UI pixels inside `r`, wrapped to its width and centred vertically.
