@@ -97,6 +97,7 @@ def dropoff_point():
             comp("MeshRenderer", shape="ring", color=[0.3, 0.9, 0.4, 0.8]),
             comp("BoxCollider", isTrigger=True, size=[6, 4, 6], center=[0, 2, 0]),
             comp("DorpPassenger", passenger="../Arrived"),
+            comp("MapMarker", icon="~/Dropoff/Icon", size=5, offScreenSize=3),
         ], [obj("Icon", [comp("MeshRenderer", shape="sphere", color=[0.2, 0.9, 0.3, 1])], layer=20,
                 scale=[5, 0.2, 5])], active=False),
         obj("Arrived", [comp("MeshRenderer", shape="passenger", color=[0.85, 0.7, 0.5, 1]),

@@ -80,6 +80,9 @@ TEST_F(MiniMapKitTest, MarkersSitOnTheMapOrClampToItsEdge) {
     EXPECT_FALSE(markers[0]->icon->activeSelf());
     EXPECT_FALSE(markers[1]->icon->activeSelf());
     EXPECT_TRUE(markers[2]->icon->activeSelf());
+    MiniMapCamera::instance->gameObject().SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(markers[2]->icon->activeSelf()) << "no map shown, no icons";
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ void MapMarker::LateUpdate() {
     GameObject* i = icon.get();
     if (!i) return;
     const Placement p = Place();
-    const bool show = p.size > 0;
+    // No map on screen, no icons: other cameras than the map's never see them then.
+    const MiniMapCamera* map = MiniMapCamera::instance.get();
+    const bool show = p.size > 0 && map && map->gameObject().activeInHierarchy();
     if (i->activeSelf() != show) i->SetActive(show);
     if (!show) return;
     i->transform().SetPosition(p.position);

@@ -1,7 +1,8 @@
 #pragma once
 // An item on the minimap: its icon (a child drawn on the minimap-only layer 20) sits above
 // the item, `size` across, or, while the item lies outside the map's view, at the map's edge
-// in its direction, `offScreenSize` across. A size of 0 hides the icon.
+// in its direction, `offScreenSize` across. A size of 0 hides the icon, and so does a map that
+// is not shown.
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
