@@ -183,7 +183,7 @@ std::vector<TerrainChunkMesh> Terrain::BuildChunks(int chunkCells) const {
     for (const TerrainRoad& r : roads) {
         const bool path = r.kind == "path";
         const Paint paint = Paint::Fixed(path ? glm::vec3(0.78f, 0.68f, 0.5f) : glm::vec3(0.56f, 0.48f, 0.37f));
-        const float lift = path ? 0.05f : 0.07f;
+        const float lift = path ? 0.03f : 0.035f;  // the strip's top above the ground
         for (std::size_t k = 0; k + 1 < r.points.size(); ++k) {
             const glm::vec2 a(r.points[k].x, r.points[k].z), b(r.points[k + 1].x, r.points[k + 1].z);
             const float len = glm::length(b - a);
