@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "frontend/MainMenu.h"
 #include "frontend/MenuPanels.h"
 #include "platform/core/Engine.h"
 #include "platform/kits/rewards/ClickWiring.h"
@@ -61,16 +62,47 @@ void DairRewardSystemPrefb::OnEnable() {
 }
 
 void DairRewardSystemPrefb::OnDisable() {
+    if (Canvas* main = MainCanvus.get(); main && hidMain_) main->SetEnabled(true);
+    hidMain_ = covering_ = false;
     if (auto* calendar = dailyRewards.get()) {
         calendar->onClaimPrize.Unsubscribe(claimToken_);
         calendar->onInitialize.Unsubscribe(initToken_);
     }
 }
 
+void DairRewardSystemPrefb::LateUpdate() { CoverMainCanvas(); }
+
+void DairRewardSystemPrefb::CoverMainCanvas() {
+    const Canvas* window = canvas.get();
+    const Canvas* own = GetComponent<Canvas>();
+    const bool up = window && window->gameObject().activeInHierarchy() && window->enabled() &&
+                    (!own || own->enabled()) && isActiveAndEnabled();
+    if (up == covering_) return;
+    covering_ = up;
+    // The canvases behind are hidden while the window is up and given back as they were; the
+    // timed window's canvas is the menu's to switch, so it comes back only if it was showing.
+    Canvas* timed = nullptr;
+    if (MainMenu* menu = MainMenu::Instance.get(); menu && menu->pnlTimeReward)
+        timed = menu->pnlTimeReward->GetComponent<Canvas>();
+    auto cover = [up](Canvas* behind, bool& hidden) {
+        if (!behind) return;
+        if (up) {
+            hidden = behind->enabled();
+            behind->SetEnabled(false);
+        } else if (hidden) {
+            behind->SetEnabled(true);
+            hidden = false;
+        }
+    };
+    cover(MainCanvus.get(), hidMain_);
+    cover(timed, hidTimed_);
+}
+
 void DairRewardSystemPrefb::OnInitialize(bool error) {
     if (error || !dailyRewards) return;
     UpdateUI();
     SetShown(canvas, dailyRewards->keepOpen && dailyRewards->availableDay > 0);
+    CoverMainCanvas();
     SnapToReward();
     CheckTimeDifference();
     if (!ticking_) {
@@ -109,6 +141,8 @@ void DairRewardSystemPrefb::UpdateUI() {
         if (textTimeDue) textTimeDue->text = "You can claim your reward!";
     }
     readyToClaim = claimable;
+    // Nothing to take before the next day falls due: the claim button says so by its look.
+    if (buttonClaim) buttonClaim->interactable = claimable;
 }
 
 void DairRewardSystemPrefb::SnapToReward() {
@@ -163,10 +197,14 @@ void DairRewardSystemPrefb::OnClaimPrize(int day) {
 void DairRewardSystemPrefb::CloseReward() {
     SetShown(panelReward, false);
     SetShown(canvas, dailyRewards && dailyRewards->keepOpen);
+    CoverMainCanvas();
     if (auto* source = GetComponent<AudioSource>(); source && !CoinClamSoud.empty())
         source->PlayOneShot(CoinClamSoud, 1);
 }
 
-void DairRewardSystemPrefb::CloseWindow() { SetShown(canvas, false); }
+void DairRewardSystemPrefb::CloseWindow() {
+    SetShown(canvas, false);
+    CoverMainCanvas();
+}
 
 }  // namespace quill

@@ -41,6 +41,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    void LateUpdate() override;
 
     void claimreward();
     void CloseReward();
@@ -50,6 +51,10 @@ public:
     void CheckTimeDifference();
     // The scroll view's vertical position in [0, 1], as the last snap set it.
     float scrollPosition() const { return scrollPosition_; }
+    // While the window is up the menu's canvases behind it (the main one and the timed window's)
+    // are neither drawn nor tapped: the window covers them, and drawing them under a full-screen
+    // dimmer kept a software renderer below 60 frames a second.
+    void CoverMainCanvas();
 
     static void Declare(TypeBuilder<DairRewardSystemPrefb>& d) {
         d.Field("MainCanvus", &DairRewardSystemPrefb::MainCanvus)
@@ -89,6 +94,9 @@ private:
     int claimToken_ = 0;
     int initToken_ = 0;
     bool ticking_ = false;
+    bool covering_ = false;
+    bool hidMain_ = false;
+    bool hidTimed_ = false;
     float scrollPosition_ = 1;
 };
 

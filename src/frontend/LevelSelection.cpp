@@ -84,7 +84,12 @@ void LevelSelection::DrawPanel(const std::vector<Ref<Button>>& buttons, std::vec
             if (image) image->sprite = look.sprite;
             button->interactable = look.interactable;
         }
-        if (GameObject* marker = button->gameObject().GetChild(2)) marker->SetActive(j == unlocked);
+        GameObject& holder = button->gameObject();
+        if (GameObject* marker = holder.GetChild(2)) marker->SetActive(j == unlocked);
+        // A level played through shows its star, a locked one its padlock; the current level
+        // shows neither, so its marker and skip offer stand alone.
+        if (GameObject* star = holder.FindChild("Badge")) star->SetActive(j < unlocked);
+        if (GameObject* padlock = holder.FindChild("Lock")) padlock->SetActive(j > unlocked);
     }
 }
 

@@ -143,13 +143,15 @@ void MainMenu::BTN_WatchVideo() {
 void MainMenu::ShowAchievements() {}
 
 void MainMenu::OpenCloseDailyRewds(bool yes) {
-    SetCanvas(pnlTimeReward, !yes);
+    auto* window = panelDailyReward ? panelDailyReward->GetComponent<DairRewardSystemPrefb>() : nullptr;
     SetShown(panelDailyReward, true);
     SetCanvas(panelDailyReward, yes);
     // The window's own close button hides the window inside the panel; the daily button must
-    // still show the calendar after that.
-    if (yes && panelDailyReward)
-        if (auto* window = panelDailyReward->GetComponent<DairRewardSystemPrefb>()) SetShown(window->canvas, true);
+    // still show the calendar after that. Shown first, it covers the timed window and gives it
+    // back when its own close button hides it.
+    if (yes && window) SetShown(window->canvas, true);
+    if (window) window->CoverMainCanvas();
+    SetCanvas(pnlTimeReward, !yes);
 }
 
 void MainMenu::OpenOffers(bool yes) { SetCanvas(pnlTimeReward, yes); }

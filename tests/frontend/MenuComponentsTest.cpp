@@ -64,17 +64,19 @@ TEST_F(MenuComponentsTest, StoreLinkIsMadeOfAPlainHostAndAnEncodedAccount) {
 }
 
 TEST_F(MenuComponentsTest, LevelPanelsDrawWhateverTheListsHold) {
-    // Three taxi buttons (the last without a marker child), one skip offer, and care lists empty.
+    // Three taxi buttons (the last without a marker, star or padlock child), one skip offer, and
+    // care lists empty. A star shows on levels played through, a padlock on locked ones.
     struct Case {
         int unlocked;
         std::string interactable, markers;
         bool offer;
+        std::string stars, padlocks;
     };
     const std::vector<Case> cases{
-        {0, "ynn", "ynn", true},   {1, "yyn", "nyn", false},
-        {2, "yyy", "nnn", false},   // the third button has no marker child
-        {12, "yyy", "nnn", false},  // every level open: no button carries the marker
-        {40, "yyy", "nnn", false},
+        {0, "ynn", "ynn", true, "nnn", "nyn"},   {1, "yyn", "nyn", false, "ynn", "nnn"},
+        {2, "yyy", "nnn", false, "yyn", "nnn"},   // the third button has no marker child
+        {12, "yyy", "nnn", false, "yyn", "nnn"},  // every level open: no button carries the marker
+        {40, "yyy", "nnn", false, "yyn", "nnn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("unlocked " + std::to_string(c.unlocked));
@@ -82,6 +84,10 @@ TEST_F(MenuComponentsTest, LevelPanelsDrawWhateverTheListsHold) {
         GameObject& root = Node("Levels");
         std::vector<Button*> buttons{&ButtonWithChildren("L0", &root, 3), &ButtonWithChildren("L1", &root, 3),
                                      &ButtonWithChildren("L2", &root, 1)};
+        for (int i = 0; i < 2; ++i) {
+            Node("Badge", &buttons[std::size_t(i)]->gameObject());
+            Node("Lock", &buttons[std::size_t(i)]->gameObject());
+        }
         GameObject& offer = Node("Skip0", &root);
         offer.SetActive(false);
         auto& panel = root.AddComponent<LevelSelection>();
@@ -90,15 +96,21 @@ TEST_F(MenuComponentsTest, LevelPanelsDrawWhateverTheListsHold) {
         panel.sprLocked = "lock";
         engine.Wake(root);
         Frames(1, 0);
-        std::string interactable, markers;
+        std::string interactable, markers, stars, padlocks;
         for (auto* b : buttons) {
             interactable += b->interactable ? 'y' : 'n';
+            GameObject* star = b->gameObject().FindChild("Badge");
+            GameObject* padlock = b->gameObject().FindChild("Lock");
+            stars += star && star->activeSelf() ? 'y' : 'n';
+            padlocks += padlock && padlock->activeSelf() ? 'y' : 'n';
             GameObject* marker = b->gameObject().GetChild(2);
             markers += marker && marker->activeSelf() ? 'y' : 'n';
             EXPECT_EQ(b->GetComponent<Image>()->sprite, b->interactable ? "open" : "lock");
         }
         EXPECT_EQ(interactable, c.interactable);
         EXPECT_EQ(markers, c.markers);
+        EXPECT_EQ(stars, c.stars);
+        EXPECT_EQ(padlocks, c.padlocks);
         EXPECT_EQ(offer.activeSelf(), c.offer);
         engine.Destroy(root);
         Frames(1, 0);
