@@ -127,9 +127,8 @@ void AdOverlay::Draw(UiRenderer& painter, AdService& ads) {
         // As on a device, a shown ad view stays empty until its ad has loaded.
         if (!view || !view->visible || !view->loaded) continue;
         const Rect r = AdViewRect(format, view->position, screen_);
-        painter.FillRect(r, {0.75f, 0.75f, 0.78f, 1});
+        painter.DrawSprite(r, "panel_dark", {1, 1, 1, 1});
         const Rect inner{r.min + glm::vec2(2), glm::max(r.size - glm::vec2(4), glm::vec2(0))};
-        painter.FillRect(inner, {0.22f, 0.22f, 0.26f, 1});
         painter.DrawText(inner, Title(format), std::min(r.size.y * 0.4f, 18 * DpScale(screen_)), kWhite,
                          TextAlign::Center);
     }

@@ -150,6 +150,13 @@ void UiRenderer::DrawTexture(const Rect& r, const Texture& t, glm::vec4 color, g
 
 void UiRenderer::FillRect(const Rect& r, glm::vec4 color) { DrawTexture(r, textures_.White(), color); }
 
+void UiRenderer::DrawSprite(const Rect& r, const std::string& sprite, glm::vec4 color) {
+    const Texture* t = textures_.Find(sprite);
+    if (!t) return FillRect(r, color);
+    if (IsSliced(sprite)) return DrawSliced(r, *t, color, std::min(22.0f * screen_.y / 720.0f, r.size.y * 0.5f));
+    DrawTexture(r, *t, color);
+}
+
 bool UiRenderer::IsSliced(const std::string& sprite) {
     for (const char* name :
          {"panel", "panel_dark", "button", "button_pressed", "button_disabled", "chip", "bar", "bar_fill", "rounded"})

@@ -33,6 +33,9 @@ public:
     void End();
 
     void FillRect(const Rect& r, glm::vec4 color);
+    // A sprite of the assets by name (nine-sliced when it is a skin piece); a plain fill when
+    // there is no such sprite.
+    void DrawSprite(const Rect& r, const std::string& sprite, glm::vec4 color);
     void DrawTexture(const Rect& r, const Texture& t, glm::vec4 color, glm::vec2 uvMin = {0, 0},
                      glm::vec2 uvMax = {1, 1});
     // A skin piece drawn nine-sliced: corners `border` UI pixels across, edges stretched.
