@@ -487,6 +487,8 @@ SOUNDS = {
     "fail": (0.8, notes([392, 330, 262], 0.25)),
     "checkpoint": (0.4, notes([660, 990], 0.15)),
     "whoosh": (0.5, lambda t: NOISE[int(t * 22050) % 22050] * math.sin(math.pi * t / 0.5) * 0.35),
+    "tick": (0.03, lambda t: NOISE[int(t * 22050) % 22050] * math.exp(-t * 180) * 0.5 + math.sin(2 * math.pi * 2400 * t) * math.exp(-t * 250) * 0.3),
+    "step": (0.12, lambda t: NOISE[int(t * 22050) % 22050] * math.exp(-t * 45) * 0.7 + math.sin(2 * math.pi * 90 * t) * math.exp(-t * 30) * 0.4),
     "gallop": (0.6, lambda t: sum(NOISE[int(t * 22050) % 22050] * math.exp(-((t - s) * 60) ** 2) for s in (0.05, 0.17, 0.3, 0.42)) * 0.8),
 }
 

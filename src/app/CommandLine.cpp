@@ -12,6 +12,7 @@
 #include "app/Session.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/SceneLibrary.h"
+#include "platform/media/SoundLibrary.h"
 #include "platform/services/PreferencesStore.h"
 #if defined(QUILL_HAS_PLAYER) && __has_include("app/player/Player.h")
 #include "app/player/Player.h"
@@ -171,6 +172,12 @@ int Check(const std::filesystem::path& scenesDir, const std::vector<std::string>
                                    : engine.scenes().BuildScene(engine, file);
         for (auto& e : report.errors) std::cerr << e.ToString() << "\n";
         problems += int(report.errors.size());
+        for (auto& clip : report.clips)
+            if (!SoundLibrary::Has(clip.message)) {
+                std::cerr << clip.file << ":" << clip.line << ": no sound file for the clip \"" << clip.message
+                          << "\" in " << SoundLibrary::Directory().string() << "\n";
+                ++problems;
+            }
         for (auto* r : report.roots) engine.Destroy(*r);
         engine.Step(0);
     }

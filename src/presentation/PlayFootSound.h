@@ -22,7 +22,8 @@ public:
     static void Declare(TypeBuilder<PlayFootSound>& d) {
         d.Static("instance", &PlayFootSound::instance, StaticAccess::ReadOnly)
             .Field("audioSource", &PlayFootSound::audioSource)
-            .Method("PlaySound2d", &PlayFootSound::PlaySound2d);
+            .Method("PlaySound2d", &PlayFootSound::PlaySound2d)
+            .NamesClip();
     }
 };
 

@@ -39,6 +39,7 @@ public:
             .Field("pointer", &TW_Regular::pointer)
             .Field("ORIGINAL_TEXT", &TW_Regular::ORIGINAL_TEXT)
             .Field("tiksound", &TW_Regular::tiksound)
+            .NamesClip()
             .Field("time", &TW_Regular::time)
             .Field("сharIndex", &TW_Regular::сharIndex)
             .Field("start", &TW_Regular::start)

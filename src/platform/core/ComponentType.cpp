@@ -173,6 +173,7 @@ std::string Codec<Binding>::Load(Binding& f, const JsonNode& n, LoadContext& c) 
     f.arg = Value();
     if (const JsonNode* arg = n.Find("arg")) {
         if (auto err = method->parseArg(*arg, f.arg); !err.empty()) return fmt::format("{}: {}", call->text, err);
+        if (method->clipArg && arg->kind == JsonNode::Kind::String) c.NoteClip(arg->line, arg->text);
     } else if (method->arg != ArgKind::None) {
         return fmt::format("{} needs an argument ({})", call->text, method->argTypeName());
     }

@@ -44,6 +44,7 @@ struct FieldInfo {
     // Copies the field from another instance, pointing references into the copy.
     std::function<void(void* self, const void* from, const Remapper& remap)> copy;
     std::function<void(void* self, const Remapper& remap)> remap;
+    bool clip = false;  // a text naming a sound clip, which `quillenmoor check` looks for
 };
 
 enum class ArgKind { None, Bool, Int, Float, String, Object, Component };
@@ -57,6 +58,7 @@ struct MethodInfo {
     std::function<std::string(const JsonNode& node, Value& out)> parseArg;
     // Converts an argument given at run time (scenario, delayed call); empty string on success.
     std::function<std::string(const Value& in, Value& out)> checkArg;
+    bool clipArg = false;  // the argument names a sound clip
 };
 
 // The fields of a plain record type (a struct held in a component's list field).

@@ -78,6 +78,7 @@ public:
     }
 
     void Error(int line, std::string message) { report_.errors.push_back({file_, line, std::move(message)}); }
+    void NoteClip(int line, const std::string& clip) override { report_.clips.push_back({file_, line, clip}); }
 
     // Objects listed in a scene file, or the one object of a prefab file.
     void BuildObjects(const JsonNode& list, GameObject* parent) {
@@ -220,6 +221,8 @@ private:
         holder_ = &c.gameObject();
         if (auto err = f->load(c.type().self(c), value, *this); !err.empty())
             Error(value.line, fmt::format("{}.{}: {}", c.type().name, fieldName, err));
+        else if (f->clip && value.kind == JsonNode::Kind::String && !value.text.empty())
+            NoteClip(value.line, value.text);
         holder_ = previous;
     }
 
@@ -299,6 +302,12 @@ private:
     void ApplyOverrides(GameObject& instance, const JsonNode& set) {
         // "Child/Path#Type.field": value, the path relative to the instance ("" for itself).
         if (set.kind != JsonNode::Kind::Object) return Error(set.line, "\"set\" maps \"path#Type.field\" to values");
+        struct Override {
+            Component* component;
+            std::string field;
+            const JsonNode::Member* member;
+        };
+        std::vector<Override> overrides;
         for (auto& m : set.members) {
             const auto hash = m.key.find('#');
             const auto dot = m.key.rfind('.');
@@ -319,7 +328,32 @@ private:
                 Error(m.keyLine, fmt::format("{} has no {} component", PathOf(target), typeName));
                 continue;
             }
-            SetField(*c, m.key.substr(dot + 1), m.keyLine, m.value);
+            overrides.push_back({c, m.key.substr(dot + 1), &m});
+        }
+        // Like a component block: per component, `enabled` first, then the fields in their
+        // declared order, so that a clamped value meets its range however the keys are ordered.
+        auto rank = [](const Override& o) -> std::ptrdiff_t {
+            if (o.field == "enabled") return -1;
+            const FieldInfo* f = o.component->type().FindField(o.field);
+            return f ? f - o.component->type().fields.data() : std::ptrdiff_t(-1);
+        };
+        std::vector<Component*> order;
+        for (auto& o : overrides)
+            if (std::find(order.begin(), order.end(), o.component) == order.end()) order.push_back(o.component);
+        std::stable_sort(overrides.begin(), overrides.end(), [&](const Override& a, const Override& b) {
+            const auto ia = std::find(order.begin(), order.end(), a.component) - order.begin();
+            const auto ib = std::find(order.begin(), order.end(), b.component) - order.begin();
+            return ia != ib ? ia < ib : rank(a) < rank(b);
+        });
+        for (auto& o : overrides) {
+            if (o.field == "enabled") {
+                if (o.member->value.kind != JsonNode::Kind::Bool)
+                    Error(o.member->value.line, "enabled is true or false");
+                else
+                    SetEnabledDormant(*o.component, o.member->value.boolean);
+                continue;
+            }
+            SetField(*o.component, o.field, o.member->keyLine, o.member->value);
         }
     }
 

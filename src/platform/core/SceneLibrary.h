@@ -18,6 +18,8 @@ class GameObject;
 struct LoadReport {
     std::vector<SourceError> errors;
     std::vector<GameObject*> roots;  // dormant until the engine wakes them
+    // Sound clips the files name (the message holds the clip name), for `quillenmoor check`.
+    std::vector<SourceError> clips;
     explicit operator bool() const { return errors.empty(); }
     std::string ToString() const;
 };

@@ -37,6 +37,8 @@ public:
     virtual ~LoadContext() = default;
     // `apply` stores the resolved target and returns an error message, or "" when it fits.
     virtual void Defer(int line, std::string path, std::function<std::string(const ResolvedTarget&)> apply) = 0;
+    // A sound clip named at this line, for the checks of `quillenmoor check`.
+    virtual void NoteClip(int /*line*/, const std::string& /*clip*/) {}
 };
 
 template <class T>
@@ -412,6 +414,7 @@ public:
     TypeBuilder& Field(std::string name, M Base::*member) {
         static_assert(std::is_base_of_v<Base, T>);
         type_.fields.push_back(MakeField<T, M>(std::move(name), static_cast<M T::*>(member)));
+        last_ = Last::Field;
         return *this;
     }
 
@@ -440,6 +443,33 @@ public:
         };
         f.remap = [](void*, const Remapper&) {};
         type_.fields.push_back(std::move(f));
+        last_ = Last::Field;
+        return *this;
+    }
+
+    // A value the component only reports (`AudioSource.isPlaying`): readable by the runner and
+    // in dumps; writing it, in a scene file or a scenario, is an error.
+    template <class M, class B1>
+    TypeBuilder& ReadOnly(std::string name, M (B1::*getter)() const) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.typeName = &Codec<M>::Name;
+        f.get = [getter](const void* self) { return Codec<M>::Get((static_cast<const T*>(self)->*getter)()); };
+        const std::string message = f.name + " can only be read";
+        f.set = [message](void*, const Value&) { return message; };
+        f.load = [message](void*, const JsonNode&, LoadContext&) { return message; };
+        f.copy = [](void*, const void*, const Remapper&) {};
+        f.remap = [](void*, const Remapper&) {};
+        type_.fields.push_back(std::move(f));
+        last_ = Last::Field;
+        return *this;
+    }
+
+    // Marks the field or operation declared just before as naming a sound clip (a text field,
+    // or an operation's text argument), so that `quillenmoor check` reports names with no file.
+    TypeBuilder& NamesClip() {
+        if (last_ == Last::Field && !type_.fields.empty()) type_.fields.back().clip = true;
+        if (last_ == Last::Method && !type_.methods.empty()) type_.methods.back().clipArg = true;
         return *this;
     }
 
@@ -526,10 +556,12 @@ private:
             };
         }
         type_.methods.push_back(std::move(m));
+        last_ = Last::Method;
         return *this;
     }
 
     ComponentType& type_;
+    enum class Last { None, Field, Method } last_ = Last::None;
 };
 
 namespace detail {

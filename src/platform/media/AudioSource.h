@@ -16,11 +16,16 @@ public:
     bool playOnAwake = false;
     bool mute = false;
 
+    // Plays the clip from its start; an inactive or disabled source stays silent.
     void Play();
     void PlayOneShot(const std::string& oneShotClip, float volumeScale = 1);
     void Stop();
-    bool isPlaying() const { return playing_; }
+    // Since Play: a looping clip until stopped, any other until its sound file's length has
+    // passed (until stopped when the length is unknown). One-shots do not count.
+    bool isPlaying() const;
     void Start() override;
+    // Switching the source off or hiding its object stops its clip.
+    void OnDisable() override;
     static void Declare(TypeBuilder<AudioSource>& d);
 
     // The desktop player listens here; volumes include the global listener volume.
@@ -31,6 +36,10 @@ public:
 private:
     void Emit(const std::string& what, float atVolume, bool looping);
     bool playing_ = false;
+    bool looping_ = false;
+    std::string playingClip_;
+    double startedAt_ = 0;  // unscaled time of the last Play
+    double length_ = -1;    // of the clip playing; negative when unknown
 };
 
 }  // namespace quill

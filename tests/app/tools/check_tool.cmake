@@ -41,3 +41,20 @@ execute_process(COMMAND ${EXE} check --scenes ${bad} ${bad}/${long}.json RESULT_
 if(NOT rc EQUAL 1 OR NOT err MATCHES "no such file")
   message(FATAL_ERROR "check of an over-long name: exit ${rc}\n${err}")
 endif()
+
+# A clip name with no sound file is a problem at the line that names it.
+execute_process(COMMAND ${EXE} check ${FIXTURES}/missing_clip.json RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1)
+  message(FATAL_ERROR "a scene naming missing clips checked with exit ${rc}:\n${err}")
+endif()
+foreach(needle "missing_clip.json:4: no sound file for the clip \"kazoo\""
+               "missing_clip.json:7: no sound file for the clip \"hoof\"")
+  string(FIND "${err}" "${needle}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "check output lacks '${needle}':\n${err}")
+  endif()
+endforeach()
+string(FIND "${err}" "\"click\"" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "check reports a clip that has its file:\n${err}")
+endif()

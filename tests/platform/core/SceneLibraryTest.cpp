@@ -9,6 +9,7 @@
 
 #include "platform/EngineFixture.h"
 #include "platform/core/SceneLibrary.h"
+#include "platform/ui/Ui.h"
 
 namespace quill::test {
 
@@ -127,6 +128,25 @@ TEST_F(SceneLibraryTest, PrefabCopiesAreSeparateAndTakeTheirOverrides) {
     EXPECT_EQ(b.target.get(), &At("/PanelB/Slot"));
     EXPECT_EQ(a.peer.get(), &Probe("/PanelA/Slot"));
     EXPECT_EQ(Probe("/PanelB/Slot").target.get(), &At("/PanelB"));
+}
+
+TEST_F(SceneLibraryTest, PrefabOverridesSwitchComponentsAndApplyInDeclaredOrder) {
+    const auto file = WriteScene("Overrides.json", R"({"objects": [
+      {"prefab": "EngineFixtureBar", "name": "Hud", "set": {
+        "Bar#Slider.value": 1.5, "Bar#LinkProbe.enabled": false, "Bar#Slider.maxValue": 2,
+        "#Canvas.enabled": false, "Bar#LinkProbe.count": 4, "Bar#Slider.minValue": 1}}]})");
+    ASSERT_TRUE(engine.LoadSceneFile(file)) << LogText();
+    GameObject& bar = At("/Hud/Bar");
+    EXPECT_FLOAT_EQ(bar.GetComponent<Slider>()->value(), 1.5f) << "the range comes first, whatever the key order";
+    EXPECT_FALSE(bar.GetComponent<LinkProbe>()->enabled());
+    EXPECT_EQ(bar.GetComponent<LinkProbe>()->count, 4);
+    EXPECT_FALSE(At("/Hud").GetComponent<Canvas>()->enabled());
+
+    const auto bad = WriteScene("BadOverride.json", R"({"objects": [
+      {"prefab": "EngineFixtureBar", "name": "Hud", "set": {
+        "#Canvas.enabled": 1}}]})");
+    EXPECT_FALSE(engine.LoadSceneFile(bad));
+    EXPECT_TRUE(Logged("BadOverride.json:3: enabled is true or false")) << LogText();
 }
 
 TEST_F(SceneLibraryTest, PrefabTemplateIsHiddenAndItsCopiesPointIntoThemselves) {

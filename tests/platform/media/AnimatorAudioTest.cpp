@@ -2,6 +2,7 @@
 // sources (plays recorded in the trace, the listener volume).
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
+#include "platform/media/SoundLibrary.h"
 #include "platform/ui/Ui.h"
 
 namespace quill::test {
@@ -272,8 +274,77 @@ TEST_F(AnimatorTest, TrackMistakesAreReportedAtTheirLine) {
 
 class AudioTest : public EngineTest {
 protected:
-    ~AudioTest() override { AudioSource::output = nullptr; }
+    ~AudioTest() override {
+        AudioSource::output = nullptr;
+        AudioSource::stopOutput = nullptr;
+    }
 };
+
+TEST_F(AudioTest, SwitchingASourceOffOrHidingItsObjectStopsItsClip) {
+    std::vector<std::string> stopped;
+    AudioSource::stopOutput = [&](const std::string& clip) { stopped.push_back(clip); };
+    GameObject& cart = engine.CreateObject("Cart");
+    auto& wheels = engine.CreateObject("Wheels", &cart).AddComponent<AudioSource>();
+    wheels.clip = "gallop";
+    wheels.loop = true;
+    const FieldInfo* isPlaying = TypeOf<AudioSource>().FindField("isPlaying");
+    ASSERT_NE(isPlaying, nullptr);
+
+    struct Case {
+        const char* what;
+        std::function<void()> off, on;
+    };
+    const Case cases[] = {
+        {"source switched off", [&] { wheels.SetEnabled(false); }, [&] { wheels.SetEnabled(true); }},
+        {"its object hidden", [&] { wheels.gameObject().SetActive(false); },
+         [&] { wheels.gameObject().SetActive(true); }},
+        {"a parent hidden", [&] { cart.SetActive(false); }, [&] { cart.SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stopped.clear();
+        wheels.Play();
+        EXPECT_EQ(ToJson(isPlaying->get(&wheels)), true);
+        c.off();
+        EXPECT_FALSE(wheels.isPlaying());
+        EXPECT_EQ(stopped, (std::vector<std::string>{"gallop"}));
+        c.on();
+        EXPECT_FALSE(wheels.isPlaying()) << "showing it again does not resume the clip";
+        wheels.Play();
+        wheels.Play();
+        EXPECT_EQ(stopped.size(), 2u) << "playing a loop again restarts it rather than adding a second";
+        wheels.Stop();
+    }
+    EXPECT_EQ(isPlaying->set(&wheels, true), "isPlaying can only be read");
+
+    // A source that cannot be heard does not start.
+    cart.SetActive(false);
+    wheels.Play();
+    EXPECT_FALSE(wheels.isPlaying());
+}
+
+TEST_F(AudioTest, AClipThatDoesNotLoopPlaysForItsSoundFilesLength) {
+    ASSERT_TRUE(SoundLibrary::Has("click")) << SoundLibrary::Directory();
+    EXPECT_NEAR(SoundLibrary::Length("click"), 0.08, 1e-3);
+    EXPECT_FALSE(SoundLibrary::Has("../sounds/click")) << "a clip is a plain name";
+    auto& source = engine.CreateObject("Button").AddComponent<AudioSource>();
+    source.clip = "click";
+    source.Play();
+    engine.Step(0.05);
+    EXPECT_TRUE(source.isPlaying());
+    engine.SetTimeScale(0);  // sound goes on in real time
+    engine.Step(0.05);
+    EXPECT_FALSE(source.isPlaying());
+
+    source.clip = "no-such-clip";  // without a file its length is unknown: playing until stopped
+    source.Play();
+    Frames(8);
+    EXPECT_TRUE(source.isPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.isPlaying());
+    source.PlayOneShot("click");
+    EXPECT_FALSE(source.isPlaying()) << "one-shots do not count";
+}
 
 TEST_F(AudioTest, PlaysAreTracedWithTheirVolumeAndHeardThroughTheListenerVolume) {
     struct Heard {
