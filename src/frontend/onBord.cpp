@@ -5,6 +5,8 @@
 #include "ads/MaxSDKManager.h"
 #include "frontend/MenuPanels.h"
 #include "platform/core/Time.h"
+#include "platform/kits/horse/HorseLocomotion.h"
+#include "platform/media/Animator.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progress/SavedProgress.h"
 
@@ -16,10 +18,21 @@ using menu::SetShown;
 
 namespace {
 constexpr float kArrived = 0.1f;
+// A rider sits 1.5 m above the horse's origin.
+constexpr glm::vec3 kSaddle{0, 1.5f, 0};
+
+void PlayState(GameObject* holder, const std::string& state) {
+    if (!holder) return;
+    if (auto* animator = holder->GetComponent<Animator>()) animator->Play(state);
 }
+}  // namespace
 
 void onBord::Start() {
     if (auto* ads = MaxSDKManager::instance.get()) ads->HideTopBanner();
+    // The ride is scripted: the horse kit's own locomotion would stand the horse idle on every
+    // frame while this moves it through the air.
+    if (horse)
+        if (auto* locomotion = horse->GetComponent<HorseLocomotion>()) locomotion->SetEnabled(false);
 }
 
 void onBord::MoveToward(const ObjectRef& waypoint) {
@@ -91,6 +104,12 @@ void onBord::Update() {
 }
 
 void onBord::BTN_Mount() {
+    // The rider waits beside the horse until the player mounts.
+    if (GameObject* rider = horse ? horse->FindChild("Rider") : nullptr) {
+        rider->transform().SetLocalPosition(kSaddle);
+        rider->transform().SetLocalEulerAngles({0, 0, 0});
+        PlayState(rider, "R_Sit");
+    }
     SetShown(cameraSimple, false);
     SetShown(cameraHorseControls, true);
     SetShown(btnMount, false);
@@ -98,6 +117,7 @@ void onBord::BTN_Mount() {
 }
 
 void onBord::BTN_Fly() {
+    PlayState(horse.get(), "H_Fly");
     SetShown(btnFly, false);
     SetShown(btnUp, true);
 }
