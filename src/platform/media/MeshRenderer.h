@@ -10,7 +10,7 @@ namespace quill {
 
 class MeshRenderer : public Component {
 public:
-    std::string shape = "box";  // box, sphere, cylinder, plane, ring
+    std::string shape = "box";  // a mesh kind: box, horse, tree, … (docs/look.md lists them)
     glm::vec4 color{0.8f, 0.8f, 0.8f, 1};
     std::string texture;
     int materialCount = 1;
