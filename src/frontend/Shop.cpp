@@ -48,6 +48,7 @@ void Shop::SeedHorses() {
     if (const Horses* first = Record(0); first && first->horse && !first->horse->activeSelf())
         first->horse->SetActive(true);
     if (btnUpgrade && PlayerPrefs::GetInt(Key(SavedProgress::Upgrade, 0)) > 2) btnUpgrade->interactable = false;
+    MarkLocks();
     GetCoins();
 }
 
@@ -96,6 +97,15 @@ void Shop::CheckPurchase(int Index) {
         SetShown(imgLock, true);
         SetShown(imgPrice, true);
         SetShown(btnUpgrade, false);
+    }
+    MarkLocks();
+}
+
+void Shop::MarkLocks() {
+    for (int n = 0; n < int(imgSelectedHorse.size()); ++n) {
+        const Image* highlight = imgSelectedHorse[std::size_t(n)].get();
+        GameObject* button = highlight ? highlight->gameObject().parent() : nullptr;
+        if (GameObject* padlock = button ? button->FindChild("Lock") : nullptr) padlock->SetActive(!IsOwned(n));
     }
 }
 

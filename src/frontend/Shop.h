@@ -103,6 +103,8 @@ public:
 
 private:
     void ShowBars(int index);
+    // Each horse's button in the list wears a padlock ("Lock" beside its highlight) until bought.
+    void MarkLocks();
     const Horses* Record(int index) const;
 
     int horseIndex = 0;
