@@ -115,8 +115,9 @@ def horse_instance(slot):
 def hud():
     return obj("HUD", [comp("Canvas", sortingOrder=4), stretch()], [
         # Under the corner map and clear of the banner ad's strip at the top.
-        obj("Coins", [rect((-130, -240), (200, 56), (1, 1)), comp("Image", color=[0, 0, 0, 0.45])],
-            [obj("txtCoins", [stretch(), comp("Text", text="0", fontSize=30)])]),
+        obj("Coins", [rect((-130, -240), (200, 56), (1, 1)), comp("Image", sprite="chip", color=[1, 1, 1, 0.9])],
+            [obj("Coin", [rect((-70, 0), (44, 44)), comp("Image", sprite="icon_coin", raycastTarget=False)]),
+             obj("txtCoins", [rect((22, 0), (140, 56)), comp("Text", text="0", fontSize=30)])]),
         button("BtnPause", "II", [("/GameManager", "GameManagerSurvivalCare.LevelPause")], (60, -50), (80, 64),
                (0.2, 0.2, 0.25, 0.8), (0, 1)),
         button("BtnInfo", "?", [("/GameManager", "GameManagerSurvivalCare.Info")], (160, -50), (80, 64),
@@ -124,7 +125,12 @@ def hud():
         obj("Timer", [rect((0, -125), (240, 64), (0.5, 1)), comp("Image", color=[0, 0, 0, 0.5]),
                       comp("Timer", timerleft=120, timertxt="Text")],
             [obj("Text", [stretch(), comp("Text", text="02 : 00", fontSize=34)])], active=False),
-        obj("PlayerHealth", [rect((0, -175), (300, 24), (0.5, 1)), comp("Image", color=[0.8, 0.2, 0.2, 0.9])]),
+        # The horse's health, under the pause and help buttons (clear of the washing bars and the
+        # countdown at the top centre).
+        obj("PlayerHealth", [rect((150, -114), (260, 28), (0, 1)), comp("Image", sprite="bar", color=[1, 1, 1, 0.9])], [
+            obj("Fill", [stretch(), comp("Image", sprite="bar_fill", color=[0.85, 0.2, 0.2, 1], raycastTarget=False)]),
+            obj("Label", [stretch(), comp("Text", text="Health", fontSize=18, raycastTarget=False)]),
+        ]),
     ])
 
 
@@ -235,6 +241,13 @@ def map_icon(colour):
                scale=[5, 0.2, 5])
 
 
+def point_marker(colour):
+    """A task point's child 0: an arrow spinning over it, pointing down, hidden when the horse
+    arrives (the trough or the grass itself stays)."""
+    return obj("Marker", [comp("MeshRenderer", shape="arrow", color=colour), comp("Rotate")], position=[0, 3.6, 0],
+               rotation=[90, 0, 0], scale=[1.6, 1.6, 1.6])
+
+
 def marker_comp():
     return comp("MapMarker", icon="Icon", size=5, offScreenSize=3)
 
@@ -271,7 +284,8 @@ def animal(name, kind, position, sight=40):
         comp("BoxCollider", size=[1.0, 1.4, 1.8], center=[0, 0.7, 0]),
         comp("Animator", defaultState="A_Walk",
              states=[{"name": s, "length": 1.0, "loop": s != "A_Death"} for s in ANIMAL_STATES]),
-        comp("Animal", kind=kind, body=body, sightRange=sight, speed=3.5 if kind == "wolf" else 3),
+        # They stop to attack a little in front of the horse's head, not inside it.
+        comp("Animal", kind=kind, body=body, sightRange=sight, speed=3.5 if kind == "wolf" else 3, attackRange=3.2),
     ], position=v(*position))
 
 
@@ -294,17 +308,17 @@ def cage(name, position):
     ], position=v(*position), scale=[3, 2, 3])
 
 
-def end_scene(name, centre, walk_off=False):
+def end_scene(name, walk_off=False):
     """A level's own end: a camera sweep round the horse (found by its tag) that completes the
-    level; with walk_off the horse's departure completes it (HorseEvilAway) under the same sweep."""
-    cam_at = add(centre, (0, 5, -14))
-    comps = [comp("Rotate_Cam_EndCutScene", cam="SweepCamera", player=None, LevelSuccess="Sparkles")]
+    level; with walk_off the horse's departure completes it (HorseEvilAway) under the same sweep.
+    The fight ends wherever the animals fell, so the rig moves to the horse when it is shown
+    and its camera starts behind the horse, as the horse's own sweep does."""
+    comps = [comp("SweepRig"), comp("Rotate_Cam_EndCutScene", cam="SweepCamera", player=None, LevelSuccess="Sparkles")]
     if walk_off:
-        comps[:0] = [comp("HorseEvilAway"), comp("HorseWalkOff")]
+        comps[1:1] = [comp("HorseEvilAway"), comp("HorseWalkOff")]
     return obj(name, comps, [
-        obj("SweepCamera", [comp("Camera", depth=5, farClipPlane=200)], position=v(*cam_at),
-            rotation=look_rotation(cam_at, add(centre, (0, 1, 0)))),
-        obj("Sparkles", [comp("MeshRenderer", shape="sparkles")], active=False, position=v(*add(centre, (0, 2, 0)))),
+        obj("SweepCamera", [comp("Camera", depth=5, farClipPlane=200)], position=[0, 3.2, -8], rotation=[14, 0, 0]),
+        obj("Sparkles", [comp("MeshRenderer", shape="sparkles")], active=False, position=[0, 2.2, 0]),
     ], active=False)
 
 
@@ -317,9 +331,9 @@ def tasks_state(calls):
 def level0():
     c = CENTRES[0]
     foam = [obj(f"Foam{i + 1}", [comp("MeshRenderer", shape="foam")], active=False,
-                position=v(*add(add(c, p), (0.62, 0, 0))), scale=[0.6, 0.6, 0.6]) for i, (_, p) in enumerate(WASH_REGIONS)]
+                position=v(*add(add(c, p), (0.35, 0, 0))), scale=[0.6, 0.6, 0.6]) for i, (_, p) in enumerate(WASH_REGIONS)]
     water = [obj(f"Water{i + 1}", [comp("MeshRenderer", shape="spray")], active=False,
-                 position=v(*add(add(c, p), (0.7, 0.1, 0))), scale=[0.6, 0.6, 0.6]) for i, (_, p) in enumerate(WASH_REGIONS)]
+                 position=v(*add(add(c, p), (0.45, 0.1, 0))), scale=[0.6, 0.6, 0.6]) for i, (_, p) in enumerate(WASH_REGIONS)]
 
     def targets(name, active):
         return obj(name, children=[
@@ -344,15 +358,15 @@ def level0():
         return obj(name, [rect(pos, (420, 36), (0.5, 1)), comp("Image", color=[0, 0, 0, 0.5])], [
             obj("Fill", [stretch(), comp("Image", color=colour, imageType=3, fillAmount=0)])], active=False)
 
-    soap = obj("Soap", [rect((-300, 300), (130, 90)), comp("Image", color=[0.95, 0.75, 0.85, 1]),
+    soap = obj("Soap", [rect((-300, 300), (120, 120)), comp("Image", sprite="icon_soap"),
                         comp("TouchDrag", arrowswipe=f"{wp}/SwipeHint", arrowswiping=f"{wp}/SwipingHint",
                              soap_bar_fill=f"{wp}/SoapBar/Fill", soapsound="/Sounds/Soap", **foam_fields, **layers)],
-               [label("Soap", 26)], active=False)
-    hose = obj("WaterPipe", [rect((-300, 300), (150, 80)), comp("Image", color=[0.3, 0.6, 0.95, 1]),
+               active=False)
+    hose = obj("WaterPipe", [rect((-300, 300), (110, 110)), comp("Image", sprite="icon_water"),
                              comp("TouchDragWater", arrowswipe=f"{wp}/SwipeHint", arrowswiping=f"{wp}/SwipingHint",
                                   water_bar_fill=f"{wp}/WaterBar/Fill", MCParticles="/Levels/Level0/Tasks/MCParticles",
                                   usewatersound="/Sounds/Water", **foam_fields, **water_fields, **layers)],
-               [label("Water", 26)], active=False)
+               active=False)
     panel_ui = obj("WashPanel", [comp("Canvas", sortingOrder=6), stretch(),
                                  comp("DogBathing", PickBar="PickBar", Soap_btn="PickBar/SoapButton",
                                       Soaphandimg="PickBar/SoapHand", Water_btn="PickBar/WaterButton",
@@ -366,8 +380,10 @@ def level0():
                    (0.95, 0.75, 0.85, 1)),
             button("WaterButton", "Water", [(wp, "DogBathing.water_Pick")], (120, 0), (200, 110),
                    (0.3, 0.6, 0.95, 1)),
-            obj("SoapHand", [rect((-120, 90), (70, 70)), comp("Image", color=[1, 1, 0.6, 0.9], raycastTarget=False)]),
-            obj("WaterHand", [rect((120, 90), (70, 70)), comp("Image", color=[1, 1, 0.6, 0.9], raycastTarget=False)],
+            obj("SoapHand", [rect((-120, 92), (80, 64)), comp("Text", text="\u25bc", fontSize=52, color=[1, 0.85, 0.2, 1],
+                                                     raycastTarget=False)]),
+            obj("WaterHand", [rect((120, 92), (80, 64)), comp("Text", text="\u25bc", fontSize=52, color=[1, 0.85, 0.2, 1],
+                                                     raycastTarget=False)],
                 active=False),
         ]),
         # Below the banner ad's strip at the top of the screen.
@@ -410,7 +426,7 @@ def level1():
         ], active=False),
         route_arrows("RoadArrows", [cp, arena]),
         obj("KillTarget", [comp("Death_Count", deathcounting=3, Endscene="../EndScene", cage="../Cage")]),
-        end_scene("EndScene", arena),
+        end_scene("EndScene"),
         cage("Cage", add(arena, (8, 0, 10))),
     ]
     return opening(1, c), tasks, {"start": "Tasks/Checkpoint", "end": "Tasks/Arena"}
@@ -443,11 +459,13 @@ def level3():
         obj("WaterPoint", [trigger_box((4, 3, 4), (0, 1.5, 0)),
                            comp("Water_Drinking", GrassPoint="../GrassPoint", joystick="/ControlCanvas/Joystick",
                                 drinksound="/Sounds/Drink"), marker_comp()],
-            [obj("Marker", [comp("MeshRenderer", shape="trough")]), map_icon([0.3, 0.6, 1, 1])], position=v(*water)),
+            [point_marker([0.3, 0.6, 1, 1]), obj("Trough", [comp("MeshRenderer", shape="trough")]),
+             map_icon([0.3, 0.6, 1, 1])], position=v(*water)),
         obj("GrassPoint", [trigger_box((4, 3, 4), (0, 1.5, 0)), comp("Grass_Eaten", grasssound="/Sounds/Grass"),
                            event_state("Shown", [call("/PlayerCamera/GuideArrow", "arrowsurvivalcare.ChangeTarget")]),
                            marker_comp()],
-            [obj("Marker", [comp("MeshRenderer", shape="grass")], scale=[2, 1, 2]), map_icon([0.4, 0.9, 0.3, 1])],
+            [point_marker([0.4, 0.9, 0.3, 1]), obj("Grass", [comp("MeshRenderer", shape="grass")], scale=[2, 1, 2]),
+             map_icon([0.4, 0.9, 0.3, 1])],
             active=False,
             position=v(*grass)),
         route_arrows("RoadArrows", [cp, water]),
@@ -471,7 +489,7 @@ def level4():
         route_arrows("RoadArrows", [cp, arena]),
         obj("KillTarget", [comp("Death_Count", deathcounting=4, Endscene="../WalkOff", cage="../Cage"),
                            comp("Death_CountHorse", deathcounting=4, Players=[f"/Horse{s}" for s in range(SLOTS)])]),
-        end_scene("WalkOff", arena, walk_off=True),
+        end_scene("WalkOff", walk_off=True),
         cage("Cage", add(arena, (-8, 0, 10))),
     ]
     return opening(4, c), tasks, {"start": "Tasks/Checkpoint", "end": "Tasks/Arena"}
@@ -618,7 +636,7 @@ def scene():
     links = comp("ChosenHorseLinks", followCamera="/PlayerCamera", rideControls="/ControlCanvas", seatedRider="/Rider")
     templates = obj("Templates", children=[
         obj("Melee", [comp("DamageCarrier", physicalDamage=100, lifetime=1.5), comp("Rigidbody"),
-                      trigger_box((3.2, 2.4, 3.2), (0, 1.2, 0.6))]),
+                      trigger_box((4.4, 2.4, 3.6), (0, 1.2, 0.8))]),
         death_body("STAGDeath", "stag"),
         death_body("WOLFDeath", "wolf"),
         death_body("BOARDeath", "boar"),

@@ -7,6 +7,7 @@
 #include "care/DogBathing.h"
 #include "care/Grass_Eaten.h"
 #include "care/RotateCam_Around.h"
+#include "care/SweepRig.h"
 #include "care/TouchDrag.h"
 #include "care/Water_Drinking.h"
 #include "care/arrowsurvivalcare.h"
@@ -242,6 +243,31 @@ TEST_F(CareTasks, TheSweepCompletesSixAndAHalfSecondsInAndHoldsWhilePaused) {
     sweep.SetActive(true);
     Run(7);
     EXPECT_EQ(PlayerPrefs::GetInt(SavedProgress::Coins), 200);
+}
+
+// A fight's end sweep stands its rig at the horse, wherever the fight ended, so the camera
+// under it starts behind the horse and circles it; shown again later it stays where it stood.
+TEST_F(CareTasks, AFightsSweepRigStandsAtTheHorseWhenFirstShown) {
+    GameObject& horse = Object("Horse");
+    horse.SetTag("Player");
+    horse.transform().SetPosition({30, 0, 12});
+    horse.transform().SetEulerAngles({0, 90, 0});  // facing +x
+    GameObject& rig = engine.CreateDormant("EndScene", nullptr);
+    rig.SetActive(false);
+    rig.AddComponent<SweepRig>();
+    GameObject& cam = engine.CreateDormant("SweepCamera", &rig);
+    cam.transform().SetLocalPosition({0, 3, -8});
+    engine.Wake(rig);
+    Frames(1, kFrame);
+    rig.SetActive(true);
+    Frames(1, kFrame);
+    EXPECT_TRUE(Near(rig.transform().position(), {30, 0, 12}));
+    EXPECT_TRUE(Near(cam.transform().position(), {22, 3, 12})) << "the camera is not behind the horse";
+    horse.transform().SetPosition({50, 0, 12});
+    rig.SetActive(false);
+    rig.SetActive(true);
+    Frames(1, kFrame);
+    EXPECT_TRUE(Near(rig.transform().position(), {30, 0, 12}));
 }
 
 TEST_F(CareTasks, AFullSoapBarRaisesTheToolBarOnceNotEveryFrame) {
