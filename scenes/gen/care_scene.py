@@ -522,8 +522,10 @@ def level5():
         obj("One", [rect((0, 60), (300, 200)), comp("Text", text="1", fontSize=160)], active=False),
         obj("Go", [rect((0, 60), (400, 200)), comp("Text", text="GO!", fontSize=160)], active=False),
     ])
-    hurdles = [obj(f"Hurdle{i + 1}", [comp("MeshRenderer", shape="hurdle"), comp("BoxCollider", size=[14, 1.2, 0.4],
-                                                                                   center=[0, 0.6, 0])],
+    # One collider across the course (the rivals' sensors meet it), and a hurdle in each lane.
+    hurdles = [obj(f"Hurdle{i + 1}", [comp("BoxCollider", size=[14, 1.2, 0.4], center=[0, 0.6, 0])],
+                   [obj(f"Lane{j}", [comp("MeshRenderer", shape="hurdle")], position=[x, 0, 0])
+                    for j, x in enumerate((-4, 0, 4))],
                    tag="JumpHurdle", position=v(*add(c, (0, 0, z)))) for i, z in enumerate(HURDLES)]
     tasks = [
         obj("Race", [comp("ThreeTwoOneGo", Three="../CountdownCanvas/Three", Two="../CountdownCanvas/Two",
