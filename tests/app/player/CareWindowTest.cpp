@@ -4,6 +4,7 @@
 // player.care CTest case.
 #ifdef QUILL_HAS_PLAYER
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -160,6 +161,36 @@ protected:
         auto* a = Horse().GetComponent<Animator>();
         return a ? a->state() : std::string();
     }
+    // Rides with the keyboard as one following the arrow does: W held, and A or D held while
+    // the target lies more than a few degrees off the horse's heading. False when `seconds`
+    // pass before `arrived` holds.
+    bool RideTo(std::string_view target, const std::function<bool()>& arrived, double seconds) {
+        GameObject* goal = Find(target);
+        EXPECT_NE(goal, nullptr) << target;
+        if (!goal) return false;
+        Key(SDL_KEYDOWN, SDL_SCANCODE_W);
+        SDL_Scancode steering = SDL_SCANCODE_UNKNOWN;
+        auto steer = [&](SDL_Scancode key) {
+            if (key == steering) return;
+            if (steering != SDL_SCANCODE_UNKNOWN) Key(SDL_KEYUP, steering);
+            if (key != SDL_SCANCODE_UNKNOWN) Key(SDL_KEYDOWN, key);
+            steering = key;
+        };
+        const bool done = WaitUntil(
+            [&] {
+                if (arrived()) return true;
+                const Transform& t = Horse().transform();
+                const glm::vec3 to = goal->transform().position() - t.position();
+                const glm::vec3 ahead = t.forward();
+                float off = glm::degrees(std::atan2(to.x, to.z) - std::atan2(ahead.x, ahead.z));
+                off = std::remainder(off, 360.0f);
+                steer(off > 6 ? SDL_SCANCODE_D : off < -6 ? SDL_SCANCODE_A : SDL_SCANCODE_UNKNOWN);
+                return false;
+            },
+            seconds);
+        steer(SDL_SCANCODE_UNKNOWN);
+        return done;
+    }
     void OpenLevelWithItsOk(int index) {
         Play(index);
         ASSERT_TRUE(WaitUntil([&] { return Shown("/pnlInstruction"); }, 5)) << "no instruction panel";
@@ -254,6 +285,62 @@ TEST_F(CareWindowTest, EscapePausesAndResumesAndXStrikes) {
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(Shown("/pnlLevelPause")) << "Escape paused under the completion panel";
     EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+}
+
+// Level 2: the chain of rings, galloping and steering with the keyboard, before the countdown.
+TEST_F(CareWindowTest, TheCheckpointChainIsRiddenWithTheKeyboardInTime) {
+    OpenLevelWithItsOk(2);
+    Tap(SDL_SCANCODE_LSHIFT);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string ring = "/Levels/Level2/Tasks/Checkpoint" + std::to_string(i);
+        ASSERT_TRUE(WaitUntil([&] { return Shown(ring); }, 2)) << ring << " never showed";
+        ASSERT_TRUE(RideTo(
+            ring, [&] { return !Shown(ring); }, 20))
+            << "could not ride through " << ring;
+    }
+    ASSERT_TRUE(RideTo(
+        "/Levels/Level2/Tasks/Checkpoint5", [&] { return Shown("/Horse0/EndSweep"); }, 20))
+        << "could not ride through the last ring";
+    Key(SDL_KEYUP, SDL_SCANCODE_W);
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/pnlLevelComplete"); }, 8));
+    EXPECT_FALSE(Shown("/pnlLevelFail"));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 200);
+}
+
+// Level 3: the ring, then the water (the horse drinks and the controls come back), then the
+// grass, all with the keyboard.
+TEST_F(CareWindowTest, TheHorseDrinksAndGrazesRiddenWithTheKeyboard) {
+    OpenLevelWithItsOk(3);
+    ASSERT_TRUE(RideTo(
+        "/Levels/Level3/Tasks/Checkpoint", [&] { return !Shown("/Levels/Level3/Tasks/Checkpoint"); }, 15));
+    ASSERT_TRUE(RideTo(
+        "/Levels/Level3/Tasks/WaterPoint", [&] { return HorseState() == "H_Drink"; }, 20))
+        << "never reached the water";
+    EXPECT_TRUE(Shown("/Levels/Level3/Tasks/WaterPoint/Trough")) << "the trough went with its marker";
+    EXPECT_FALSE(Shown("/Levels/Level3/Tasks/WaterPoint/Marker"));
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/ControlCanvas"); }, 4)) << "the controls never came back";
+    ASSERT_TRUE(RideTo(
+        "/Levels/Level3/Tasks/GrassPoint", [&] { return HorseState() == "H_Eat"; }, 20))
+        << "never reached the grass";
+    Key(SDL_KEYUP, SDL_SCANCODE_W);
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/pnlLevelComplete"); }, 8));
+    EXPECT_FALSE(Shown("/pnlLevelFail"));
+}
+
+// Level 4: the ring, then four animals felled with X; the horse walks off and the level pays.
+TEST_F(CareWindowTest, FourAnimalsFallToTheStrikeKey) {
+    OpenLevelWithItsOk(4);
+    ASSERT_TRUE(RideTo(
+        "/Levels/Level4/Tasks/Checkpoint", [&] { return !Shown("/Levels/Level4/Tasks/Checkpoint"); }, 15));
+    Key(SDL_KEYUP, SDL_SCANCODE_W);
+    GameObject* wolf = Find("/Levels/Level4/Tasks/Arena/Wolf2");
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return wolf->GetComponent<Animator>()->state() == "A_Attack"; }, 15))
+        << "the animals never came";
+    Tap(SDL_SCANCODE_X);
+    ASSERT_TRUE(WaitUntil([] { return KillCounter::kills == 4; }, 4)) << "the strike felled " << KillCounter::kills;
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/pnlLevelComplete"); }, 12));
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 200);
 }
 
 // Level 0, the washing game, with the mouse: soap every body region, then rinse them.
