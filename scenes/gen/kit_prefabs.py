@@ -45,9 +45,12 @@ def control_canvas():
     ride = "~"
     br = (1, 0)
     return obj("ControlCanvas", [comp("Canvas", sortingOrder=5), stretch(), comp("RideControls")], [
-        obj("Joystick", [rect((190, 190), (260, 260), (0, 0)), comp("Image", color=[1, 1, 1, 0.18]),
+        # The skin's stick: a round base with its four direction marks and a knob that rides on it.
+        obj("Joystick", [rect((190, 190), (260, 260), (0, 0)),
+                         comp("Image", sprite="joystick", color=[1, 1, 1, 0.75]),
                          comp("MobileJoystick", radius=90)],
-            [obj("Knob", [rect((0, 0), (110, 110)), comp("Image", color=[1, 1, 1, 0.5], raycastTarget=False)])]),
+            [obj("Knob", [rect((0, 0), (120, 120)),
+                          comp("Image", sprite="joystick_knob", color=[1, 1, 1, 0.95], raycastTarget=False)])]),
         button("BtnJump", "Jump", [(ride, "RideControls.Jump")], (-110, 110), (150, 150), (0.85, 0.6, 0.2, 0.85), br),
         button("BtnGallop", "Gallop", [(ride, "RideControls.Gallop")], (-280, 100), (150, 110),
                (0.8, 0.3, 0.25, 0.85), br),

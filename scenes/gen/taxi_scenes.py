@@ -82,7 +82,7 @@ def pickup_point():
         comp("Pickup", passenger="~/Waiting"),
         comp("FlyHousrCheckPoint", CPPickSound="~"),
         comp("AudioSource", clip="checkpoint"),
-        comp("MapMarker", icon="~/Icon", size=5, offScreenSize=3),
+        comp("MapMarker", icon="~/Icon", size=9, offScreenSize=7),
         comp("FreeModeLevelNumber"),
     ], [
         obj("Waiting", [comp("MeshRenderer", shape="passenger", color=[0.85, 0.7, 0.5, 1]),
@@ -97,7 +97,7 @@ def dropoff_point():
             comp("MeshRenderer", shape="ring", color=[0.3, 0.9, 0.4, 0.8]),
             comp("BoxCollider", isTrigger=True, size=[6, 4, 6], center=[0, 2, 0]),
             comp("DorpPassenger", passenger="../Arrived"),
-            comp("MapMarker", icon="~/Dropoff/Icon", size=5, offScreenSize=3),
+            comp("MapMarker", icon="~/Dropoff/Icon", size=9, offScreenSize=7),
         ], [obj("Icon", [comp("MeshRenderer", shape="sphere", color=[0.2, 0.9, 0.3, 1])], layer=20,
                 scale=[5, 0.2, 5])], active=False),
         obj("Arrived", [comp("MeshRenderer", shape="passenger", color=[0.85, 0.7, 0.5, 1]),
@@ -112,9 +112,15 @@ def flight_ring():
         comp("BoxCollider", isTrigger=True, size=[2, 2, 0.8]),
         comp("FlyHousrCheckPoint", CPPickSound="~"),
         comp("AudioSource", clip="checkpoint"),
-        comp("MapMarker", icon="~/Icon", size=4, offScreenSize=2.5),
+        comp("MapMarker", icon="~/Icon", size=7, offScreenSize=5),
     ], [obj("Icon", [comp("MeshRenderer", shape="sphere", color=[1, 0.55, 0.1, 1])], layer=20, scale=[4, 0.2, 4])],
         active=False, scale=[3.5, 3.5, 3.5])
+
+
+def map_pointer():
+    """The ridden horse on the corner map: a white arrow at the map's middle, turning with it."""
+    return obj("MapPointer", [comp("MapMarker", icon="Icon", size=12, offScreenSize=12)], [
+        obj("Icon", [comp("MeshRenderer", shape="arrow", color=[1, 1, 1, 1])], layer=20, scale=[12, 1, 12])])
 
 
 def player_cart():
@@ -131,7 +137,7 @@ def player_cart():
             c["gallopSpeed"] = 8
         if c["type"] == "PassengerDetails":
             c["passengers"] = []
-    horse["children"] = [ch for ch in horse["children"] if ch["name"] != "Seats"]
+    horse["children"] = [ch for ch in horse["children"] if ch["name"] != "Seats"] + [map_pointer()]
     return obj("PlayerCart", children=[
         horse,
         obj("Cart", [comp("MeshRenderer", shape="cart", color=[0.5, 0.35, 0.2, 1]),
@@ -142,10 +148,15 @@ def player_cart():
     ], active=False)
 
 
+# The medium-rectangle ad that these panels bring up sits at the left of the middle (450 wide at
+# 1280 x 720) and the corner map stays up over a level's pause, help and end panels (down to 212
+# from the top, right of 1020): the boxes stand right of the ad and below the map.
+RIGHT_OF_MREC = 240
+BELOW_MAP = -80
+
+
 def centered_box(name, children, size=(760, 420), color=(0.12, 0.14, 0.2, 0.96)):
-    # A little right of the centre: the medium-rectangle ad that these panels bring up sits on
-    # the left.
-    return obj(name, [rect((170, 0), size), comp("Image", color=list(color))], children)
+    return obj(name, [rect((RIGHT_OF_MREC, BELOW_MAP), size), comp("Image", color=list(color))], children)
 
 
 def level_panels():
@@ -163,18 +174,18 @@ def level_panels():
             button("Ok", "OK", [(gm, "GameManager.PhoneCall_OK_BTN")], (0, -150)),
         ])], sorting=19),
         panel("Complete", [centered_box("Box", [
-            text_box("Title", "Level complete!", (0, 180), (700, 70), 44),
-            text_box("Coins", "+200 coins", (0, 100), (700, 60), 34),
-            obj("CoinsDoubled", [rect((0, 100), (700, 60)), comp("Text", text="Your coins are doubled!",
-                                                                   fontSize=34)], active=False),
-            obj("Congratulations", [rect((0, 30), (700, 60)), comp("Text", text="Congratulations!",
-                                                                     fontSize=32)], active=False),
-            button("DoubleCoins", "Double coins (video)", [(gm, "GameManager.BTN_DoubleCoins")], (0, 30), (360, 64),
+            text_box("Title", "Level complete!", (0, 150), (700, 70), 44),
+            text_box("Coins", "+200 coins", (0, 75), (700, 60), 34),
+            obj("CoinsDoubled", [rect((0, 75), (700, 60)), comp("Text", text="Your coins are doubled!",
+                                                                  fontSize=34)], active=False),
+            obj("Congratulations", [rect((0, 5), (700, 60)), comp("Text", text="Congratulations!",
+                                                                    fontSize=32)], active=False),
+            button("DoubleCoins", "Double coins (video)", [(gm, "GameManager.BTN_DoubleCoins")], (0, 5), (360, 64),
                    (0.85, 0.6, 0.2, 1)),
-            button("Next", "Next", [(gm, "GameManager.PlayNextLevel")], (230, -150), (200, 64)),
-            button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (0, -150), (200, 64), (0.3, 0.45, 0.8, 1)),
-            button("Home", "Home", [(gm, "GameManager.BTN_Home")], (-230, -150), (200, 64), (0.5, 0.5, 0.55, 1)),
-        ], size=(760, 480))], sorting=25),
+            button("Next", "Next", [(gm, "GameManager.PlayNextLevel")], (230, -130), (200, 64)),
+            button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (0, -130), (200, 64), (0.3, 0.45, 0.8, 1)),
+            button("Home", "Home", [(gm, "GameManager.BTN_Home")], (-230, -130), (200, 64), (0.5, 0.5, 0.55, 1)),
+        ], size=(760, 420))], sorting=25),
         panel("Fail", [centered_box("Box", [
             text_box("Title", "Level failed", (0, 120), (700, 70), 44),
             button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (120, -120), color=(0.3, 0.45, 0.8, 1)),
@@ -388,7 +399,8 @@ def common_objects(free, clearings, roads):
     rider_horses = ["/Horse0", "/Horse1", "/Horse2", "/Horse3"] + ([] if free else ["/PlayerCart/DraftHorse"])
     horses = [{"prefab": "Horse", "name": f"Horse{k}", "active": False, "position": HORSE_AT,
                "set": {"#MeshRenderer.color": HORSE_COLOURS[k], "#HorseLocomotion.gallopSpeed": 10 + k,
-                       "#InputEventListener.joystick": "/ControlCanvas/Joystick"}} for k in range(4)]
+                       "#InputEventListener.joystick": "/ControlCanvas/Joystick"},
+               "children": [map_pointer()]} for k in range(4)]
     controls_set = {"#RideControls.rider": "/Rider"}
     # The free ride shows no panel first: its controls are up from the start.
     controls = {"prefab": "ControlCanvas", "name": "ControlCanvas", "active": free, "set": controls_set}

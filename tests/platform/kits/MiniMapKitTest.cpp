@@ -63,17 +63,36 @@ TEST_F(MiniMapKitTest, MarkersSitOnTheMapOrClampToItsEdge) {
     std::vector<MapMarker*> markers;
     for (const auto& c : cases) markers.push_back(&Marker(c.at));
     Frames(1);
+    // What the map's camera (at height 50 over the horse at the origin, looking straight down)
+    // sees of an icon: where it lands on the item's level, and how wide it looks there.
+    auto seen = [](const GameObject& icon, float itemY) {
+        const glm::vec3 at = icon.transform().position();
+        const float k = (50 - itemY) / (50 - at.y);
+        return std::pair(glm::vec2(at.x, at.z) * k, icon.transform().lossyScale().x * k);
+    };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const auto p = markers[i]->Place();
         EXPECT_EQ(p.offScreen, cases[i].offScreen) << i;
         EXPECT_NEAR(p.position.x, cases[i].mapXZ.x, 1e-3f) << i;
         EXPECT_NEAR(p.position.z, cases[i].mapXZ.y, 1e-3f) << i;
-        EXPECT_FLOAT_EQ(markers[i]->icon->transform().localScale().x, cases[i].size) << i;
+        const auto [where, across] = seen(*markers[i]->icon, 0);
+        EXPECT_NEAR(where.x, cases[i].mapXZ.x, 1e-3f) << i;
+        EXPECT_NEAR(where.y, cases[i].mapXZ.y, 1e-3f) << i;
+        EXPECT_NEAR(across, cases[i].size, 1e-4f) << i;
+        // Drawn over the ground, so hills and trees never hide it.
+        EXPECT_GT(markers[i]->icon->transform().position().y, 10) << i;
     }
+    // A ring in the air shows where it is too, though the icon hangs at the same height.
+    MapMarker& ring = Marker({8, 20, 6});
+    Frames(1);
+    const auto [ringAt, ringSize] = seen(*ring.icon, 20);
+    EXPECT_NEAR(ringAt.x, 8, 1e-3f);
+    EXPECT_NEAR(ringAt.y, 6, 1e-3f);
+    EXPECT_NEAR(ringSize, 4, 1e-4f);
     // Under a scaled item the icon keeps its size on the map.
     markers[2]->transform().SetLocalScale({4, 4, 4});
     Frames(1);
-    EXPECT_FLOAT_EQ(markers[2]->icon->transform().lossyScale().x, 3);
+    EXPECT_NEAR(seen(*markers[2]->icon, 0).second, 3, 1e-4f);
     markers[0]->size = 0;
     markers[1]->offScreenSize = 0;
     Frames(1);

@@ -25,7 +25,7 @@ MapMarker::Placement MapMarker::Place() const {
     out.offScreen = far > edge;
     if (out.offScreen) d *= edge / far;
     out.size = out.offScreen ? offScreenSize : size;
-    out.position = {c.x + d.x, c.y + map->height * 0.5f, c.z + d.y};
+    out.position = {c.x + d.x, at.y, c.z + d.y};
     return out;
 }
 
@@ -38,12 +38,19 @@ void MapMarker::LateUpdate() {
     const bool show = p.size > 0 && map && map->gameObject().activeInHierarchy();
     if (i->activeSelf() != show) i->SetActive(show);
     if (!show) return;
-    i->transform().SetPosition(p.position);
+    // The icon hangs half way up to the map's camera, over the trees and hills. The map looks
+    // down in perspective, so the icon is drawn in towards the middle and made smaller by its
+    // depth over the item's: it then shows where the item is, `size` across as seen there.
+    const glm::vec3 c = map->Centre();
+    const float camera = c.y + map->height;
+    const float iconY = c.y + map->height * (1 - kIconDepth);
+    const float k = (camera - iconY) / std::max(camera - p.position.y, 1.0f);
+    i->transform().SetPosition({c.x + (p.position.x - c.x) * k, iconY, c.z + (p.position.z - c.z) * k});
     // The size is across on the map, whatever the scale of the item the icon hangs under.
     glm::vec3 parent(1);
     if (GameObject* up = i->parent()) parent = up->transform().lossyScale();
     const glm::vec3 s = i->transform().localScale();
-    const glm::vec3 want(p.size / parent.x, s.y, p.size / parent.z);
+    const glm::vec3 want(p.size * k / parent.x, s.y, p.size * k / parent.z);
     if (s != want) i->transform().SetLocalScale(want);
 }
 

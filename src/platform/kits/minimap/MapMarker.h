@@ -16,7 +16,10 @@ public:
     ObjectRef icon;
 
     void LateUpdate() override;
-    // Where the icon goes on the map plane and whether the item is off the map's view.
+    // How far down from the map's camera the icon hangs, as a share of the camera's height.
+    static constexpr float kIconDepth = 0.5f;
+    // Where the icon shows (at the item's height; the icon itself hangs higher, drawn in to
+    // match), how large it shows there and whether the item is off the map's view.
     struct Placement {
         glm::vec3 position{0};
         float size = 0;
