@@ -398,7 +398,7 @@ def ground_plan(points, roads):
 def common_objects(free, clearings, roads):
     rider_horses = ["/Horse0", "/Horse1", "/Horse2", "/Horse3"] + ([] if free else ["/PlayerCart/DraftHorse"])
     horses = [{"prefab": "Horse", "name": f"Horse{k}", "active": False, "position": HORSE_AT,
-               "set": {"#MeshRenderer.color": HORSE_COLOURS[k], "#HorseLocomotion.gallopSpeed": 10 + k,
+               "set": {"#MeshRenderer.color": HORSE_COLOURS[k], "#HorseLocomotion.gallopSpeed": 10 + k, "#HorseLocomotion.speedKey": f"Speed{k}",
                        "#InputEventListener.joystick": "/ControlCanvas/Joystick"},
                "children": [map_pointer()]} for k in range(4)]
     controls_set = {"#RideControls.rider": "/Rider"}

@@ -6,6 +6,7 @@
 #include "platform/services/Debug.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progress/SavedProgress.h"
+#include "taxi/FlyHousrCheckPoint.h"
 #include "taxi/GameManager.h"
 
 namespace quill {
@@ -33,8 +34,25 @@ void arrow::Start() {
     target = horse ? ObjectRef(&horse->gameObject()) : startTarget;
 }
 
+GameObject* arrow::Goal() const {
+    GameObject* t = target.get();
+    if (!t || t->activeInHierarchy() || t != endTarget.get()) return t;
+    // Walk the course from the pick-up, each checkpoint naming the next, to the one shown now.
+    GameObject* at = startTarget.get();
+    for (int step = 0; at && step < 64; ++step) {
+        auto* checkpoint = at->GetComponent<FlyHousrCheckPoint>();
+        if (!checkpoint) break;
+        GameObject* next =
+            checkpoint->nextCheckPoint ? checkpoint->nextCheckPoint.get() : checkpoint->firstCheckPt.get();
+        if (!next || next == t) break;
+        if (next->activeInHierarchy()) return next;
+        at = next;
+    }
+    return t;
+}
+
 void arrow::Update() {
-    if (GameObject* t = target.get()) {
+    if (GameObject* t = Goal()) {
         const glm::vec3 at = t->transform().position();
         if (at != transform().position()) transform().LookAt(at);
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The route arrow of a taxi level: faces the horse first, then the level's start target, then,
-// once the passenger is on board, its end target.
+// once the passenger is on board, its end target. While that drop-off still waits hidden behind
+// the course's checkpoints, it faces the checkpoint shown now.
 #include "platform/core/Component.h"
 #include "taxi/PassengerDetails.h"
 
@@ -26,6 +27,8 @@ public:
     void ChangeTarget();
     void SetFirstTarget();
     GameObject* Target() const { return target.get(); }
+    // What the arrow faces now: the target, or the course's shown checkpoint before it.
+    GameObject* Goal() const;
 
     static void Declare(TypeBuilder<arrow>& d) {
         d.Static("instance", &arrow::instance, StaticAccess::ReadOnly)

@@ -381,6 +381,55 @@ TEST_F(TaxiTest, ArrowFacesTheHorseThenTheStartThenTheEnd) {
     EXPECT_EQ(b.Target(), &end) << "later calls do nothing";
 }
 
+// The drop-off stays hidden until the course's checkpoints are passed: on the way the arrow
+// faces the checkpoint shown now, as a player has to ride through it first.
+TEST_F(TaxiTest, ArrowFacesTheShownCheckpointBeforeAHiddenDropOff) {
+    auto& gm = Controller(1);
+    auto point = [&](const char* name, glm::vec3 at, bool shown) -> GameObject& {
+        GameObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.SetActive(shown);
+        return o;
+    };
+    GameObject& pickup = point("Pickup", {0, 0, 20}, true);
+    GameObject& ring0 = point("Ring0", {20, 0, 20}, false);
+    GameObject& ring1 = point("Ring1", {0, 0, 40}, false);
+    GameObject& drop = point("Dropoff", {-20, 0, 20}, false);
+    pickup.AddComponent<FlyHousrCheckPoint>().nextCheckPoint = ObjectRef(&ring0);
+    ring0.AddComponent<FlyHousrCheckPoint>().nextCheckPoint = ObjectRef(&ring1);
+    ring1.AddComponent<FlyHousrCheckPoint>().firstCheckPt = ObjectRef(&drop);  // the last one shows the drop-off
+    gm.startPoints = {ObjectRef(&pickup)};
+    gm.endPoints = {ObjectRef(&drop)};
+    Run(gm);
+    GameObject& holder = engine.CreateObject("Arrow");
+    holder.transform().SetPosition({0, 0, 20});
+    auto& a = holder.AddComponent<arrow>();
+    Frames(1);
+    a.SetFirstTarget();
+    EXPECT_EQ(a.Goal(), &pickup);
+    // Picked up: the pick-up hides and shows the first ring.
+    pickup.SetActive(false);
+    ring0.SetActive(true);
+    a.ChangeTarget();
+    Frames(1);
+    EXPECT_EQ(a.Target(), &drop) << "the target stays the drop-off";
+    EXPECT_EQ(a.Goal(), &ring0);
+    EXPECT_GT(glm::dot(holder.transform().forward(), glm::vec3(1, 0, 0)), 0.999f);
+    ring0.SetActive(false);
+    ring1.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(a.Goal(), &ring1);
+    ring1.SetActive(false);
+    drop.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(a.Goal(), &drop);
+    EXPECT_GT(glm::dot(holder.transform().forward(), glm::vec3(-1, 0, 0)), 0.999f);
+    // A course whose checkpoints name each other in a loop ends the walk on the drop-off.
+    drop.SetActive(false);
+    ring1.GetComponent<FlyHousrCheckPoint>()->nextCheckPoint = ObjectRef(&ring0);
+    EXPECT_EQ(a.Goal(), &drop);
+}
+
 TEST_F(TaxiTest, SeatedFigureSitsStillOnItsSeatOncePickedUp) {
     for (const bool free : {false, true}) {
         SCOPED_TRACE(free ? "free ride" : "taxi level");

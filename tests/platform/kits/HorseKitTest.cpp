@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
@@ -11,6 +13,7 @@
 #include "platform/kits/horse/RiderLocomotion.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Collider.h"
+#include "platform/services/PlayerPrefs.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
 
@@ -113,6 +116,35 @@ TEST_F(HorseKitTest, TurnsWithTheSideOfTheStick) {
     platform.joystick = {1, 0};
     Frames(60, kFrame);
     EXPECT_NEAR(horse.transform().eulerAngles().y, horse.turnSpeed, 5.0f);
+}
+
+// The shop's speed bar (with its upgrades) is saved per horse slot; the horse reads it once.
+TEST_F(HorseKitTest, GallopFollowsTheSavedSpeedBar) {
+    struct Case {
+        const char* saved;  // nullptr: nothing saved
+        float value;
+        float gallop;
+    };
+    const Case cases[] = {
+        {nullptr, 0, 11},                                 // no key saved: the scene's gallop
+        {"Speed0", 0.5f, 11},                             // the first horse's bar as the shop seeds it
+        {"Speed0", 0.65f, 12.65f},                        // three upgrades
+        {"Speed0", 0.8f, 14.3f},   {"Speed0", 7, 16.5f},  // a hand-edited store: the bar's top
+        {"Speed0", -3, 5.5f},      {"Speed9", 0.8f, 11},  // another slot's key
+    };
+    auto& stick = Stick();
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        if (c.saved) PlayerPrefs::SetFloat(c.saved, c.value);
+        auto& horse = Horse(stick);
+        horse.speedKey = "Speed0";
+        Frames(1, kFrame);
+        EXPECT_NEAR(horse.gallopSpeed, c.gallop, 1e-4f) << (c.saved ? c.saved : "none") << " " << c.value;
+        Frames(1, kFrame);
+        EXPECT_NEAR(horse.gallopSpeed, c.gallop, 1e-4f) << "read once";
+        engine.Destroy(horse.gameObject());
+    }
+    EXPECT_FLOAT_EQ(HorseLocomotion::GallopFactor(std::nanf("")), 1);
 }
 
 TEST_F(HorseKitTest, JumpsAndLandsFliesClimbsAndComesDown) {

@@ -8,6 +8,7 @@
 #include "platform/kits/horse/InputEventListener.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/PlayerPrefs.h"
 
 namespace quill {
 QUILL_COMPONENT(HorseLocomotion)
@@ -23,6 +24,17 @@ bool HorseLocomotion::GroundHeight(glm::vec3 at, float& height) const {
         return false;
     height = hit.point.y;
     return true;
+}
+
+float HorseLocomotion::GallopFactor(float speedBar) {
+    // A store edited by hand may hold anything: the bar is kept to its 0-1 range.
+    if (!std::isfinite(speedBar)) return 1;
+    return 1 + (std::clamp(speedBar, 0.0f, 1.0f) - 0.5f);
+}
+
+void HorseLocomotion::Start() {
+    if (!speedKey.empty() && PlayerPrefs::HasKey(speedKey))
+        gallopSpeed *= GallopFactor(PlayerPrefs::GetFloat(speedKey));
 }
 
 void HorseLocomotion::Update() {

@@ -38,8 +38,15 @@ public:
     float verticalSpeed = 0;
     // The altitude (world height) aimed for while flying.
     float flyHeight = 0;
+    // The saved float (0-1, the shop's speed bar with its upgrades) that scales the gallop
+    // once, on start: 0.5 keeps `gallopSpeed`, each tenth above or below it 10 % faster or
+    // slower. Empty, or no such key saved: the gallop stays as set.
+    std::string speedKey;
 
+    void Start() override;
     void Update() override;
+    // The gallop's factor for a saved speed bar value.
+    static float GallopFactor(float speedBar);
 
     void Gallop();  // speed on and off
     void Jump();
@@ -71,6 +78,7 @@ public:
             .Field("grounded", &HorseLocomotion::grounded)
             .Field("verticalSpeed", &HorseLocomotion::verticalSpeed)
             .Field("flyHeight", &HorseLocomotion::flyHeight)
+            .Field("speedKey", &HorseLocomotion::speedKey)
             .Method("Gallop", &HorseLocomotion::Gallop)
             .Method("Jump", &HorseLocomotion::Jump)
             .Method("Fly", &HorseLocomotion::Fly)
