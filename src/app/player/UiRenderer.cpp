@@ -253,6 +253,24 @@ void UiRenderer::DrawGraphic(const Graphic& g, const Canvas& canvas, const Objec
         }
     }
 
+    // An on-screen joystick without pictures wears the skin's base and knob, seen whatever
+    // faint tint it was given as a plain square.
+    if (spriteName.empty()) {
+        auto isStick = [](const GameObject* o) {
+            if (!o) return false;
+            for (auto& c : o->components())
+                if (c->type().name == "MobileJoystick") return true;
+            return false;
+        };
+        if (isStick(&object)) {
+            spriteName = "joystick";
+            color.a = std::max(color.a, 0.85f);
+        } else if (isStick(object.parent()) && !object.GetComponent<Text>()) {
+            spriteName = "joystick_knob";
+            color.a = std::max(color.a, 0.95f);
+        }
+    }
+
     const Texture* sprite = textures_.Find(spriteName);
     const Texture& texture = sprite ? *sprite : textures_.White();
     glm::vec2 uvMax{1, 1};
