@@ -252,13 +252,21 @@ def marker_comp():
     return comp("MapMarker", icon="Icon", size=5, offScreenSize=3)
 
 
-def checkpoint(name, position, nextpoint=None, last=False, active=True, size=(6, 4, 3)):
-    comps = [comp("MeshRenderer", shape="torus", color=[1, 0.8, 0.2, 1]), trigger_box(size, (0, 2, 0)), marker_comp()]
+def checkpoint(name, position, nextpoint=None, last=False, active=True, size=(6, 4, 3), came_from=None):
+    """came_from: where the horse comes from, so the ring faces it (else it faces +z)."""
+    comps = [trigger_box(size, (0, 2, 0)), marker_comp()]
     if last:
         comps.append(comp("CheckPointLast", checkpointsound="/Sounds/Checkpoint"))
     else:
         comps.append(comp("CheckPointsCrossing", nextpoint=nextpoint, checkpointsound="/Sounds/Checkpoint"))
-    return obj(name, comps, [map_icon([1, 0.85, 0.1, 1])], active=active, position=v(*position))
+    # A ring the horse and rider ride through, standing on the ground and seen from afar.
+    ring = obj("Ring", [comp("MeshRenderer", shape="torus", color=[1, 0.8, 0.2, 1])], position=[0, 2.4, 0],
+               scale=[4.2, 4.2, 4.2])
+    rotation = None
+    if came_from:
+        rotation = v(0, math.degrees(math.atan2(position[0] - came_from[0], position[2] - came_from[2])), 0)
+    return obj(name, comps, [ring, map_icon([1, 0.85, 0.1, 1])], active=active, position=v(*position),
+               rotation=rotation)
 
 
 def route_arrows(tag, points):
@@ -439,7 +447,7 @@ def level2():
     for i, p in enumerate(points):
         last = i == len(points) - 1
         chain.append(checkpoint(f"Checkpoint{i + 1}", p, nextpoint=None if last else f"../Checkpoint{i + 2}",
-                                last=last, active=i == 0))
+                                last=last, active=i == 0, came_from=points[i - 1] if i else c))
     # The second checkpoint's appearance is the level's checkpoint step.
     chain[1]["components"].append(tasks_state([call("/GameManager", "GameManagerSurvivalCare.AttackbtnActive")]))
     return opening(2, c), chain, {"start": "Tasks/Checkpoint1", "end": "Tasks/Checkpoint5"}
