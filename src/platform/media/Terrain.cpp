@@ -195,7 +195,7 @@ std::vector<TerrainChunkMesh> Terrain::BuildChunks(int chunkCells) const {
                 const float y = HeightAt(p.x, p.y);
                 glm::mat4 m = glm::translate(glm::mat4(1), {p.x, y + lift * 0.5f - 0.03f, p.y});
                 m = glm::rotate(m, yaw, {0, 1, 0});
-                m = glm::scale(m, {r.width, lift + 0.06f, len / float(pieces) + 0.05f});
+                m = glm::scale(m, {r.width, lift + 0.06f, len / float(pieces) + 0.3f});  // overlapping, no seams
                 chunkOf({p.x, 0, p.y}).ground.Box(m, paint);
             }
         }
