@@ -204,8 +204,10 @@ def panels():
         ], sorting=30),
         panel("pnlInfo", [
             obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 300)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
-                text_box("Text", "Follow the green arrow. The countdown, if any, is at the top.", (0, 40),
-                         (640, 120), 30),
+                text_box("Text", "Follow the green arrow through the golden rings. The countdown, if any, is at "
+                         "the top.", (0, 75), (640, 90), 28),
+                text_box("Keys", "On a keyboard: WASD or the arrow keys ride, Shift gallops, Space jumps, X strikes, "
+                         "Escape pauses.", (0, -5), (640, 90), 24),
                 button("BtnClose", "Close", [(gm, "GameManagerSurvivalCare.Info_Resume")], (0, -90), (220, 64)),
             ]),
         ], sorting=30),

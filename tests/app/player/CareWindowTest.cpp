@@ -333,6 +333,25 @@ TEST_F(CareWindowTest, FourAnimalsFallToTheStrikeKey) {
     ASSERT_TRUE(RideTo(
         "/Levels/Level4/Tasks/Checkpoint", [&] { return !Shown("/Levels/Level4/Tasks/Checkpoint"); }, 15));
     Key(SDL_KEYUP, SDL_SCANCODE_W);
+    // A gamepad's right trigger strikes too, once per pull (into the empty field: no one falls).
+    auto trigger = [&](Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
+        e.caxis.value = value;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        Frame();
+    };
+    Wait(0.2);
+    ASSERT_TRUE(Shown("/ControlCanvas/BtnAttack"));
+    trigger(30000);
+    EXPECT_EQ(HorseState(), "H_Attack_Front_Legs") << "the right trigger did not strike";
+    Wait(2.2);
+    EXPECT_EQ(KillCounter::kills, 0);
+    trigger(32000);  // still held: no second strike
+    Wait(2.5);
+    EXPECT_NE(HorseState(), "H_Attack_Front_Legs") << "a held trigger struck again";
+    trigger(0);
     GameObject* wolf = Find("/Levels/Level4/Tasks/Arena/Wolf2");
     ASSERT_NE(wolf, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return wolf->GetComponent<Animator>()->state() == "A_Attack"; }, 15))
