@@ -24,13 +24,15 @@ LEVELS = [
          lines=["Hello? Is this the horse taxi?", "I am waiting by the old signpost west of the stable.",
                 "Please hurry, I have to reach the mill before noon!"], passenger=0),
     dict(opening="flight", start=[-3, 0, 2], pickup=[20, 0, 45], dropoff=[-10, 0, 95], cps=[],
-         first="A traveller waits on the east road. Bring her to the village.", passenger=0),
+         first="A traveller waits on the east road. Follow the yellow arrow to her, then bring her to the "
+               "village.", passenger=0),
     dict(opening="level3", start=[3, 0, 2], pickup=[-25, 0, 35], dropoff=[25, 0, 80], cps=[], cart=True,
-         first="Load the vegetables on your cart and take them to the market.",
+         first="Mount the cart horse, load the vegetables on your cart and take them to the market.",
          lines=["The harvest is in!", "Bring the vegetables to the market with your cart."], passenger=1),
     dict(opening="instruction", start=[-3, 0, 2], pickup=[0, 0, 30], dropoff=[30, 0, 110],
          cps=[dict(at=[0, 8, 60], fade=True), dict(at=[15, 12, 88], fade=True)], end_cut=True,
-         first="Fly your passenger through the rings to the hill.", passenger=0),
+         first="Fly your passenger through the rings to the hill: Fly takes off, Up and Down climb and "
+               "descend.", passenger=0),
     dict(opening="rotate", start=[-3, 0, 2], pickup=[10, 0, 30], dropoff=[-20, 0, 120],
          cps=[dict(at=[10, 8, 55]), dict(at=[-5, 10, 80]), dict(at=[-20, 8, 100])],
          first="Take the parcel over the woods: fly through every ring.", passenger=1),
@@ -42,12 +44,12 @@ LEVELS = [
          first="Pick up the lost lamb, then fly it home.",
          lines=["Our lamb ran off to the river!", "Bring it back to the farm, please."], passenger=2),
     dict(opening="third", start=[3, 0, 2], pickup=[20, 0, 40], dropoff=[-20, 0, 85], cps=[], cart=True,
-         first="Carry the goods on your cart to the farm in the west.", passenger=1),
+         first="Mount the cart horse and carry the goods on your cart to the farm in the west.", passenger=1),
     dict(opening="instruction", start=[-3, 0, 2], pickup=[0, 0, 35], dropoff=[0, 0, 105],
          cps=[dict(at=[-15, 0, 60]), dict(at=[-15, 0, 85], last=True)], end_cut=True,
          first="Ride through the checkpoints; the last one shows the drop-off.", passenger=0),
     dict(opening="flight", start=[3, 0, 2], pickup=[-20, 0, 40], dropoff=[20, 0, 100], cps=[], cart=True,
-         end_cut=True, first="Bring the goods to the harbour by cart.",
+         end_cut=True, first="Mount the cart horse and bring the goods to the harbour by cart.",
          lines=["The ship leaves soon!", "Load my crates on your cart.", "And mind the bumps on the road."],
          passenger=1),
     dict(opening="phone", start=[-3, 0, 2], pickup=[0, 0, 30], dropoff=[-15, 0, 165],
@@ -500,9 +502,11 @@ def main_scene():
             rec["isCart"] = True
         if lv.get("footprints"):
             s, h = lv["start"], HORSE_AT
-            prints = [obj(f"Print{k}", [comp("MeshRenderer", shape="box", color=[0.3, 0.22, 0.12, 1])],
-                          position=[s[0] + (h[0] - s[0]) * t, 0.02, s[2] + (h[2] - s[2]) * t], scale=[0.3, 0.04, 0.5])
-                      for k, t in enumerate([0.15, 0.35, 0.55, 0.75])]
+            # Left and right prints in turn, large and dark enough to read on the yard's grass.
+            prints = [obj(f"Print{k}", [comp("MeshRenderer", shape="box", color=[0.22, 0.15, 0.08, 1])],
+                          position=[s[0] + (h[0] - s[0]) * t + (0.3 if k % 2 else -0.3), 0.05,
+                                    s[2] + (h[2] - s[2]) * t], scale=[0.35, 0.08, 0.6])
+                      for k, t in enumerate([0.1, 0.22, 0.34, 0.46, 0.58, 0.7, 0.82])]
             objs.append(obj("Footprints", children=prints, tag="FirstPointHorsePick"))
             pk = lv["pickup"]
             arrows = [obj(f"RoadArrow{k}", [comp("MeshRenderer", shape="arrow", color=[1, 1, 1, 1])],

@@ -293,6 +293,68 @@ TEST_F(HorseKitTest, FollowCameraStaysBehindAndAboveTheHill) {
     EXPECT_GE(p.y, 5 + camera.clearance - 1e-3f);
 }
 
+// Behind a draft horse the camera keeps its distance from the cart's back, not the horse's, so
+// the cart never sits where the route arrow hangs in front of the camera.
+TEST_F(HorseKitTest, FollowCameraStandsBackForAHitchedCart) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick, {0, 0, 10});
+    GameObject& cart = engine.CreateObject("Cart");
+    auto& hitch = cart.AddComponent<CartHitch>();
+    hitch.horse = ObjectRef(&horse.gameObject());
+    hitch.length = 3;
+    auto& other = Horse(stick, {20, 0, 10});
+    GameObject& cameraObject = engine.CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<FollowCamera>();
+    camera.target = ObjectRef(&horse.gameObject());
+    Frames(1, kFrame);
+    EXPECT_FLOAT_EQ(camera.Reach(), camera.distance + 4.5f);
+    EXPECT_NEAR(cameraObject.transform().position().z, 10 - camera.Reach(), 1e-3f);
+    // Another horse, or the cart put away, and the distance is the plain one again.
+    camera.target = ObjectRef(&other.gameObject());
+    camera.Snap();
+    EXPECT_FLOAT_EQ(camera.Reach(), camera.distance);
+    camera.target = ObjectRef(&horse.gameObject());
+    camera.Snap();
+    cart.SetActive(false);
+    EXPECT_FLOAT_EQ(camera.Reach(), camera.distance);
+}
+
+// A draft horse cannot fly: its canvas puts Up and Down away, and a horse that can brings
+// back the ones it put away (not one the scene hid itself).
+TEST_F(HorseKitTest, ClimbAndDescendButtonsGoWithAHorseThatCannotFly) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick);
+    GameObject& canvas = engine.CreateObject("ControlCanvas");
+    canvas.AddComponent<Canvas>();
+    auto& controls = canvas.AddComponent<RideControls>();
+    auto button = [&](const char* name, const char* call, bool shown) -> GameObject& {
+        GameObject& o = engine.CreateObject(name, &canvas);
+        o.AddComponent<RectTransform>();
+        o.AddComponent<Image>();
+        Binding b;
+        b.call = call;
+        o.AddComponent<Button>().onClick.push_back(b);
+        o.SetActive(shown);
+        return o;
+    };
+    GameObject& up = button("BtnUp", "RideControls.Up", true);
+    GameObject& down = button("BtnDown", "RideControls.Down", false);
+    GameObject& jump = button("BtnJump", "RideControls.Jump", true);
+    Frames(1, kFrame);
+    EXPECT_TRUE(up.activeSelf()) << "no horse ridden yet";
+    controls.horse = &horse;
+    horse.canFly = false;
+    Frames(1, kFrame);
+    EXPECT_FALSE(up.activeSelf());
+    EXPECT_FALSE(down.activeSelf());
+    EXPECT_TRUE(jump.activeSelf());
+    horse.canFly = true;
+    Frames(1, kFrame);
+    EXPECT_TRUE(up.activeSelf());
+    EXPECT_FALSE(down.activeSelf()) << "hidden by the scene, it stays hidden";
+    EXPECT_TRUE(jump.activeSelf());
+}
+
 TEST_F(HorseKitTest, CartTrailsOnItsHitchAndSeatedFigureSits) {
     auto& stick = Stick();
     auto& horse = Horse(stick);

@@ -4,19 +4,44 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/kits/horse/CartHitch.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace quill {
 QUILL_COMPONENT(FollowCamera)
 
+namespace {
+// Past the hitch: the cart's bed reaches this far behind its axle.
+constexpr float kCartBed = 1.5f;
+}  // namespace
+
 void FollowCamera::Start() { Snap(); }
+
+void FollowCamera::NoteTarget() {
+    if (target.get() == lastTarget_) return;
+    lastTarget_ = target.get();
+    cart_ = nullptr;
+    cartReach_ = 0;
+    if (!lastTarget_) return;
+    for (CartHitch* hitch : Engine::Get().FindObjectsOfType<CartHitch>(true))
+        if (hitch->horse.get() == lastTarget_) {
+            cart_ = ObjectRef(&hitch->gameObject());
+            cartReach_ = hitch->length + kCartBed;
+            break;
+        }
+}
+
+float FollowCamera::Reach() const {
+    const bool carting = cart_ && cart_->activeInHierarchy() && target.get() == lastTarget_;
+    return distance + (carting ? cartReach_ : 0);
+}
 
 glm::vec3 FollowCamera::Resting() const {
     const Transform& t = target->transform();
     glm::vec3 back = -t.forward();
     back.y = 0;
     back = glm::length(back) > 1e-4f ? glm::normalize(back) : glm::vec3(0, 0, -1);
-    return t.position() + back * distance + glm::vec3(0, height, 0);
+    return t.position() + back * Reach() + glm::vec3(0, height, 0);
 }
 
 void FollowCamera::KeepAboveGround(glm::vec3& p) const {
@@ -27,6 +52,7 @@ void FollowCamera::KeepAboveGround(glm::vec3& p) const {
 
 void FollowCamera::Snap() {
     if (!target) return;
+    NoteTarget();
     glm::vec3 p = Resting();
     KeepAboveGround(p);
     transform().SetPosition(p);
@@ -35,6 +61,7 @@ void FollowCamera::Snap() {
 
 void FollowCamera::LateUpdate() {
     if (!target) return;
+    NoteTarget();
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
     const float k = 1 - std::exp(-smooth * dt);

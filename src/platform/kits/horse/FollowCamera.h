@@ -1,6 +1,8 @@
 #pragma once
 // Keeps the camera behind and above its target, smoothly, looking a little above it, and
-// never below the ground under the camera (so never inside a hill).
+// never below the ground under the camera (so never inside a hill). A cart hitched to the
+// target moves the camera back by the cart's length, so the cart never hides what lies ahead
+// (the route arrow hangs a few metres in front of the camera).
 #include "platform/core/Component.h"
 
 namespace quill {
@@ -19,6 +21,8 @@ public:
     void LateUpdate() override;
     // Puts the camera at its resting place behind the target at once.
     void Snap();
+    // How far behind the target the camera rests: `distance`, plus a hitched cart's reach.
+    float Reach() const;
 
     static void Declare(TypeBuilder<FollowCamera>& d) {
         d.Field("target", &FollowCamera::target)
@@ -33,6 +37,11 @@ public:
 
 private:
     glm::vec3 Resting() const;
+    // Finds the cart hitched to the target, once for each target.
+    void NoteTarget();
+    GameObject* lastTarget_ = nullptr;
+    ObjectRef cart_;
+    float cartReach_ = 0;
     void KeepAboveGround(glm::vec3& p) const;
 };
 
