@@ -359,9 +359,9 @@ def level0():
     wp = "/Levels/Level0/Tasks/WashPanel"
     bar_states = [
         {"name": "barup", "length": 0.4, "loop": False,
-         "tracks": [{"property": "anchoredPosition", "keys": [[0, [0, -60]], [0.4, [0, 80]]]}]},
+         "tracks": [{"property": "anchoredPosition", "keys": [[0, [0, -90]], [0.4, [0, 80]]]}]},
         {"name": "barlow", "length": 0.4, "loop": False,
-         "tracks": [{"property": "anchoredPosition", "keys": [[0, [0, 80]], [0.4, [0, -60]]]}]},
+         "tracks": [{"property": "anchoredPosition", "keys": [[0, [0, 80]], [0.4, [0, -90]]]}]},
     ]
 
     def fill_bar(name, colour, pos):
@@ -417,8 +417,12 @@ def level0():
         targets("HitobjectsWater", False),
         obj("Foam", children=foam),
         obj("WaterEffects", children=water),
+        # The washed horse walks off; the last sprays stop rather than go on spraying the air.
         obj("MCParticles", [comp("MeshRenderer", shape="sparkles"), comp("HorseEvilAway"), comp("HorseWalkOff")],
-            active=False, position=v(*add(c, (0, 2.5, 0)))),
+            [obj("RinseDone", [comp("Animator", defaultState="Done", states=[
+                {"name": "Done", "length": 1, "loop": False,
+                 "events": [{"time": 0.8, "call": show("/Levels/Level0/Tasks/WaterEffects", False)}]}])])],
+            active=False, position=v(*add(c, (0, 0.6, 0)))),
     ]
     return setup, tasks, {"start": "PlayerStart", "end": "PlayerStart"}
 
