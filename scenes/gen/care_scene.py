@@ -115,7 +115,7 @@ def horse_instance(slot):
 def hud():
     return obj("HUD", [comp("Canvas", sortingOrder=4), stretch()], [
         # Under the corner map and clear of the banner ad's strip at the top.
-        obj("Coins", [rect((-130, -240), (200, 56), (1, 1)), comp("Image", sprite="chip", color=[1, 1, 1, 0.9])],
+        obj("Coins", [rect((-130, -250), (200, 56), (1, 1)), comp("Image", sprite="chip", color=[1, 1, 1, 0.9])],
             [obj("Coin", [rect((-70, 0), (44, 44)), comp("Image", sprite="icon_coin", raycastTarget=False)]),
              obj("txtCoins", [rect((22, 0), (140, 56)), comp("Text", text="0", fontSize=30)])]),
         button("BtnPause", "II", [("/GameManager", "GameManagerSurvivalCare.LevelPause")], (60, -50), (80, 64),
@@ -550,7 +550,10 @@ def level5():
         countdown,
         obj("FinishLine", [trigger_box((16, 3, 1), (0, 1.5, 0)), comp("Finish_Line")],
             [obj("Banner", [comp("MeshRenderer", shape="box", color=[0.95, 0.95, 0.95, 1])], position=[0, 3.2, 0],
-                 scale=[16, 0.4, 0.2])], position=v(*finish)),
+                 scale=[16, 0.6, 0.2])] +
+            # The banner stands on two posts either side of the course.
+            [obj(f"Post{i}", [comp("MeshRenderer", shape="cylinder", color=[0.85, 0.2, 0.2, 1])], position=[x, 1.75, 0],
+                 scale=[0.3, 1.75, 0.3]) for i, x in enumerate((-8, 8))], position=v(*finish)),
         obj("Lanes", children=[obj(f"Rival{i}Lane", children=[marker("End", add(c, (x, 0, RACE_LENGTH + 12)))])
                                for i, x in ((1, -4), (2, 4))]),
         rival("Rival1", "RacingHorseone", -4, [0.3, 0.25, 0.25, 1], 8.6),
