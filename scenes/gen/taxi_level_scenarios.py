@@ -166,6 +166,11 @@ def level(i, lv):
     delay = 5 if lv.get('end_cut') else 2
     if lv.get('end_cut'):
         w(f"expect {root}/EndCutScene.active == true")
+        w("# the closing cut scene is watched: no stick, no buttons, no route arrow")
+        w("expect /ControlCanvas.active == false")
+        w("expect #MobileJoystick.pressed == false")
+        w("frames 1")
+        w("expect /PlayerCamera/RouteArrow>#MeshRenderer.enabled == false")
     else:
         w("expect /Fades/FadePanel.active == true")
     w(f"wait {delay - 0.8:g}")

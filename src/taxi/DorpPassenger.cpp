@@ -2,6 +2,7 @@
 
 #include "platform/services/PlayerPrefs.h"
 #include "progress/SavedProgress.h"
+#include "taxi/FlyHousrCheckPoint.h"
 #include "taxi/Pickup.h"
 
 namespace quill {
@@ -25,6 +26,9 @@ void DorpPassenger::OnTriggerEnter(Collider& other) {
         if (const auto* level = gm->CurrentLevel(); level && level->haveEndCutscene) {
             if (level->endCutSceneObject) level->endCutSceneObject->SetActive(true);
             delay = 5;
+            // The closing cut scene is watched, not ridden: the stick and the buttons go until
+            // the completion panel, so the horse stays by its passenger.
+            FlyHousrCheckPoint::ControlsOff();
         }
     Invoke("CallLevelComplete", delay);
 }

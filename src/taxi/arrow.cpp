@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/Engine.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/services/Debug.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progress/SavedProgress.h"
@@ -52,7 +53,13 @@ GameObject* arrow::Goal() const {
 }
 
 void arrow::Update() {
-    if (GameObject* t = Goal()) {
+    // Nothing shown to ride to (the passenger dropped off): no arrow either.
+    GameObject* goal = Goal();
+    if (auto* shape = GetComponent<MeshRenderer>()) {
+        const bool show = !goal || goal->activeInHierarchy();
+        if (shape->enabled() != show) shape->SetEnabled(show);
+    }
+    if (GameObject* t = goal) {
         const glm::vec3 at = t->transform().position();
         if (at != transform().position()) transform().LookAt(at);
     }
