@@ -362,6 +362,25 @@ TEST_F(CareWindowTest, FourAnimalsFallToTheStrikeKey) {
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 200);
 }
 
+// The taxi levels' controller names its pause and resume the same way: Escape pauses a taxi
+// level and resumes it from its pause panel too.
+TEST_F(CareWindowTest, ATaxiLevelPausesAndResumesWithEscapeToo) {
+    PlayerPrefs::SetInt("LevelIndex", 0);
+    PlayerPrefs::SetInt("HorseBought0", 1);
+    engine().LoadScene("MainScene");
+    ASSERT_EQ(engine().activeSceneName(), "MainScene");
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/LevelPanels/Instruction"); }, 5));
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Shown("/LevelPanels/Pause")) << "Escape paused through the instruction panel";
+    ClickOn("/LevelPanels/Instruction/Box/Ok");
+    Wait(0.5);
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(Shown("/LevelPanels/Pause")) << "Escape did not pause the taxi level";
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Shown("/LevelPanels/Pause")) << "Escape on the pause panel did not resume";
+    EXPECT_EQ(engine().activeSceneName(), "MainScene");
+}
+
 // Level 0, the washing game, with the mouse: soap every body region, then rinse them.
 TEST_F(CareWindowTest, TheHorseIsWashedWithTheMouse) {
     OpenLevelWithItsOk(0);
