@@ -96,12 +96,14 @@ def pickup_point():
 def dropoff_point():
     return obj("DropoffSpot", children=[
         obj("Dropoff", [
-            comp("MeshRenderer", shape="ring", color=[0.3, 0.9, 0.4, 0.8]),
             comp("BoxCollider", isTrigger=True, size=[6, 4, 6], center=[0, 2, 0]),
             comp("DorpPassenger", passenger="../Arrived"),
             comp("MapMarker", icon="~/Dropoff/Icon", size=9, offScreenSize=7),
         ], [obj("Icon", [comp("MeshRenderer", shape="sphere", color=[0.2, 0.9, 0.3, 1])], layer=20,
-                scale=[5, 0.2, 5])], active=False),
+                scale=[5, 0.2, 5]),
+            # A green hoop standing over the spot, seen from far off like the checkpoint rings.
+            obj("Marker", [comp("MeshRenderer", shape="torus", color=[0.3, 0.9, 0.4, 1])], position=[0, 2.8, 0],
+                scale=[5, 5, 5])], active=False),
         obj("Arrived", [comp("MeshRenderer", shape="passenger", color=[0.85, 0.7, 0.5, 1]),
                         animator(RIDER_STATES, "R_Idle")], active=False, position=[2, 0, 1]),
     ])
@@ -157,7 +159,7 @@ RIGHT_OF_MREC = 240
 BELOW_MAP = -80
 
 
-def centered_box(name, children, size=(760, 420), color=(0.12, 0.14, 0.2, 0.96)):
+def centered_box(name, children, size=(760, 420), color=(0.12, 0.14, 0.2, 1)):
     return obj(name, [rect((RIGHT_OF_MREC, BELOW_MAP), size), comp("Image", color=list(color))], children)
 
 
