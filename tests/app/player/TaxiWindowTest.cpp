@@ -239,6 +239,44 @@ TEST_F(TaxiWindowTest, LevelZeroIsPlayedWithTheKeyboardAndTheMouse) {
     EXPECT_EQ(engine().activeSceneName(), "MainMenu");
 }
 
+// A ride key presses its button only while that button is shown: F and R do nothing with Fly
+// and Up put away, and take off and climb once they are back.
+TEST_F(TaxiWindowTest, RideKeysPressOnlyTheButtonsShown) {
+    Play(0);
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/LevelPanels/Instruction"); }, 3));
+    ClickOn("/LevelPanels/Instruction/Box/Ok");
+    HorseLocomotion* horse = Locomotion();
+    RiderLocomotion* rider = Rider();
+    ASSERT_NE(horse, nullptr);
+    ASSERT_NE(rider, nullptr);
+    Key(SDL_KEYDOWN, SDL_SCANCODE_UP);  // the arrow keys steer as WASD do
+    auto* mountImage = Find("/ControlCanvas/BtnMount")->GetComponent<Image>();
+    ASSERT_TRUE(WaitUntil([&] { return mountImage->enabled(); }, 8));
+    Key(SDL_KEYUP, SDL_SCANCODE_UP);
+    Frame();
+    Tap(SDL_SCANCODE_E);
+    ASSERT_EQ(rider->mount.get(), horse);
+
+    GameObject* fly = Find("/ControlCanvas/BtnFly");
+    GameObject* up = Find("/ControlCanvas/BtnUp");
+    ASSERT_TRUE(fly && up);
+    fly->SetActive(false);
+    Tap(SDL_SCANCODE_F);
+    EXPECT_FALSE(horse->flying) << "F pressed a Fly button that was put away";
+    fly->SetActive(true);
+    Tap(SDL_SCANCODE_F);
+    ASSERT_TRUE(horse->flying) << "F did not press the Fly button";
+    const float aim = horse->flyHeight;
+    up->SetActive(false);
+    Tap(SDL_SCANCODE_R);
+    EXPECT_FLOAT_EQ(horse->flyHeight, aim) << "R pressed an Up button that was put away";
+    up->SetActive(true);
+    Tap(SDL_SCANCODE_R);
+    EXPECT_FLOAT_EQ(horse->flyHeight, aim + horse->climbStep) << "R did not climb";
+    Tap(SDL_SCANCODE_C);
+    EXPECT_FLOAT_EQ(horse->flyHeight, aim);
+}
+
 // The same level's first half with a gamepad (SDL's virtual game controller): the left stick
 // walks and rides, past a small dead zone; B mounts, X gallops, A jumps.
 TEST_F(TaxiWindowTest, AGamepadRidesToThePassenger) {
