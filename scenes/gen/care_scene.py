@@ -602,20 +602,62 @@ def traffic():
 
 
 def ground():
+    """The one terrain of the six levels: paths along each level's way (the race course and the
+    traffic road), houses, a stable, fences and signposts by the stops, a pond by the drinking
+    level, trees and bushes beside the paths and in copses, all clear of every route."""
+    from world_dressing import World
+    w = World(seed=3, origin=[0, 0, 0], half_size=210)
+    race = CENTRES[5]
+    w.route([v(-200, 0, TRAFFIC_Z), v(200, 0, TRAFFIC_Z)], width=10)
+    w.route([v(*race), v(race[0], 0, race[2] + RACE_LENGTH + 14)], width=16, kind="path")
+    c0 = CENTRES[0]
+    ways = [
+        [add(CENTRES[1], (0, 0, z)) for z in (0, 22, 40)],
+        [CENTRES[2]] + [add(CENTRES[2], d) for d in ((0, 0, 20), (12, 0, 42), (-6, 0, 64), (8, 0, 86), (0, 0, 108))],
+        [CENTRES[3]] + [add(CENTRES[3], d) for d in ((0, 0, 20), (-14, 0, 46), (10, 0, 62))],
+        [add(CENTRES[4], (0, 0, z)) for z in (0, 22, 40)],
+    ]
+    for way in ways:
+        w.route(way, width=4, kind="path")
+        for p in way:
+            w.stop(p)
+    w.stop(c0)
+    w.keep_clear(add(c0, (-2.5, 0, 1)), 3)  # the washing trough
+    for arena, cage in ((add(CENTRES[1], (0, 0, 40)), (8, 0, 10)), (add(CENTRES[4], (0, 0, 40)), (-8, 0, 10))):
+        w.keep_clear(arena, 14)  # where the animals come and fall
+        w.keep_clear(add(arena, cage), 4)
+    for x in (-4, 0, 4):  # the rivals' lanes run on past the finish
+        w.route([add(race, (x, 0, 0)), add(race, (x, 0, RACE_LENGTH + 12))], width=3, draw=False)
+    w.building("stable", c0, 18, 7)
+    w.building("house", c0, 24, 5.5)
+    w.fence_run(c0, 9, 4)
+    w.pond(add(CENTRES[3], (-14, 0, 46)), 14, 6)  # by the drinking trough
+    for k, way in enumerate(ways):
+        w.building("house", way[0], 20, 5.5)
+        w.building("house", way[-1], 22 + k, 5.5)
+        w.fence_run(way[0], 8, 3)
+        sign = w.around(way[1], 7.5, 0.5)
+        if sign:
+            w.put("signpost", sign, w.facing(sign, way[1]), radius=0.5)
+    for x in (-14, 14):  # spectators' fences along the race
+        for z in (20, 50, 80):
+            w.fence_run(add(race, (x, 0, z)), 0.5, 3)
+    for _ in range(14):
+        c = [w.rng.uniform(-150, 150), 0, w.rng.uniform(-190, 180)]
+        if w.clearance(c) > 10:
+            w.copse(c, w.rng.randint(4, 8), 9)
+    w.line_roads(step=10, chance=0.7)
     trees = []
     for i in range(28):
         a = i * 2.399
         r = 150 + (i % 5) * 9
         trees.append(obj(f"Tree{i}", [comp("MeshRenderer", shape="tree")],
                          position=v(math.cos(a) * r, 0, math.sin(a) * r * 0.9)))
-    race = CENTRES[5]
-    return obj("Ground", [comp("Terrain", size=[420, 420], hills=5, seed=3,
-                               roads=[{"points": [v(-200, 0, TRAFFIC_Z), v(200, 0, TRAFFIC_Z)], "width": 10},
-                                      {"points": [v(*race), v(race[0], 0, race[2] + RACE_LENGTH + 14)], "width": 16,
-                                       "kind": "path"}],
+    return obj("Ground", [comp("Terrain", size=[420, 420], hills=5, seed=3, trees=220, bushes=140, grass=380,
+                               roads=w.roads, ponds=w.ponds,
                                clearings=[{"center": v(*add(c, (0, 0, 40 if i < 5 else 60))),
                                            "radius": 48 if i in (2,) else 40} for i, c in enumerate(CENTRES)])],
-               trees, layer=8)
+               trees + w.children, layer=8)
 
 
 def scene():

@@ -390,16 +390,92 @@ def end_cut_scene(i, lv):
     ], active=False)
 
 
-def ground_plan(points, roads):
-    """Flat clearings round every point the course touches on the ground (pick-ups, drop-offs,
-    ground checkpoints, the stable yard), so the triggers there sit on the ground."""
+# ---------------------------------------------------------------- the world round the routes
+# Everything the ground shows: roads along every level's route (paths under the flights), the
+# stops' houses, fences and signposts, trees and bushes beside the roads, ponds off them. The
+# horse's ground ray meets only the terrain; nothing placed here has a collider.
+
+def route_points(lv, place=lambda p: p):
+    """The level's course from the pick-up through its checkpoints to the drop-off."""
+    return [place(lv["pickup"])] + [place(c["at"]) for c in lv["cps"]] + [place(lv["dropoff"])]
+
+
+def level_roads(lv):
+    """The level's own road (a path under its flights), shown only with the level: from the
+    horse to the pick-up, through the checkpoints to the drop-off. The terrain keeps it flat."""
+    pts = [CART_AT if lv.get("cart") else HORSE_AT] + route_points(lv)
+    strips = []
+    for k, (a, b) in enumerate(zip(pts, pts[1:])):
+        dx, dz = b[0] - a[0], b[2] - a[2]
+        length = math.hypot(dx, dz)
+        if length < 0.5:
+            continue
+        flying = a[1] > 0 or b[1] > 0
+        width = 3.5 if flying else 5
+        # Each strip reaches half its width past both ends, so bends leave no gaps.
+        strips.append(obj(f"Strip{k}", [comp("MeshRenderer", shape="path" if flying else "road")],
+                          position=xyz([(a[0] + b[0]) / 2, 0, (a[2] + b[2]) / 2]),
+                          rotation=[0, round(math.degrees(math.atan2(dx, dz)), 2), 0],
+                          scale=[width, 1, round(length + width, 2)]))
+    return obj("Roads", children=strips)
+
+
+def ground_plan(routes, free, carts=()):
+    from world_dressing import World
+    at = [0, 0, 60]
+    w = World(seed=8 if free else 7, origin=at, half_size=260)
+    w.route([[0, 0, -8], HORSE_AT], width=4, draw=False)  # on foot to the horse
+    w.keep_clear([-10, 0, 4], 8)  # the stable
+    for c in carts:
+        w.route([CART_AT, c], width=5, draw=False)
+    w.keep_clear(CART_AT, 4)
+    # Flat clearings round every point the course touches on the ground (pick-ups, drop-offs,
+    # ground checkpoints, the stable yard), so the triggers there sit on the ground.
     clearings = [{"center": [0, 0, 2], "radius": 14}]
-    for p in points:
-        clearings.append({"center": xyz([p[0], 0, p[2]]), "radius": 7})
-    return clearings, [{"points": [xyz(q) for q in r], "width": 6} for r in roads]
+    seen = set()
+    for r in routes:
+        leg = [HORSE_AT, r[0]]
+        key = tuple(round(v) for v in r[0])
+        # The taxi levels draw their own roads (only the chosen level's shows); the free ride's
+        # errands all wait at once, so the terrain draws theirs.
+        w.route(leg, width=4 if free else 6, kind="path" if free else "flat", draw=key not in seen)
+        seen.add(key)
+        flying = any(p[1] > 0 for p in r)
+        w.route(r, width=4 if flying else 6, kind=("path" if flying else "road") if free else "flat")
+        for p in r:
+            if p[1] == 0:
+                w.stop(p)
+                clearings.append({"center": xyz([p[0], 0, p[2]]), "radius": 7})
+    picks = {tuple(r[0]) for r in routes}
+    drops = {tuple(r[-1]) for r in routes}
+    w.building("trough", [-10, 0, 4], 8, 1.5)
+    for k, d in enumerate(sorted(drops)):
+        d = list(d)
+        w.building("house", d, 14, 5.5)
+        if k % 2 == 0:
+            w.building("house", d, 15, 5.5)
+        w.fence_run(d, 8, 3)
+        sign = w.around(d, 7.5, 0.5)
+        if sign:
+            w.put("signpost", sign, w.facing(sign, d), radius=0.5)
+    for k, p in enumerate(sorted(picks)):
+        w.fence_run(list(p), 7, 2 + k % 2)
+        if k % 3 == 0:
+            w.building("house", list(p), 15, 5.5)
+    # A pond by the river errand's pick-up (the lamb's), another by a farm.
+    w.pond(routes[min(7, len(routes) - 1)][0], 17, 6)
+    w.pond(routes[min(8, len(routes) - 1)][-1], 18, 5)
+    for _ in range(10):
+        c = [w.rng.uniform(-80, 90), 0, w.rng.uniform(-30, 200)]
+        if w.clearance(c) > 10:
+            w.copse(c, w.rng.randint(4, 8), 8)
+    w.line_roads()
+    return obj("Ground", [comp("Terrain", size=[520, 520], hills=5, seed=7, trees=260, bushes=160, grass=420,
+                               clearings=clearings, roads=w.roads, ponds=w.ponds)],
+               w.children, layer=8, position=at)
 
 
-def common_objects(free, clearings, roads):
+def common_objects(free, ground):
     rider_horses = ["/Horse0", "/Horse1", "/Horse2", "/Horse3"] + ([] if free else ["/PlayerCart/DraftHorse"])
     horses = [{"prefab": "Horse", "name": f"Horse{k}", "active": False, "position": HORSE_AT,
                "set": {"#MeshRenderer.color": HORSE_COLOURS[k], "#HorseLocomotion.gallopSpeed": 10 + k, "#HorseLocomotion.speedKey": f"Speed{k}",
@@ -426,9 +502,7 @@ def common_objects(free, clearings, roads):
                              comp("FollowCamera", target="/Rider")],
             camera_children, tag="MainCamera", position=[0, 4, -16]),
         *mount_events,
-        obj("Ground", [comp("Terrain", size=[520, 520], hills=5, seed=7, trees=50, bushes=40, grass=120,
-                            clearings=clearings, roads=roads)],
-            layer=8, position=[0, 0, 60]),
+        ground,
         obj("Stable", [comp("MeshRenderer", shape="stable", color=[0.6, 0.4, 0.25, 1])], position=[-10, 0, 4]),
         {"prefab": "Rider", "name": "Rider", "position": [0, 0, -8],
          "set": {"#RiderLocomotion.mountButton": "/ControlCanvas/BtnMount",
@@ -515,18 +589,14 @@ def main_scene():
                           position=[pk[0] * t, 0.05, HORSE_AT[2] + (pk[2] - HORSE_AT[2]) * t])
                       for k, t in enumerate([0.2, 0.4, 0.6, 0.8])]
             objs.append(obj("RoadArrows", children=[obj("Arrows", children=arrows, active=False)], tag="RoadArrows"))
+        objs.append(level_roads(lv))
         levels.append(obj(f"Level{i}", comps, objs, active=False))
         records.append(rec)
         starts.append(pick)
         ends.append(drop)
     objects = [game_manager(False, levels, records, starts, ends, [])]
-    points, roads = [], []
-    for lv in LEVELS:
-        points += [lv["pickup"], lv["dropoff"]] + [c["at"] for c in lv["cps"] if c["at"][1] == 0]
-    lv0 = LEVELS[0]
-    roads.append([HORSE_AT, lv0["pickup"], lv0["dropoff"]])
-    clearings, roads = ground_plan(points, roads)
-    horses, controls, world = common_objects(False, clearings, roads)
+    ground = ground_plan([route_points(lv) for lv in LEVELS], False, [lv["pickup"] for lv in LEVELS if lv.get("cart")])
+    horses, controls, world = common_objects(False, ground)
     objects += world + horses + [
         {"prefab": "PlayerCart", "name": "PlayerCart", "position": CART_AT,
          "set": {"DraftHorse#InputEventListener.joystick": "/ControlCanvas/Joystick"}},
@@ -548,7 +618,7 @@ Written by scenes/gen/taxi_scenes.py; edit the routes there.""", {"objects": obj
 
 
 def free_scene():
-    levels, records, markers, picks, free_points = [], [], [], [], []
+    levels, records, markers, picks, free_routes = [], [], [], [], []
     hub = [0, 0, 6]
     for i, lv in enumerate(LEVELS):
         angle = i * 30
@@ -558,16 +628,14 @@ def free_scene():
         plain = dict(lv, cart=False, end_cut=False, cut_pickup=False)
         plain["pickup"] = [0, 0, 34 + (i % 3) * 6]
         objs, pick, drop = route_objects(i, plain, True, place)
-        free_points += [place(plain["pickup"]), place(plain["dropoff"])]
-        free_points += [place(c["at"]) for c in plain["cps"] if c["at"][1] == 0]
+        free_routes.append(route_points(plain, place))
         root = f"/Errands/Errand{i}"
         levels.append(obj(f"Errand{i}", [comp("LevelInstruction", firstInstruction=lv["first"])], objs, active=False))
         records.append(dict(levelObjects=root, levelTime=300, playerStartPosition="/Hub/Start"))
         markers.append(f"{pick}#MapMarker")
         picks.append(pick)
     objects = [game_manager(True, levels, records, [], [], markers)]
-    clearings, roads = ground_plan(free_points, [])
-    horses, controls, world = common_objects(True, clearings, roads)
+    horses, controls, world = common_objects(True, ground_plan(free_routes, True))
     horses[0]["active"] = True  # the free ride rides the first horse
     extra = free_panels()
     extra[1]["components"][0]["LevelPicks"] = picks

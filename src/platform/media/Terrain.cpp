@@ -181,6 +181,7 @@ std::vector<TerrainChunkMesh> Terrain::BuildChunks(int chunkCells) const {
     // Road and path strips: a thin slab per stretch of a few metres, following the ground,
     // and a round patch at each bend.
     for (const TerrainRoad& r : roads) {
+        if (r.kind == "flat") continue;  // flat ground only: the scene draws its own strips there
         const bool path = r.kind == "path";
         const Paint paint = Paint::Fixed(path ? glm::vec3(0.78f, 0.68f, 0.5f) : glm::vec3(0.56f, 0.48f, 0.37f));
         const float lift = path ? 0.03f : 0.035f;  // the strip's top above the ground

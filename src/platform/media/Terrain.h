@@ -19,7 +19,7 @@ namespace quill {
 struct TerrainRoad {
     std::vector<glm::vec3> points;  // world positions along the road; y is not used
     float width = 6;
-    std::string kind = "road";  // "road" or "path" (lighter, narrower look)
+    std::string kind = "road";  // "road", "path" (lighter, narrower look) or "flat" (not drawn)
     static void DeclareRecord(RecordBuilder<TerrainRoad>& r) {
         r.Name("TerrainRoad")
             .Field("points", &TerrainRoad::points)

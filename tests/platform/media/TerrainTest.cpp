@@ -105,6 +105,16 @@ TEST_F(TerrainTest, ChunksCoverTheGroundWithUpwardFacesAndCarryTheRoads) {
         }
     EXPECT_EQ(ground_triangles, 20u * 10u * 2u);
     EXPECT_GT(road, 0u);
+
+    // A flat stretch keeps the ground flat beside it but draws nothing: only the ground is left.
+    t.hills = 30;
+    t.roads = {{{{-40, 0, 10}, {40, 0, 10}}, 4, "flat"}};
+    t.Rebuild();
+    EXPECT_EQ(t.HeightAt(-20, 10), 0.0f);
+    EXPECT_EQ(t.HeightAt(20, 13), 0.0f);
+    std::size_t drawn = 0;
+    for (const TerrainChunkMesh& c : t.BuildChunks(5)) drawn += c.ground.vertices.size();
+    EXPECT_EQ(drawn, 20u * 10u * 2u * 3u);
 }
 
 TEST_F(TerrainTest, TheCountrysidePrefabIsGroundWithScatteredTreesOffTheRoads) {
