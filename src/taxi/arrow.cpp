@@ -37,7 +37,9 @@ void arrow::Start() {
 
 GameObject* arrow::Goal() const {
     GameObject* t = target.get();
-    if (!t || t->activeInHierarchy() || t != endTarget.get()) return t;
+    // The start target hides when picked up (a cut-scene pick-up leaves the arrow on it), the
+    // end target until the course reaches it: the course's shown checkpoint stands in for both.
+    if (!t || t->activeInHierarchy() || (t != endTarget.get() && t != startTarget.get())) return t;
     // Walk the course from the pick-up, each checkpoint naming the next, to the one shown now.
     GameObject* at = startTarget.get();
     for (int step = 0; at && step < 64; ++step) {

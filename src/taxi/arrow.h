@@ -1,7 +1,8 @@
 #pragma once
 // The route arrow of a taxi level: faces the horse first, then the level's start target, then,
-// once the passenger is on board, its end target. While that drop-off still waits hidden behind
-// the course's checkpoints, it faces the checkpoint shown now.
+// once the passenger is on board, its end target. While the one it faces is hidden (the drop-off
+// behind the course's checkpoints, the pick-up once picked), it faces the checkpoint shown now;
+// with nothing shown to ride to it hides.
 #include "platform/core/Component.h"
 #include "taxi/PassengerDetails.h"
 

@@ -407,9 +407,12 @@ TEST_F(TaxiTest, ArrowFacesTheShownCheckpointBeforeAHiddenDropOff) {
     Frames(1);
     a.SetFirstTarget();
     EXPECT_EQ(a.Goal(), &pickup);
-    // Picked up: the pick-up hides and shows the first ring.
+    // Picked up: the pick-up hides and shows the first ring. A cut-scene pick-up leaves the
+    // arrow on the pick-up; it faces the ring all the same.
     pickup.SetActive(false);
     ring0.SetActive(true);
+    EXPECT_EQ(a.Target(), &pickup);
+    EXPECT_EQ(a.Goal(), &ring0);
     a.ChangeTarget();
     Frames(1);
     EXPECT_EQ(a.Target(), &drop) << "the target stays the drop-off";
