@@ -96,7 +96,8 @@ def pickup_point():
 def dropoff_point():
     return obj("DropoffSpot", children=[
         obj("Dropoff", [
-            comp("BoxCollider", isTrigger=True, size=[6, 4, 6], center=[0, 2, 0]),
+            # Reaches to the hoop's top, so a horse flying in low through it arrives too.
+            comp("BoxCollider", isTrigger=True, size=[6, 6, 6], center=[0, 3, 0]),
             comp("DorpPassenger", passenger="../Arrived"),
             comp("MapMarker", icon="~/Dropoff/Icon", size=9, offScreenSize=7),
         ], [obj("Icon", [comp("MeshRenderer", shape="sphere", color=[0.2, 0.9, 0.3, 1])], layer=20,
