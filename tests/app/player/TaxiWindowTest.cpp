@@ -343,6 +343,19 @@ TEST_F(TaxiWindowTest, AGamepadRidesToThePassenger) {
     Wait(0.3);
     EXPECT_TRUE(Shown("/Horse0/Seats/Passenger0"));
     EXPECT_EQ(horse->Speed(), 0) << "the horse rode on with the stick let go";
+
+    // Back is the phone's back key: it pauses the level, and on the pause panel resumes it.
+    press(SDL_CONTROLLER_BUTTON_BACK);
+    ASSERT_TRUE(Shown("/LevelPanels/Pause")) << "Back did not pause";
+    stick(32767);
+    const glm::vec3 paused = Horse().transform().position();
+    Wait(0.3);
+    EXPECT_EQ(Horse().transform().position(), paused) << "the horse rode on under the pause panel";
+    press(SDL_CONTROLLER_BUTTON_BACK);
+    EXPECT_FALSE(Shown("/LevelPanels/Pause")) << "Back on the pause panel did not resume";
+    Wait(0.3);
+    EXPECT_NE(Horse().transform().position(), paused) << "the stick did not ride on after the pause";
+    stick(0);
 }
 
 }  // namespace
