@@ -653,7 +653,7 @@ def ground():
         r = 150 + (i % 5) * 9
         trees.append(obj(f"Tree{i}", [comp("MeshRenderer", shape="tree")],
                          position=v(math.cos(a) * r, 0, math.sin(a) * r * 0.9)))
-    return obj("Ground", [comp("Terrain", size=[420, 420], hills=5, seed=3, trees=220, bushes=140, grass=380,
+    return obj("Ground", [comp("Terrain", size=[420, 420], hills=5, seed=3, trees=120, bushes=80, grass=260,
                                roads=w.roads, ponds=w.ponds,
                                clearings=[{"center": v(*add(c, (0, 0, 40 if i < 5 else 60))),
                                            "radius": 48 if i in (2,) else 40} for i, c in enumerate(CENTRES)])],

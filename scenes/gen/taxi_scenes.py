@@ -471,7 +471,7 @@ def ground_plan(routes, free, carts=()):
         if w.clearance(c) > 10:
             w.copse(c, w.rng.randint(4, 8), 8)
     w.line_roads()
-    return obj("Ground", [comp("Terrain", size=[520, 520], hills=5, seed=7, trees=260, bushes=160, grass=420,
+    return obj("Ground", [comp("Terrain", size=[520, 520], hills=5, seed=7, trees=120, bushes=80, grass=300,
                                clearings=clearings, roads=w.roads, ponds=w.ponds)],
                w.children, layer=8, position=at)
 

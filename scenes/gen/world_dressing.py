@@ -133,8 +133,9 @@ class World:
                 return p
         return None
 
-    def line_roads(self, step=9.0, chance=0.8):
-        """Trees, bushes and tufts of grass beside every road, clear of every other route."""
+    def line_roads(self, step=9.0, chance=0.6):
+        """Trees and bushes beside every road, clear of every other route (the terrain grows the
+        grass near the camera)."""
         greens = [[0.25, 0.5, 0.22, 1], [0.3, 0.55, 0.25, 1], [0.22, 0.42, 0.2, 1]]
         for a, b, hw in list(self.segments):
             length = math.hypot(b[0] - a[0], b[2] - a[2])
@@ -148,7 +149,7 @@ class World:
                     if self.rng.random() > chance:
                         continue
                     roll = self.rng.random()
-                    kind, radius = ("tree", 2.5) if roll < 0.35 else ("bush", 1.0) if roll < 0.75 else ("grass", 0.4)
+                    kind, radius = ("tree", 2.5) if roll < 0.45 else ("bush", 1.0)
                     off = hw + radius + 2.0 + self.rng.uniform(0, 3)
                     p = [a[0] + ux * t - uz * off * side, 0, a[2] + uz * t + ux * off * side]
                     if not self.fits(p, radius):
