@@ -14,6 +14,7 @@ QUILL_COMPONENT(Timer)
 
 void Timer::Declare(TypeBuilder<Timer>& d) {
     d.Field("timerleft", &Timer::timerleft).Field("timertxt", &Timer::timertxt).Field("timeron", &Timer::timeron);
+    d.Method("updatetimer", &Timer::updatetimer);
 }
 
 void Timer::Start() { timeron = true; }

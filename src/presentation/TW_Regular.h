@@ -3,7 +3,6 @@
 // position and an optional tick. The shown string keeps the full text's length (and, for
 // texts with line breaks, its line structure) while typing, so the laid-out text never
 // reflows as characters appear.
-#include <array>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,7 @@ public:
     std::vector<int> n_l_list;
 
     // Entry 0 stands for "no pointer" and is never shown itself.
-    static inline const std::array<std::string, 5> PointerSymbols{"None", "<", "_", "|", ">"};
+    static inline const std::vector<std::string> PointerSymbols{"None", "<", "_", "|", ">"};
 
     void StartTypewriter();
     void SkipTypewriter();
@@ -44,6 +43,7 @@ public:
             .Field("сharIndex", &TW_Regular::сharIndex)
             .Field("start", &TW_Regular::start)
             .Field("n_l_list", &TW_Regular::n_l_list)
+            .Static("PointerSymbols", &TW_Regular::PointerSymbols)
             .Method("StartTypewriter", &TW_Regular::StartTypewriter)
             .Method("SkipTypewriter", &TW_Regular::SkipTypewriter);
     }
