@@ -4,6 +4,7 @@
 
 #include "platform/EngineFixture.h"
 #include "platform/core/SceneLibrary.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/media/Terrain.h"
 #include "platform/physics/HeightField.h"
 
@@ -154,6 +155,83 @@ TEST_F(TerrainTest, TheCountrysidePrefabIsGroundWithScatteredTreesOffTheRoads) {
     }
     EXPECT_GT(fixed, tinted) << "trees, bushes and grass are drawn with the ground";
     EXPECT_GT(scattered, 0u);
+}
+
+// The levels' countryside keeps every route clear: nothing the ground carries (houses, the
+// stable, fences, trees, bushes, signposts, troughs) stands on the way from the horse to a
+// pick-up, through the checkpoints to the drop-off, and the ground ray meets the terrain all
+// along it, at ground height where the course touches the ground.
+TEST_F(TerrainTest, TheLevelsCountrysideKeepsEveryRouteClearAndUnderfoot) {
+    struct Level {
+        std::string scene, levels, start;
+        std::vector<std::string> stops;  // children of a level (or of its Tasks) on its route, in order
+    };
+    const std::vector<std::string> taxi = {"Pickup",      "Checkpoint0", "Checkpoint1", "Checkpoint2",
+                                           "Checkpoint3", "Checkpoint4", "DropoffSpot"};
+    const std::vector<std::string> care = {"Checkpoint",  "Checkpoint1", "Checkpoint2", "Checkpoint3", "Checkpoint4",
+                                           "Checkpoint5", "Arena",       "WaterPoint",  "GrassPoint",  "FinishLine"};
+    const Level scenes[] = {{"MainScene.json", "Levels", "Horse0", taxi},
+                            {"FreeMode.json", "Errands", "Horse0", taxi},
+                            {"SurvivaCareScene.json", "Levels", "", care}};
+    ASSERT_TRUE(engine.scenes().SetDirectory(QUILL_SOURCE_SCENES));
+    for (const Level& l : scenes) {
+        SCOPED_TRACE(l.scene);
+        LoadReport report = engine.scenes().BuildScene(engine, std::string(QUILL_SOURCE_SCENES) + "/" + l.scene);
+        ASSERT_TRUE(report.errors.empty()) << report.errors.front().ToString();
+        auto root = [&](std::string_view name) -> GameObject* {
+            for (GameObject* r : report.roots)
+                if (r->name() == name) return r;
+            return nullptr;
+        };
+        GameObject* ground = root("Ground");
+        GameObject* levels = root(l.levels);
+        ASSERT_TRUE(ground && levels);
+        Terrain* terrain = ground->GetComponent<Terrain>();
+        ASSERT_TRUE(terrain);
+        terrain->Rebuild();
+        std::size_t pieces = 0, routes = 0;
+        for (GameObject* level : levels->children()) {
+            SCOPED_TRACE(level->name());
+            std::vector<glm::vec3> route;
+            if (GameObject* start = l.start.empty() ? level->FindChild("PlayerStart") : root(l.start))
+                route.push_back(start->transform().position());
+            GameObject* holder = level->FindChild("Tasks") ? level->FindChild("Tasks") : level;
+            // (a group left at the origin, as a fight's animals, is no place on the way)
+            for (const std::string& name : l.stops)
+                if (GameObject* stop = holder->FindChild(name); stop && stop->transform().position() != glm::vec3(0))
+                    route.push_back(stop->transform().position());
+            if (route.size() < 2) continue;  // the washing level stays in its yard
+            ++routes;
+            for (std::size_t k = 0; k + 1 < route.size(); ++k) {
+                const glm::vec2 a(route[k].x, route[k].z), b(route[k + 1].x, route[k + 1].z);
+                for (GameObject* child : ground->children()) {
+                    auto* r = child->GetComponent<MeshRenderer>();
+                    if (!r || r->shape == "grass") continue;
+                    const float footprint = r->shape == "stable"  ? 4.5f
+                                            : r->shape == "house" ? 3.5f
+                                            : r->shape == "tree"  ? 1.0f
+                                                                  : 0.5f;
+                    const glm::vec3 p = child->transform().position();
+                    const glm::vec2 q(p.x, p.z), ab = b - a;
+                    const float t = glm::clamp(glm::dot(q - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+                    EXPECT_GT(glm::length(q - (a + ab * t)), footprint + 2.5f)
+                        << r->shape << " " << child->name() << " on the way " << k;
+                    ++pieces;
+                }
+                for (float t = 0; t <= 1.0f; t += 0.05f) {
+                    const glm::vec2 q = a + (b - a) * t;
+                    const float hit = terrain->Raycast({q.x, 60, q.y}, {0, -1, 0});
+                    ASSERT_GT(hit, 0) << "no ground under (" << q.x << ", " << q.y << ")";
+                }
+                if (route[k].y == 0) {
+                    EXPECT_NEAR(terrain->HeightAt(a.x, a.y), 0, 0.05f);
+                }
+            }
+        }
+        EXPECT_GE(routes, 5u);
+        EXPECT_GT(pieces, 0u);
+        for (GameObject* r : report.roots) engine.Destroy(*r);
+    }
 }
 
 }  // namespace
