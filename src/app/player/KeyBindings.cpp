@@ -67,7 +67,8 @@ Button* BoundButton(Engine& engine, std::string_view operation) {
     Button* found = nullptr;
     for (const auto& d : engine.ui().DrawList()) {
         auto* b = d.graphic->GetComponent<Button>();
-        if (!b || !b->IsReachable()) continue;
+        // A button under a panel (the pause panel over the ride buttons) is not the player's to press.
+        if (!b || !b->IsReachable() || Covered(engine.ui(), *b)) continue;
         for (const auto& binding : b->onClick) {
             const auto dot = binding.call.rfind('.');
             if (std::string_view(binding.call).substr(dot == std::string::npos ? 0 : dot + 1) == operation) found = b;

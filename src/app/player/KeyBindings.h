@@ -22,9 +22,10 @@ int BackRank(std::string_view call);
 // operation, the one with the highest rank, the topmost on a tie. Null when none.
 Button* BackButton(Engine& engine);
 
-// The button a ride key presses: among the reachable buttons that are drawn, the topmost one
-// with a click binding whose operation (after "Type.") is `operation`. Null when none, so a
-// hidden button cannot be pressed from the keyboard either.
+// The button a ride key presses: among the reachable buttons that are drawn and not covered at
+// their centre, the topmost one with a click binding whose operation (after "Type.") is
+// `operation`. Null when none, so a hidden or covered button cannot be pressed from the keyboard
+// either.
 Button* BoundButton(Engine& engine, std::string_view operation);
 
 // The ride operation of a key or gamepad button name ("jump", "gallop", "fly", "up", "down",

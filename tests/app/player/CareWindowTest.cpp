@@ -257,6 +257,10 @@ TEST_F(CareWindowTest, EscapePausesAndResumesAndXStrikes) {
     const glm::vec3 paused = Horse().transform().position();
     Wait(0.5);
     EXPECT_EQ(Horse().transform().position(), paused) << "the horse rode on under the pause panel";
+    // The ride buttons lie under the pause panel: their keys press nothing there.
+    ASSERT_TRUE(Shown("/ControlCanvas/BtnJump"));
+    Tap(SDL_SCANCODE_SPACE);
+    EXPECT_TRUE(Horse().GetComponent<HorseLocomotion>()->grounded) << "Space jumped under the pause panel";
     Tap(SDL_SCANCODE_ESCAPE);
     EXPECT_FALSE(Shown("/pnlLevelPause")) << "Escape on the pause panel did not resume";
     EXPECT_TRUE(Shown("/Levels/Level1")) << "Escape on the pause panel left the level";
