@@ -405,19 +405,25 @@ def level_roads(lv):
     """The level's own road (a path under its flights), shown only with the level: from the
     horse to the pick-up, through the checkpoints to the drop-off. The terrain keeps it flat."""
     pts = [CART_AT if lv.get("cart") else HORSE_AT] + route_points(lv)
-    strips = []
+    colours = {"road": [0.55, 0.47, 0.36, 1], "path": [0.76, 0.66, 0.48, 1]}
+    strips, widths = [], []
     for k, (a, b) in enumerate(zip(pts, pts[1:])):
         dx, dz = b[0] - a[0], b[2] - a[2]
         length = math.hypot(dx, dz)
-        if length < 0.5:
-            continue
         flying = a[1] > 0 or b[1] > 0
         width = 3.5 if flying else 5
-        # Each strip reaches half its width past both ends, so bends leave no gaps.
+        widths.append((width, "path" if flying else "road"))
+        if length < 0.5:
+            continue
         strips.append(obj(f"Strip{k}", [comp("MeshRenderer", shape="path" if flying else "road")],
                           position=xyz([(a[0] + b[0]) / 2, 0, (a[2] + b[2]) / 2]),
                           rotation=[0, round(math.degrees(math.atan2(dx, dz)), 2), 0],
-                          scale=[width, 1, round(length + width, 2)]))
+                          scale=[width, 1, round(length + 0.6, 2)]))
+    # A round patch at each bend, under the strips, so corners leave no notches.
+    for k, p in enumerate(pts[1:-1]):
+        width, kind = max(widths[k], widths[k + 1])
+        strips.append(obj(f"Bend{k}", [comp("MeshRenderer", shape="cylinder", color=colours[kind])],
+                          position=xyz([p[0], 0, p[2]]), scale=[width, 0.018, width]))
     return obj("Roads", children=strips)
 
 
