@@ -20,8 +20,10 @@ int BackRank(std::string_view call) {
         if (name.starts_with(ranked[i])) return i + 1;
     // The level scenes' controllers name their pause panel's buttons without the prefix: the
     // top bar's pause, the pause panel's resume and the help panel's close.
+    // The menu's reward windows and its exit question close through operations of their own.
     static constexpr std::pair<std::string_view, int> levelOperations[] = {
-        {"levelpause", 2}, {"levelresume", 3}, {"info_resume", 3}};
+        {"levelpause", 2},  {"levelresume", 3}, {"info_resume", 3},          {"closewindow", 5},
+        {"closereward", 5}, {"btn_exit_no", 5}, {"closeavailablerewards", 5}};
     for (const auto& [operation, rank] : levelOperations)
         if (name == operation) return rank;
     return 0;

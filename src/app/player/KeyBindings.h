@@ -14,7 +14,8 @@ class Engine;
 // 0 when the operation is no back-like button operation, else its rank (higher wins): an
 // operation whose name, after "Type.", starts with BTN_Close, BTN_Back, BTN_Resume, BTN_Pause
 // or BTN_Home, in any letter case. The level controllers' LevelResume and Info_Resume rank as
-// resume and LevelPause as pause, so Escape pauses a level and resumes it from its panels.
+// resume and LevelPause as pause, so Escape pauses a level and resumes it from its panels; the
+// reward windows' CloseWindow, CloseReward and CloseAvailableRewards and BTN_Exit_No rank as close.
 int BackRank(std::string_view call);
 
 // The button Escape clicks: among the reachable buttons that are drawn, not covered at their

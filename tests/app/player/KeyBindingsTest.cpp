@@ -26,6 +26,12 @@ TEST(KeyBindingsTest, EscapeRanksCloseOverResumeOverPauseOverHome) {
         {"GameManagerSurvivalCare.LevelResume", 3},
         {"GameManagerSurvivalCare.Info_Resume", 3},
         {"levelresume", 3},
+        // The menu's reward windows and the exit question.
+        {"DairRewardSystemPrefb.CloseWindow", 5},
+        {"DairRewardSystemPrefb.CloseReward", 5},
+        {"TimedRewardsInterface.CloseAvailableRewards", 5},
+        {"MainMenu.BTN_Exit_No", 5},
+        {"MainMenu.BTN_Exit_Yes", 0},
         // Only those names: the help button and look-alikes are no way back.
         {"GameManagerSurvivalCare.Info", 0},
         {"GameManager.LevelResumeLater", 0},
