@@ -445,10 +445,10 @@ def ground_plan(routes, free, carts=()):
         key = tuple(round(v) for v in r[0])
         # The taxi levels draw their own roads (only the chosen level's shows); the free ride's
         # errands all wait at once, so the terrain draws theirs.
-        w.route(leg, width=4 if free else 6, kind="path" if free else "flat", draw=key not in seen)
+        w.route(leg, width=6, kind="path" if free else "flat", draw=key not in seen, drawn=3 if free else None)
         seen.add(key)
         flying = any(p[1] > 0 for p in r)
-        w.route(r, width=4 if flying else 6, kind=("path" if flying else "road") if free else "flat")
+        w.route(r, width=6, kind=("path" if flying else "road") if free else "flat", drawn=(3 if flying else 4) if free else None)
         for p in r:
             if p[1] == 0:
                 w.stop(p)
@@ -476,7 +476,7 @@ def ground_plan(routes, free, carts=()):
         c = [w.rng.uniform(-80, 90), 0, w.rng.uniform(-30, 200)]
         if w.clearance(c) > 10:
             w.copse(c, w.rng.randint(4, 8), 8)
-    w.line_roads()
+    w.line_roads(chance=0.4 if free else 0.6)
     return obj("Ground", [comp("Terrain", size=[520, 520], hills=5, seed=7, trees=120, bushes=80, grass=300,
                                clearings=clearings, roads=w.roads, ponds=w.ponds)],
                w.children, layer=8, position=at)

@@ -41,14 +41,16 @@ class World:
 
     # ------------------------------------------------------------ what must stay clear
 
-    def route(self, points, width=6, kind="road", draw=True):
+    def route(self, points, width=6, kind="road", draw=True, drawn=None):
+        """Keeps `width` clear along the points; draws a strip `drawn` wide (else `width`)."""
         pts = [[p[0], 0, p[2]] for p in points]
         for a, b in zip(pts, pts[1:]):
             self.segments.append((a, b, width * 0.5))
         if len(pts) == 1:
             self.segments.append((pts[0], pts[0], width * 0.5))
         if draw and len(pts) > 1:
-            self.roads.append({"points": [[_r(p[0]), 0, _r(p[2])] for p in pts], "width": width, "kind": kind})
+            self.roads.append({"points": [[_r(p[0]), 0, _r(p[2])] for p in pts], "width": drawn or width,
+                               "kind": kind})
 
     def keep_clear(self, point, radius):
         self.taken.append(([point[0], 0, point[2]], radius))
