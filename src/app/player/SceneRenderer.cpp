@@ -131,15 +131,11 @@ struct Frustum {
     }
 };
 
-// The layers a camera shows: its declared culling mask when the camera has one; otherwise
-// everything, except that map markers stay out of the main camera.
+// The layers a camera shows: its culling mask, except that map markers stay out of a main
+// camera whose mask is left at its default (everything).
 unsigned CullingMask(Camera& cam) {
-    static const FieldInfo* field = TypeOf<Camera>().FindField("cullingMask");
-    if (field) {
-        const Value v = field->get(TypeOf<Camera>().self(cam));
-        if (auto* i = v.As<std::int64_t>()) return unsigned(*i);
-    }
-    return cam.gameObject().CompareTag("MainCamera") ? ~(1u << kMapLayer) : ~0u;
+    const unsigned mask = unsigned(cam.cullingMask);
+    return mask == ~0u && cam.gameObject().CompareTag("MainCamera") ? ~(1u << kMapLayer) : mask;
 }
 
 bool Shows(unsigned mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << unsigned(layer))); }

@@ -421,7 +421,9 @@ public:
     // A field read and written through accessors, for values the component keeps in range.
     template <class M, class B1, class B2>
     TypeBuilder& Property(std::string name, M (B1::*getter)() const, void (B2::*setter)(M)) {
-        static_assert(std::is_arithmetic_v<M> || std::is_same_v<M, std::string>, "properties hold plain values");
+        static_assert(std::is_arithmetic_v<M> || std::is_same_v<M, std::string> || std::is_same_v<M, glm::vec2> ||
+                          std::is_same_v<M, glm::vec3> || std::is_same_v<M, glm::vec4>,
+                      "properties hold plain values");
         FieldInfo f;
         f.name = std::move(name);
         f.typeName = &Codec<M>::Name;

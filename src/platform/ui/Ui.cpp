@@ -35,7 +35,8 @@ void RectTransform::Declare(TypeBuilder<RectTransform>& d) {
         .Field("anchorMax", &RectTransform::anchorMax)
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
-        .Field("sizeDelta", &RectTransform::sizeDelta);
+        .Field("sizeDelta", &RectTransform::sizeDelta)
+        .Property("screenPosition", &RectTransform::screenPosition, &RectTransform::SetScreenPosition);
 }
 
 Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(); }
@@ -75,6 +76,31 @@ Rect RectTransform::CanvasRect() const {
             r.size[i] = -r.size[i];
         }
     return r;
+}
+
+static float CanvasScale(const RectTransform& rt) {
+    Canvas* c = rt.canvas();
+    return c ? c->ScaleFor(Engine::Get().ui().screenSize) : 1.0f;
+}
+
+glm::vec2 RectTransform::screenPosition() const {
+    const Frame f = CanvasFrame();
+    const glm::vec2 local = f.local.min + f.local.size * pivot;
+    return (f.offset + f.scale * local) * CanvasScale(*this);
+}
+
+void RectTransform::SetScreenPosition(glm::vec2 pixels) {
+    const float scale = CanvasScale(*this);
+    if (scale > 0) MoveOnCanvas((pixels - screenPosition()) / scale);
+}
+
+void RectTransform::MoveOnCanvas(glm::vec2 delta) {
+    glm::vec2 parentScale{1};
+    GameObject* p = gameObject().parent();
+    RectTransform* parentRt = p ? p->GetComponent<RectTransform>() : nullptr;
+    if (parentRt && !gameObject().GetComponent<Canvas>()) parentScale = parentRt->CanvasFrame().scale;
+    for (int i = 0; i < 2; ++i)
+        if (parentScale[i] != 0) anchoredPosition[i] += delta[i] / parentScale[i];
 }
 
 Rect RectTransform::ScreenRect(glm::vec2 screen) const {
@@ -157,7 +183,46 @@ void Slider::OnDrag(const PointerEvent& e) { SetFromPointer(e.position); }
 void ScrollRect::Declare(TypeBuilder<ScrollRect>& d) {
     d.Field("content", &ScrollRect::content)
         .Field("horizontal", &ScrollRect::horizontal)
-        .Field("vertical", &ScrollRect::vertical);
+        .Field("vertical", &ScrollRect::vertical)
+        .Field("viewport", &ScrollRect::viewport)
+        .Property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition)
+        .Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
+                  &ScrollRect::SetHorizontalNormalizedPosition)
+        .Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
+                  &ScrollRect::SetVerticalNormalizedPosition);
+}
+
+namespace {
+struct ScrollSpan {
+    Rect view, content;
+    glm::vec2 range{0};  // how far the content can move in each direction, in canvas units
+};
+bool Span(const ScrollRect& s, ScrollSpan& out) {
+    const RectTransform* view = s.viewport ? s.viewport.get() : s.GetComponent<RectTransform>();
+    if (!view || !s.content) return false;
+    out.view = view->CanvasRect();
+    out.content = s.content->CanvasRect();
+    out.range = glm::max(out.content.size - out.view.size, glm::vec2(0));
+    return true;
+}
+}  // namespace
+
+glm::vec2 ScrollRect::normalizedPosition() const {
+    ScrollSpan span;
+    if (!Span(*this, span)) return glm::vec2(0);
+    glm::vec2 at{0};
+    for (int i = 0; i < 2; ++i)
+        if (span.range[i] > 1e-4f) at[i] = (span.view.min[i] - span.content.min[i]) / span.range[i];
+    return at;
+}
+
+void ScrollRect::SetNormalizedPosition(glm::vec2 position) {
+    ScrollSpan span;
+    if (!Span(*this, span)) return;
+    glm::vec2 delta{0};
+    for (int i = 0; i < 2; ++i)
+        if (span.range[i] > 1e-4f) delta[i] = (span.view.min[i] - position[i] * span.range[i]) - span.content.min[i];
+    content->MoveOnCanvas(delta);
 }
 
 void ScrollRect::OnDrag(const PointerEvent& e) {
@@ -175,6 +240,13 @@ void GridLayoutGroup::Declare(TypeBuilder<GridLayoutGroup>& d) {
         .Field("spacing", &GridLayoutGroup::spacing)
         .Field("constraintCount", &GridLayoutGroup::constraintCount)
         .Method("Apply", &GridLayoutGroup::Apply);
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
+    std::vector<GridLayoutGroup*> grids;
+    root.gameObject().GetComponentsInChildren<GridLayoutGroup>(grids, true);
+    for (auto* g : grids)
+        if (g->enabled()) g->Apply();
 }
 
 void GridLayoutGroup::Apply() const {

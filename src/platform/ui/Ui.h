@@ -39,6 +39,12 @@ public:
     Rect CanvasRect() const;
     // The rect in screen pixels.
     Rect ScreenRect(glm::vec2 screen) const;
+    // Where the pivot is on the screen, in pixels from the bottom-left; setting it moves the
+    // element there (a dragged tool follows the finger) by changing its anchored position.
+    glm::vec2 screenPosition() const;
+    void SetScreenPosition(glm::vec2 pixels);
+    // Moves the element by a displacement in canvas units, whatever its parents' scale.
+    void MoveOnCanvas(glm::vec2 delta);
     Canvas* canvas() const;
     static void Declare(TypeBuilder<RectTransform>& d);
 
@@ -128,6 +134,15 @@ class ScrollRect : public Component {
 public:
     Ref<RectTransform> content;
     bool horizontal = false, vertical = true;
+    Ref<RectTransform> viewport;  // none: the scroll view's own rect
+    // How far the content is scrolled: (0, 0) shows its bottom-left, (1, 1) its top-right; an
+    // axis where the content is no larger than the view reads 0 and does not move.
+    glm::vec2 normalizedPosition() const;
+    void SetNormalizedPosition(glm::vec2 position);
+    float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+    void SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
+    float verticalNormalizedPosition() const { return normalizedPosition().y; }
+    void SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
     void OnDrag(const PointerEvent& e) override;
     static void Declare(TypeBuilder<ScrollRect>& d);
 };
@@ -139,6 +154,14 @@ public:
     int constraintCount = 0;  // columns; 0 fits as many as the width allows
     void Apply() const;
     static void Declare(TypeBuilder<GridLayoutGroup>& d);
+};
+
+// Layout passes run as the UI is drawn; code that reads positions right after changing a
+// layout's children asks for one at once.
+class LayoutRebuilder {
+public:
+    // Lays out every enabled layout group on the element and under it, outer ones first.
+    static void ForceRebuildLayoutImmediate(RectTransform& root);
 };
 
 }  // namespace quill

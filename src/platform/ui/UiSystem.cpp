@@ -105,7 +105,9 @@ void UiSystem::Pointer(PointerPhase phase, glm::vec2 position) {
         }
         if (Camera* cam = Camera::main()) {
             RaycastHit rh;
-            if (Engine::Get().physics().Raycast(cam->ScreenPointToRay(position, screenSize), rh)) {
+            // Only what the camera draws can be tapped through it.
+            if (Engine::Get().physics().Raycast(cam->ScreenPointToRay(position, screenSize), rh,
+                                                unsigned(cam->cullingMask))) {
                 GameObject& target = rh.collider->gameObject();
                 pressedCollider_ = &target;
                 const ObjectRef keep(&target);

@@ -1,5 +1,6 @@
 // UI layout, pointer routing, what a click needs, presses that fall through to colliders, and
 // the values UI elements keep in range.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -333,9 +334,126 @@ TEST_F(UiTest, PressWithNoElementAboveReachesTheColliderThroughTheMainCamera) {
     Tap({640, 360});
     EXPECT_EQ(Take(), (Entries{"Box:MouseDown", "Box:MouseUp"}));
 
+    // A layer the camera does not draw cannot be tapped through it: the press goes past.
+    box.SetLayer(20);
+    cam.GetComponent<Camera>()->cullingMask = ~(1 << 20);
+    Tap({640, 360});
+    EXPECT_EQ(Take(), (Entries{"Behind:MouseDown", "Behind:MouseUp"}));
+
     cam.GetComponent<Camera>()->SetEnabled(false);
     Tap({640, 360});
     EXPECT_TRUE(Take().empty()) << "no main camera, no press on colliders";
+}
+
+TEST_F(UiTest, CamerasProjectWorldPointsToTheScreenAndBack) {
+    GameObject& o = engine.CreateObject("Cam");
+    o.transform().SetPosition({1, 2, -10});
+    o.transform().SetEulerAngles({0, 30, 0});
+    auto& cam = o.AddComponent<Camera>();
+    cam.fieldOfView = 90;
+    const glm::vec2 screen{1280, 720};
+    // Straight ahead lands on the centre; the depth is the distance along the view.
+    const glm::vec3 ahead = o.transform().position() + o.transform().forward() * 5.0f;
+    EXPECT_TRUE(Near(cam.WorldToScreenPoint(ahead, screen), {640, 360, 5}, 1e-3f));
+    // With a 90 degree view, a point as far up as it is ahead sits on the top edge.
+    const glm::vec3 top = ahead + o.transform().up() * 5.0f;
+    EXPECT_TRUE(Near(cam.WorldToScreenPoint(top, screen), {640, 720, 5}, 1e-3f));
+    struct Case {
+        glm::vec3 screenPoint;
+    };
+    const Case cases[] = {{{0, 0, 1}}, {{1280, 720, 30}}, {{200, 500, 7.5f}}, {{640, 360, 0.5f}}};
+    for (const Case& c : cases) {
+        const glm::vec3 world = cam.ScreenToWorldPoint(c.screenPoint, screen);
+        EXPECT_TRUE(Near(cam.WorldToScreenPoint(world, screen), c.screenPoint, 1e-2f));
+        // The point lies on the ray a tap there casts.
+        const Ray ray = cam.ScreenPointToRay(glm::vec2(c.screenPoint), screen);
+        EXPECT_NEAR(glm::length(glm::cross(world - ray.origin, ray.direction)), 0, 1e-3);
+    }
+    // Behind the camera the depth says so; in its own plane the result stays finite.
+    EXPECT_LT(cam.WorldToScreenPoint(o.transform().position() - o.transform().forward(), screen).z, 0);
+    const glm::vec3 beside = cam.WorldToScreenPoint(o.transform().position() + o.transform().right(), screen);
+    EXPECT_TRUE(std::isfinite(beside.x) && std::isfinite(beside.y));
+    // A camera drawing part of the screen (a minimap corner) projects into its own viewport.
+    cam.rect = {0.75f, 0.75f, 0.25f, 0.25f};
+    EXPECT_TRUE(Near(cam.WorldToScreenPoint(ahead, screen), {1120, 630, 5}, 1e-3f));
+    EXPECT_TRUE(Near(cam.WorldToScreenPoint(ahead), cam.WorldToScreenPoint(ahead, engine.ui().screenSize)));
+
+    struct Mask {
+        int mask, layer;
+        bool draws;
+    };
+    const Mask masks[] = {{-1, 0, true},       {-1, 31, true},  {~(1 << 20), 20, false}, {1 << 20, 20, true},
+                          {1 << 20, 8, false}, {-1, 32, false}, {-1, -1, false}};
+    for (const Mask& m : masks) {
+        cam.cullingMask = m.mask;
+        EXPECT_EQ(cam.Draws(m.layer), m.draws) << m.mask << " layer " << m.layer;
+    }
+}
+
+TEST_F(UiTest, AnElementFollowsTheFingerByItsScreenPosition) {
+    engine.ui().screenSize = {2560, 1440};  // canvas scale 2
+    GameObject& tray = Element("Tray", *canvasObject, {100, 50}, {400, 400});
+    tray.transform().SetLocalScale({0.5f, 0.5f, 1});
+    GameObject& tool = Element("Sponge", tray, {10, 10}, {50, 50});
+    auto& rt = *tool.GetComponent<RectTransform>();
+    const glm::vec2 fingers[] = {{300, 200}, {2500, 1400}, {0, 0}};
+    for (glm::vec2 finger : fingers) {
+        rt.SetScreenPosition(finger);
+        EXPECT_TRUE(Near({rt.screenPosition(), 0}, {finger, 0}, 1e-2f));
+        EXPECT_TRUE(Near({rt.ScreenRect(engine.ui().screenSize).center(), 0}, {finger, 0}, 1e-2f));
+    }
+    // The runner and scene files reach it as a field.
+    const FieldInfo* f = TypeOf<RectTransform>().FindField("screenPosition");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->set(&rt, glm::vec2(640, 720)), "");
+    EXPECT_TRUE(Near({rt.screenPosition(), 0}, {640, 720, 0}, 1e-2f));
+}
+
+TEST_F(UiTest, ScrollViewsReportAndTakeANormalizedPosition) {
+    // A 300 x 300 view on a 600 x 900 list.
+    GameObject& view = Element("View", *canvasObject, {0, 0}, {300, 300});
+    auto& scroll = view.AddComponent<ScrollRect>();
+    GameObject& content = Element("Content", view, {0, 0}, {600, 900});
+    auto& crt = *content.GetComponent<RectTransform>();
+    crt.anchorMin = crt.anchorMax = crt.pivot = {0, 1};  // hung from the view's top-left
+    scroll.content = &crt;
+    EXPECT_TRUE(Near({scroll.normalizedPosition(), 0}, {0, 1, 0})) << "showing the list's top-left";
+    struct Case {
+        glm::vec2 set, anchored;
+    };
+    const Case cases[] = {
+        {{0, 1}, {0, 0}},          // the top
+        {{0, 0}, {0, 600}},        // the bottom: the list moved up by all it is longer
+        {{1, 0.5f}, {-300, 300}},  // the right edge, half way down
+    };
+    for (const Case& c : cases) {
+        scroll.SetNormalizedPosition(c.set);
+        EXPECT_TRUE(Near({crt.anchoredPosition, 0}, {c.anchored, 0}, 1e-3f)) << c.set.x << "," << c.set.y;
+        EXPECT_TRUE(Near({scroll.normalizedPosition(), 0}, {c.set, 0}, 1e-4f));
+    }
+    scroll.SetVerticalNormalizedPosition(1);
+    EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1, 1e-4);
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition(), 1, 1e-4);
+    // A list no wider than the view does not move sideways.
+    crt.sizeDelta = {300, 900};
+    const glm::vec2 before = crt.anchoredPosition;
+    scroll.SetHorizontalNormalizedPosition(0.7f);
+    EXPECT_FLOAT_EQ(crt.anchoredPosition.x, before.x);
+    EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition(), 0);
+    EXPECT_EQ(TypeOf<ScrollRect>().FindField("verticalNormalizedPosition")->set(&scroll, 0.0), "");
+    EXPECT_NEAR(crt.anchoredPosition.y, 600, 1e-3);
+}
+
+TEST_F(UiTest, ALayoutPassCanBeForcedBeforeTheUiIsDrawn) {
+    GameObject& list = Element("List", *canvasObject, {0, 0}, {250, 400});
+    GameObject& grid = engine.CreateObject("Grid", &list);
+    grid.AddComponent<RectTransform>().sizeDelta = {250, 400};
+    grid.AddComponent<GridLayoutGroup>().cellSize = {100, 50};
+    Element("A", grid, {0, 0}, {10, 10});
+    auto& second = Element("B", grid, {0, 0}, {10, 10});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*list.GetComponent<RectTransform>());
+    EXPECT_TRUE(Near({second.GetComponent<RectTransform>()->anchoredPosition, 0}, {100, 0, 0}));
+    EXPECT_TRUE(Near({second.GetComponent<RectTransform>()->sizeDelta, 0}, {100, 50, 0}));
 }
 
 TEST_F(UiTest, ImageFillAmountStaysWithinZeroAndOne) {
