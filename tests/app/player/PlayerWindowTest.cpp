@@ -16,6 +16,8 @@
 #include "app/player/PlayerWindow.h"
 #include "app/player/PngImage.h"
 #include "platform/core/Engine.h"
+#include "platform/media/Camera.h"
+#include "platform/media/MeshRenderer.h"
 #include "platform/services/Platform.h"
 #include "platform/standins/AdService.h"
 #include "platform/ui/Ui.h"
@@ -181,6 +183,37 @@ TEST_F(PlayerWindowTest, DrawsCamerasMeshesAndCanvasesWhereTheSceneSays) {
     auto image = PngImage::Read(file);
     ASSERT_TRUE(image) << image.error().ToString();
     ExpectPicture(*image);
+}
+
+// Cameras draw the layers of their culling masks: a main camera left at everything leaves out
+// the map markers (layer 20) that a minimap camera shows over its ground, and a mask set on
+// the main camera is honoured as it is.
+TEST_F(PlayerWindowTest, CamerasDrawTheLayersOfTheirCullingMasks) {
+    Load("player_scene.json");
+    Engine& engine = session_->engine();
+    GameObject* minimap = engine.FindRoot("Minimap");
+    GameObject* main = engine.FindRoot("Main Camera");
+    ASSERT_TRUE(minimap && main);
+    minimap->GetComponent<Camera>()->farClipPlane = 100;  // it looks at the red box from behind the main camera
+    GameObject& marker = engine.CreateObject("Marker");
+    marker.SetLayer(20);
+    marker.transform().SetPosition({0, 0, -2});
+    marker.AddComponent<MeshRenderer>().color = {0.1f, 0.9f, 0.1f, 1};
+    session_->Step(1.0 / 60);
+    auto pixel = [&](int x, int y) {
+        const std::uint8_t* px = Frame().At(x, kHeight - 1 - y);
+        return glm::ivec3(px[0], px[1], px[2]);
+    };
+    glm::ivec3 centre = pixel(640, 360);
+    EXPECT_GT(centre.r, centre.g + 80) << "the main camera drew the marker over the red box";
+    const glm::ivec3 corner = pixel(80, 630);
+    EXPECT_GT(corner.g, corner.r + 80) << "the minimap camera left out the marker";
+
+    main->GetComponent<Camera>()->cullingMask = 1 << 20;  // only the markers
+    centre = pixel(640, 360);
+    EXPECT_GT(centre.g, centre.r + 80) << "a main camera showing layer 20 left out the marker";
+    const glm::ivec3 box = pixel(640, 440);  // on the red box, beside the marker: the blue sky instead
+    EXPECT_GT(box.b, box.r + 80) << "the red box (layer 0) was drawn by a camera without layer 0";
 }
 
 TEST_F(PlayerWindowTest, ReportsItsPlacementForTheNextRun) {
