@@ -35,7 +35,9 @@ std::filesystem::path DefaultScenesDir() {
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const auto installed = exe.parent_path().parent_path() / "share" / "quillenmoor" / "scenes";
-        if (std::filesystem::exists(installed / "scenes.json")) return installed;
+        // A folder the user may not look into (a build under another user's private folder) is
+        // simply not an installed one.
+        if (std::filesystem::exists(installed / "scenes.json", ec)) return installed;
     }
     return QUILL_SOURCE_SCENES;
 }
