@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "WindowPlayTest.h"
 #include "app/Session.h"
 #include "app/player/KeyBindings.h"
 #include "app/player/PlayerWindow.h"
@@ -26,48 +27,8 @@
 namespace quill {
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
-constexpr double kFrame = 1.0 / 60;
-
-class TaxiWindowTest : public ::testing::Test {
+class TaxiWindowTest : public WindowPlayTest {
 protected:
-    static void SetUpTestSuite() {
-        window_ = new PlayerWindow;
-        ASSERT_TRUE(window_->Open(kWidth, kHeight, false));
-        window_->followWindowSize = false;
-        window_->pauseOnFocusLoss = false;
-        window_->SetVsync(false);
-    }
-    static void TearDownTestSuite() {
-        delete window_;
-        window_ = nullptr;
-    }
-
-    void SetUp() override {
-        char pattern[] = "/tmp/quill-taxi-window-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        const auto scenes = std::filesystem::path(QUILL_TEST_DATA).parent_path() / "scenes";
-        session_ = std::make_unique<Session>(SessionOptions{dir_, scenes, {}, false});
-        ASSERT_TRUE(session_->Open());
-        session_->Start();
-        ASSERT_TRUE(session_->running());
-        window_->Attach(*session_);
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    }
-    void TearDown() override {
-        for (SDL_Scancode c : {SDL_SCANCODE_W, SDL_SCANCODE_A, SDL_SCANCODE_S, SDL_SCANCODE_D}) Key(SDL_KEYUP, c);
-        if (session_) {
-            window_->PumpEvents(*session_);
-            window_->Detach(*session_);
-        }
-        session_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    Engine& engine() { return session_->engine(); }
-
     // Opens taxi level `index` as the menu leaves it: the saved level and horse, then the scene.
     void Play(int index) {
         PlayerPrefs::SetInt("LevelIndex", index);
@@ -79,80 +40,6 @@ protected:
         ASSERT_EQ(engine().activeSceneName(), "MainScene");
     }
 
-    GameObject* Find(std::string_view path) {
-        if (path.starts_with('/')) path.remove_prefix(1);
-        GameObject* o = nullptr;
-        while (!path.empty()) {
-            const auto slash = path.find('/');
-            const auto name = path.substr(0, slash);
-            o = o ? o->FindChild(name) : engine().FindRoot(name);
-            if (!o) return nullptr;
-            path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        }
-        return o;
-    }
-    bool Shown(std::string_view path) {
-        GameObject* o = Find(path);
-        return o && o->activeInHierarchy();
-    }
-
-    void Frame() {
-        ASSERT_TRUE(window_->PumpEvents(*session_));
-        session_->Step(kFrame);
-        if (++frames_ % 20 == 0) window_->Render(*session_);
-    }
-    void Wait(double seconds) {
-        for (int i = 0; i < int(seconds * 60 + 0.5); ++i) Frame();
-    }
-    bool WaitUntil(const std::function<bool()>& done, double seconds, const std::function<void()>& each = {}) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (done()) return true;
-            if (each) each();
-            Frame();
-        }
-        return done();
-    }
-
-    static void Key(Uint32 type, SDL_Scancode code) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = code;
-        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
-        SDL_PushEvent(&e);
-    }
-    void Tap(SDL_Scancode code) {
-        Key(SDL_KEYDOWN, code);
-        Frame();
-        Key(SDL_KEYUP, code);
-        Frame();
-    }
-    static void Mouse(Uint32 type, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = int(at.x);
-        e.button.y = kHeight - int(at.y);
-        SDL_PushEvent(&e);
-    }
-    // Clicks the middle of a shown object's rect with the mouse.
-    void ClickOn(std::string_view path) {
-        GameObject* o = Find(path);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not shown";
-        auto* rt = o->GetComponent<RectTransform>();
-        ASSERT_NE(rt, nullptr) << path;
-        const glm::vec2 at = rt->ScreenRect(engine().ui().screenSize).center();
-        Mouse(SDL_MOUSEBUTTONDOWN, at);
-        Mouse(SDL_MOUSEBUTTONUP, at);
-        Frame();
-    }
-
-    GameObject& Horse() {
-        GameObject* horse = Find("/Horse0");
-        EXPECT_NE(horse, nullptr);
-        return *horse;
-    }
     HorseLocomotion* Locomotion() { return Horse().GetComponent<HorseLocomotion>(); }
     RiderLocomotion* Rider() {
         GameObject* rider = Find("/Rider");
@@ -175,10 +62,6 @@ protected:
         turningLeft_ = left;
     }
 
-    static inline PlayerWindow* window_ = nullptr;
-    std::filesystem::path dir_;
-    std::unique_ptr<Session> session_;
-    int frames_ = 0;
     bool turningRight_ = false, turningLeft_ = false;
 };
 
