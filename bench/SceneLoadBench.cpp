@@ -1,76 +1,35 @@
-#include "platform/core/Component.h"
+#include "BenchScene.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Handles.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/SceneLibrary.h"
-#include "platform/core/TypeBuilder.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferencesStore.h"
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 namespace quill {
-
-// A component with the field kinds scenes carry most: numbers, a text and a reference that
-// the loader resolves after the whole tree is built.
-class BenchLinked : public Component {
-public:
-    float weight = 0;
-    std::string label;
-    ObjectRef neighbour;
-    static void Declare(TypeBuilder<BenchLinked>& d) {
-        d.Field("weight", &BenchLinked::weight)
-            .Field("label", &BenchLinked::label)
-            .Field("neighbour", &BenchLinked::neighbour);
-    }
-};
-QUILL_COMPONENT(BenchLinked)
 
 namespace {
 
-constexpr int kGroups = 200;
-constexpr int kChildrenPerGroup = 9;  // 200 roots + 1,800 children = 2,000 objects
-
-// A scene of 2,000 objects: groups of a root and its children, each with a renderer, every
-// other one with a collider and every one with a component referring to a sibling.
-std::filesystem::path WriteScene() {
-    const auto file = std::filesystem::temp_directory_path() / "quill-bench-2000.json";
-    nlohmann::json objects = nlohmann::json::array();
-    for (int g = 0; g < kGroups; ++g) {
-        nlohmann::json children = nlohmann::json::array();
-        for (int c = 0; c < kChildrenPerGroup; ++c) {
-            nlohmann::json components = nlohmann::json::array();
-            components.push_back({{"type", "MeshRenderer"}, {"shape", "sphere"}, {"color", {0.2, 0.4, 0.6, 1}}});
-            if (c % 2 == 0) components.push_back({{"type", "BoxCollider"}, {"size", {1, 2, 1}}});
-            components.push_back({{"type", "BenchLinked"},
-                                  {"weight", c * 0.5},
-                                  {"label", "item"},
-                                  {"neighbour", "../Item" + std::to_string((c + 1) % kChildrenPerGroup)}});
-            children.push_back({{"name", "Item" + std::to_string(c)},
-                                {"position", {c, 0, 0}},
-                                {"rotation", {0, c * 10, 0}},
-                                {"components", components}});
-        }
-        objects.push_back({{"name", "Group" + std::to_string(g)},
-                           {"tag", "Untagged"},
-                           {"position", {g, 0, 5}},
-                           {"components", nlohmann::json::array({{{"type", "BenchLinked"}, {"neighbour", "Item0"}}})},
-                           {"children", children}});
-    }
-    std::ofstream(file) << nlohmann::json{{"objects", objects}}.dump(1);
-    return file;
-}
-
 const std::filesystem::path& SceneFile() {
-    static const std::filesystem::path file = WriteScene();
+    static const std::filesystem::path file = [] {
+        const auto path = std::filesystem::temp_directory_path() / "quill-bench-2000.json";
+        bench::WriteScene(path);
+        return path;
+    }();
     return file;
 }
 
@@ -140,6 +99,85 @@ void BM_BuildAndWake2000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildAndWake2000)->Unit(benchmark::kMillisecond);
+
+// The first load in a new process: a helper program beside this one loads the scene once and
+// reports the load's own time, so nothing is parsed, cached or allocated beforehand.
+void BM_LoadScene2000FirstInProcess(benchmark::State& state) {
+    const auto& file = SceneFile();
+    const auto helper = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quill_first_load";
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return state.SkipWithError("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+        std::string program = helper.string(), scene = file.string();
+        char* argv[] = {program.data(), scene.data(), nullptr};
+        pid_t child = 0;
+        const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(pipeEnds[1]);
+        std::string out;
+        char buffer[64];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, std::size_t(n));
+        close(pipeEnds[0]);
+        int status = 0;
+        if (spawned == 0) waitpid(child, &status, 0);
+        if (spawned != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || out.empty())
+            return state.SkipWithError("the helper did not load the scene");
+        state.SetIterationTime(std::strtod(out.c_str(), nullptr) / 1e6);
+    }
+}
+BENCHMARK(BM_LoadScene2000FirstInProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// Heap kept per object while a loaded 2,000-object scene is up, everything the load left
+// behind included (the engine's own lists, caches and handle slots).
+void BM_MemoryPerLoadedObject(benchmark::State& state) {
+    const auto& file = SceneFile();
+    double perObject = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<Headless>();
+        malloc_trim(0);
+        const std::size_t before = HeapInUse();
+        if (!world->engine.LoadSceneFile(file)) state.SkipWithError("the scene did not load");
+        const std::size_t after = HeapInUse();
+        perObject = double(after - before) / bench::kSceneObjects;
+        world.reset();
+    }
+    state.counters["bytes_per_object"] = perObject;
+}
+BENCHMARK(BM_MemoryPerLoadedObject)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Tearing down a scene of 200,000 objects (2,000 groups of 100, each with a collider)
+// when the next scene replaces it.
+void BM_Teardown200000(benchmark::State& state) {
+    const auto empty = std::filesystem::temp_directory_path() / "quill-bench-empty.json";
+    std::ofstream(empty) << R"({"objects": []})";
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<Headless>();
+        for (int g = 0; g < 2000; ++g) {
+            GameObject& root = world->engine.CreateObject("Group" + std::to_string(g));
+            for (int i = 0; i < 100; ++i) {
+                GameObject& o = i == 0 ? root : world->engine.CreateObject("Item" + std::to_string(i), &root);
+                o.AddComponent<BoxCollider>();
+                o.AddComponent<BenchLinked>();
+            }
+        }
+        state.ResumeTiming();
+        if (!world->engine.LoadSceneFile(empty)) state.SkipWithError("the empty scene did not load");
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Teardown200000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quill

@@ -8,7 +8,6 @@
 
 namespace quill {
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -132,6 +132,8 @@ T& GameObject::AddComponent() {
     return static_cast<T&>(AddComponent(TypeOf<T>()));
 }
 
+inline Transform& Component::transform() const { return object_->transform(); }
+
 template <class T>
 T* Component::GetComponent() const {
     return object_->GetComponent<T>();

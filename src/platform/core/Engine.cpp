@@ -52,7 +52,7 @@ GameObject& Engine::CreateDormant(std::string name, GameObject* parent) {
     o.id_ = HandleTable::Allocate(&o);
     objects_.push_back(std::move(object));
     o.dormant_ = true;
-    o.parent_ = parent;
+    o.LinkParent(parent);
     if (parent)
         parent->children_.push_back(&o);
     else
@@ -73,7 +73,7 @@ void Engine::Discard(GameObject& o) {
     // Never woken: no hooks to run, only the slots to give back.
     auto& from = o.parent_ ? o.parent_->children_ : roots_;
     from.erase(std::remove(from.begin(), from.end(), &o), from.end());
-    o.parent_ = nullptr;
+    o.LinkParent(nullptr);
     o.destroyRequested_ = true;
     Release(o);
 }
@@ -173,12 +173,13 @@ void Engine::OnEnabledChanged(Component& c) {
 GameObject& Engine::AdoptChild(GameObject& o, GameObject* parent) {
     auto& from = o.parent_ ? o.parent_->children_ : roots_;
     from.erase(std::remove(from.begin(), from.end(), &o), from.end());
-    o.parent_ = parent;
+    o.LinkParent(parent);
     if (parent)
         parent->children_.push_back(&o);
     else
         roots_.push_back(&o);
     o.transform_.MarkDirty();
+    physics_->OnHierarchyChanged();
     RefreshActive(o, !parent || parent->activeInHierarchy_);
     return o;
 }
@@ -270,6 +271,7 @@ void Engine::Destroy(Component& component) {
     if (component.destroyRequested_) return;
     component.destroyRequested_ = true;
     componentDestroyQueue_.push_back(component.id_);
+    physics_->OnDestroyRequested(component);
 }
 
 void Engine::DontDestroyOnLoad(GameObject& object) { object.root().keepAcrossLoads_ = true; }
@@ -386,8 +388,13 @@ void Engine::Step(double dt) {
                !c->object_->destroyRequested_;
     };
     // Components added during the pass start next frame and are not visited now.
-    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i)
+    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
+        // Ask for the components a few steps ahead, and their objects a little closer, so a
+        // frame over more objects than the caches hold does not wait on memory at every one.
+        if (i + 8 < n) __builtin_prefetch(updaters_[i + 8]);
+        if (i + 4 < n) __builtin_prefetch(&updaters_[i + 4]->gameObject());
         if (Component* c = updaters_[i]; live(c)) c->Update();
+    }
     scheduler_.Run(time_, frameCount_);
     for (std::size_t i = 0, n = lateUpdaters_.size(); i < n; ++i)
         if (Component* c = lateUpdaters_[i]; live(c)) c->LateUpdate();
@@ -455,7 +462,7 @@ void Engine::DestroyNow(GameObject& o) {
     destroyHooks(o);
     auto& from = o.parent_ ? o.parent_->children_ : roots_;
     from.erase(std::remove(from.begin(), from.end(), &o), from.end());
-    o.parent_ = nullptr;
+    o.LinkParent(nullptr);
     Release(o);
 }
 

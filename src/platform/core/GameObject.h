@@ -17,7 +17,7 @@ class ComponentType;
 template <class T>
 const ComponentType& TypeOf();
 
-class GameObject {
+class alignas(64) GameObject {
 public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -69,21 +69,29 @@ public:
 private:
     friend class Engine;
     GameObject(std::string name);
+    // The one place the parent link changes, so the transform's own link to its parent's
+    // placement always agrees with it.
+    void LinkParent(GameObject* parent) {
+        parent_ = parent;
+        transform_.parent_ = parent ? &parent->transform_ : nullptr;
+    }
 
-    ObjectId id_;
-    std::string name_;
-    std::string tag_ = "Untagged";
-    int layer_ = 0;
+    // What every frame reads (the flags and the transform's own placement) sits in the first
+    // cache line, so a frame over many objects touches one line of each.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
     bool keepAcrossLoads_ = false;
     bool isTemplate_ = false;
     bool dormant_ = false;  // built but not yet woken by the engine
+    int layer_ = 0;
+    Transform transform_{*this};
+    ObjectId id_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    Transform transform_{*this};
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 }  // namespace quill

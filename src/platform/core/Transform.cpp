@@ -44,14 +44,19 @@ glm::vec3 EulerFromQuat(glm::quat q) {
 glm::vec3 Transform::localEulerAngles() const { return EulerFromQuat(localRotation_); }
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
-void Transform::MarkDirty() {
-    if (dirty_) return;
+void Transform::MarkSubtreeDirty() {
     dirty_ = true;
-    for (GameObject* child : owner_->children()) child->transform().MarkDirty();
+    for (GameObject* child : owner_->children()) child->transform().MarkMoved();
 }
 
-void Transform::Refresh() const {
-    if (!dirty_) return;
+void Transform::InvalidateRotation() {
+    // A valid rotation has valid ones above it, so this stops at the first one already invalid.
+    rotationValid_ = false;
+    for (GameObject* child : owner_->children())
+        if (child->transform().rotationValid_) child->transform().InvalidateRotation();
+}
+
+void Transform::Recompute() const {
     // Translation * rotation * scale written out: the same values as multiplying the three
     // matrices, without the two full products.
     glm::mat4 m = glm::mat4_cast(localRotation_);
@@ -59,17 +64,18 @@ void Transform::Refresh() const {
     m[1] *= localScale_.y;
     m[2] *= localScale_.z;
     m[3] = glm::vec4(localPosition_, 1);
-    if (const GameObject* p = owner_->parent()) {
-        const Transform& parent = p->transform();
-        parent.Refresh();
-        world_ = parent.world_ * m;
-        worldRotation_ = glm::normalize(parent.worldRotation_ * localRotation_);
+    if (const Transform* parent = parent_) {
+        parent->Refresh();
+        world_ = parent->world_ * m;
+        worldRotation_ = glm::normalize(parent->worldRotation_ * localRotation_);
     } else {
         world_ = m;
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
     inverseValid_ = false;
+    rotationValid_ = true;
+    ++worldVersion_;
 }
 
 const glm::mat3& Transform::WorldLinearInverse() const {
@@ -125,19 +131,25 @@ glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
-void Transform::Translate(glm::vec3 delta, Space space) {
-    const GameObject* p = owner_->parent();
-    if (!p) {
-        // A root's own rotation is its world rotation.
-        SetLocalPosition(localPosition_ + (space == Space::Self ? localRotation_ * delta : delta));
-        return;
+void Transform::TranslateUnderParent(const glm::vec3& move, Space space) {
+    // By reference: a vector of three floats in two registers costs a stall to take apart.
+    glm::vec3 delta = move;
+    const Transform& parent = *parent_;
+    parent.Refresh();
+    if (space == Space::Self) {
+        // The own world rotation from the parent's, kept for the next move; the matrix is left
+        // alone, since the move is about to invalidate it anyway.
+        if (!rotationValid_) {
+            worldRotation_ = glm::normalize(parent.worldRotation_ * localRotation_);
+            rotationValid_ = true;
+        }
+        delta = worldRotation_ * delta;
     }
-    // The own world rotation from the parent's cached one, without refreshing this transform's
-    // matrix, which the move is about to invalidate anyway.
-    if (space == Space::Self) delta = glm::normalize(p->transform().rotation() * localRotation_) * delta;
     // A displacement feels only the parent's linear part, so it maps back through a 3x3 inverse
     // instead of taking the position to world space and back with a full 4x4 inverse.
-    SetLocalPosition(localPosition_ + p->transform().WorldLinearInverse() * delta);
+    if (!parent.inverseValid_) parent.WorldLinearInverse();
+    localPosition_ += parent.worldLinearInverse_ * delta;
+    MarkMoved();
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {

@@ -2,6 +2,8 @@
 // Placement of a scene object: local position, rotation and scale relative to its parent.
 // Axes follow the usual game-engine convention: y up, z forward, x right; Euler angles are
 // degrees, applied z, then x, then y.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -14,11 +16,13 @@ enum class Space { Self, World };
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     glm::vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(glm::vec3 p) {
         localPosition_ = p;
-        MarkDirty();
+        MarkMoved();
     }
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q) {
@@ -28,7 +32,7 @@ public:
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s) {
         localScale_ = s;
-        MarkDirty();
+        MarkMoved();
     }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
@@ -48,7 +52,15 @@ public:
     glm::vec3 right() const;
     glm::vec3 up() const;
 
-    void Translate(glm::vec3 delta, Space space = Space::Self);
+    void Translate(glm::vec3 delta, Space space = Space::Self) {
+        if (!parent_) {
+            // A root's own rotation is its world rotation.
+            localPosition_ += space == Space::Self ? localRotation_ * delta : delta;
+            MarkMoved();
+            return;
+        }
+        TranslateUnderParent(delta, space);
+    }
     void Rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
     void RotateAround(glm::vec3 point, glm::vec3 axis, float degrees);
     void LookAt(glm::vec3 worldTarget, glm::vec3 worldUp = {0, 1, 0});
@@ -61,21 +73,48 @@ public:
     // The world placement is cached; a change here or above (or a new parent) invalidates it
     // for the whole subtree. A clean transform always has clean ancestors, so marking stops at
     // the first one already marked.
-    void MarkDirty();
+    void MarkDirty() {
+        MarkMoved();
+        if (rotationValid_) InvalidateRotation();
+    }
+    // Counts the times the world placement was worked out anew: a cache of something derived
+    // from it (a collider's world bounds) is still good while the count is the same.
+    std::uint32_t worldVersion() const {
+        Refresh();
+        return worldVersion_;
+    }
 
 private:
-    void Refresh() const;
+    friend class GameObject;
+    void Refresh() const {
+        if (dirty_) Recompute();
+    }
+    void Recompute() const;
+    // A change of position or scale leaves the world rotation of the object and of everything
+    // below it as it was; a move keeps it, so moving an object under a parent needs no
+    // quaternion product.
+    void MarkMoved() {
+        if (!dirty_) MarkSubtreeDirty();
+    }
+    void MarkSubtreeDirty();
+    void InvalidateRotation();
+    void TranslateUnderParent(const glm::vec3& move, Space space);
     // Inverse of the world matrix's linear part, for moving children by world displacements.
     const glm::mat3& WorldLinearInverse() const;
-    mutable glm::mat4 world_{1};
-    mutable glm::mat3 worldLinearInverse_{1};
-    mutable bool inverseValid_ = false;
-    mutable glm::quat worldRotation_{1, 0, 0, 0};
-    mutable bool dirty_ = true;
-    GameObject* owner_;
+
+    // What a move reads and writes first, together; the cached world placement after it.
+    Transform* parent_ = nullptr;  // the parent object's transform, kept by GameObject
     glm::vec3 localPosition_{0};
+    mutable bool dirty_ = true;
+    mutable bool inverseValid_ = false;
+    mutable bool rotationValid_ = false;  // worldRotation_ holds even while the position is dirty
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1};
+    mutable std::uint32_t worldVersion_ = 0;
+    GameObject* owner_;
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::mat4 world_{1};
+    mutable glm::mat3 worldLinearInverse_{1};
 };
 
 glm::quat QuatFromEuler(glm::vec3 degrees);

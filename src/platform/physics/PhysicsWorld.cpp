@@ -14,27 +14,9 @@ bool IsLive(const Collider& c) {
     return c.enabled() && c.gameObject().activeInHierarchy() && !c.gameObject().destroyRequested();
 }
 
-bool Touching(const Collider& a, const Collider& b, const Aabb& ba, const Aabb& bb) {
-    if (!ba.Overlaps(bb)) return false;
-    auto* sa = dynamic_cast<const SphereCollider*>(&a);
-    auto* sb = dynamic_cast<const SphereCollider*>(&b);
-    if (sa && sb) {
-        const float r = sa->WorldRadius() + sb->WorldRadius();
-        const glm::vec3 d = sa->WorldCenter() - sb->WorldCenter();
-        return glm::dot(d, d) <= r * r;
-    }
-    auto* boxA = dynamic_cast<const BoxCollider*>(&a);
-    auto* boxB = dynamic_cast<const BoxCollider*>(&b);
-    if ((sa && boxB) || (sb && boxA)) {
-        const SphereCollider& s = sa ? *sa : *sb;
-        const glm::vec3 c = s.WorldCenter();
-        const glm::vec3 p = (sa ? boxB : boxA)->WorldBox().ClosestPoint(c);
-        const float r = s.WorldRadius();
-        return glm::dot(c - p, c - p) <= r * r;
-    }
-    if (boxA && boxB) return boxA->WorldBox().Overlaps(boxB->WorldBox());
-    return true;  // a collider kind without an exact test: its world bounds decide
-}
+}  // namespace
+
+namespace {
 
 void Notify(GameObject& target, Collider& other, bool enter) {
     // Hooks may add components; walk by index and skip the ones on their way out.
@@ -61,26 +43,89 @@ void Dispatch(Collider& self, Collider& other, bool enter) {
 }  // namespace
 
 void PhysicsWorld::OnComponentAdded(Component& c) {
-    if (auto* col = dynamic_cast<Collider*>(&c)) colliders_.push_back(col);
-    if (dynamic_cast<Rigidbody*>(&c)) bodies_.push_back(&c);
+    if (auto* col = dynamic_cast<Collider*>(&c)) {
+        col->slot_ = std::uint32_t(colliders_.size());
+        colliders_.push_back(col);
+        layoutDirty_ = true;
+    } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
+        body->slot_ = std::uint32_t(bodies_.size());
+        bodies_.push_back(body);
+        layoutDirty_ = true;
+    }
 }
 
 void PhysicsWorld::OnComponentRemoved(Component& c) {
     if (auto* col = dynamic_cast<Collider*>(&c)) {
-        std::erase(colliders_, col);
-        const ComponentId id = c.id();
-        std::erase_if(contacts_, [&](auto& p) { return p.first == id || p.second == id; });
+        if (col->slot_ < colliders_.size() && colliders_[col->slot_] == col) {
+            colliders_[col->slot_] = nullptr;
+            ++holes_;
+        }
+        layoutDirty_ = true;
+        // Its contacts end without an exit; the other sides stop counting them.
+        if (col->contacts_ > 0) {
+            const ComponentId id = c.id();
+            std::erase_if(contacts_, [&](const Pair& p) {
+                if (p.first != id && p.second != id) return false;
+                if (auto* other = static_cast<Collider*>(HandleTable::Resolve(p.first == id ? p.second : p.first)))
+                    --other->contacts_;
+                return true;
+            });
+            col->contacts_ = 0;
+        }
+        // Holes are cleared out once they are half the list, so the list stays short.
+        if (holes_ > 64 && holes_ * 2 > colliders_.size()) Compact();
+    } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
+        if (body->slot_ < bodies_.size() && bodies_[body->slot_] == body) {
+            auto* last = static_cast<Rigidbody*>(bodies_.back());
+            bodies_[body->slot_] = last;
+            last->slot_ = body->slot_;
+            bodies_.pop_back();
+        }
+        layoutDirty_ = true;
     }
-    if (dynamic_cast<Rigidbody*>(&c)) std::erase(bodies_, &c);
+}
+
+void PhysicsWorld::OnDestroyRequested(Component& c) {
+    // A body on its way out no longer makes its colliders move.
+    if (dynamic_cast<Rigidbody*>(&c)) layoutDirty_ = true;
 }
 
 void PhysicsWorld::OnActivationChanged(GameObject&) {}
 
-void PhysicsWorld::Step() {
-    // Broad phase: live colliders sorted by the low x of their world bounds.
-    proxies_.clear();
-    bounds_.clear();
-    movers_.clear();
+void PhysicsWorld::Compact() {
+    std::erase(colliders_, nullptr);
+    for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot_ = std::uint32_t(i);
+    holes_ = 0;
+}
+
+bool PhysicsWorld::RefreshBounds(Collider& c) {
+    glm::vec3 extent;
+    if (c.shape_ == Collider::Shape::Box)
+        extent = static_cast<const BoxCollider&>(c).size;
+    else if (c.shape_ == Collider::Shape::Sphere)
+        extent = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+    else
+        extent = glm::vec3(std::numeric_limits<float>::quiet_NaN());  // never equal: always worked out again
+    const std::uint32_t version = c.transform().worldVersion();
+    if (version == c.boundsVersion_ && c.center == c.boundsCenter_ && extent == c.boundsExtent_) return false;
+    // The same values as WorldBounds, WorldBox, WorldCenter and WorldRadius, kept for the pair tests.
+    if (c.shape_ == Collider::Shape::Sphere) {
+        const auto& sphere = static_cast<const SphereCollider&>(c);
+        c.worldCenter_ = sphere.WorldCenter();
+        c.worldRadius_ = sphere.WorldRadius();
+        c.bounds_ = {c.worldCenter_ - glm::vec3(c.worldRadius_), c.worldCenter_ + glm::vec3(c.worldRadius_)};
+    } else {
+        c.bounds_ = c.WorldBounds();
+        if (c.shape_ == Collider::Shape::Box) c.worldBox_ = static_cast<const BoxCollider&>(c).WorldBox();
+    }
+    c.boundsVersion_ = version;
+    c.boundsCenter_ = c.center;
+    c.boundsExtent_ = extent;
+    return true;
+}
+
+void PhysicsWorld::Classify() {
+    if (holes_ > 0) Compact();
     bodyOwners_.clear();
     for (Component* body : bodies_) bodyOwners_.push_back(&body->gameObject());
     std::sort(bodyOwners_.begin(), bodyOwners_.end(), std::less<>());
@@ -92,45 +137,157 @@ void PhysicsWorld::Step() {
                 return true;
         return false;
     };
+    moving_.clear();
+    static_.clear();
     for (Collider* c : colliders_) {
-        if (!IsLive(*c)) continue;
-        const int index = int(bounds_.size());
-        bounds_.push_back(c->WorldBounds());
-        movers_.push_back(hasBody(*c));
-        proxies_.push_back({c, bounds_.back().min.x, bounds_.back().max.x, index});
+        c->mover_ = hasBody(*c);
+        (c->mover_ ? moving_ : static_).push_back(c);
     }
-    std::sort(proxies_.begin(), proxies_.end(), [](const Proxy& a, const Proxy& b) { return a.minX < b.minX; });
-    current_.clear();
-    for (std::size_t i = 0; i < proxies_.size(); ++i) {
-        const Proxy& a = proxies_[i];
-        for (std::size_t j = i + 1; j < proxies_.size() && proxies_[j].minX <= a.maxX; ++j) {
-            const Proxy& b = proxies_[j];
-            // The tests that read only the frame's arrays go before those that visit the colliders.
-            if (!movers_[std::size_t(a.index)] && !movers_[std::size_t(b.index)]) continue;
-            if (!bounds_[std::size_t(a.index)].Overlaps(bounds_[std::size_t(b.index)])) continue;
-            if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
-            if (&a.collider->gameObject() == &b.collider->gameObject()) continue;
-            if (!Touching(*a.collider, *b.collider, bounds_[std::size_t(a.index)], bounds_[std::size_t(b.index)]))
-                continue;
-            ComponentId x = a.collider->id(), y = b.collider->id();
-            if (y.index < x.index) std::swap(x, y);
-            current_.emplace_back(x, y);
+    staticsChanged_ = true;
+    layoutDirty_ = false;
+}
+
+void PhysicsWorld::SortedSet::Sort() {
+    // The typical width is the median; a collider over eight times as wide (a ground, a large
+    // zone) is searched on its own, so it does not widen every search's window.
+    wide_.clear();
+    narrowWidth_ = 0;
+    if (narrow_.empty()) return;
+    widths_.clear();
+    for (const Proxy& p : narrow_) widths_.push_back(p.maxX() - p.minX());
+    const auto middle = widths_.begin() + std::ptrdiff_t(widths_.size() / 2);
+    std::nth_element(widths_.begin(), middle, widths_.end());
+    const float limit = std::max(*middle, 0.0f) * 8;
+    auto wide = [&](const Proxy& p) { return !(p.maxX() - p.minX() <= limit); };
+    for (const Proxy& p : narrow_)
+        if (wide(p)) wide_.push_back(p);
+    if (!wide_.empty()) std::erase_if(narrow_, wide);
+    for (const Proxy& p : narrow_) narrowWidth_ = std::max(narrowWidth_, p.maxX() - p.minX());
+    // A little over, so no rounding at the window's edge can leave a touching pair out.
+    narrowWidth_ = narrowWidth_ * 1.001f + 1e-4f;
+    auto byMinX = [](const Proxy& a, const Proxy& b) { return a.minX() < b.minX(); };
+    std::sort(narrow_.begin(), narrow_.end(), byMinX);
+    std::sort(wide_.begin(), wide_.end(), byMinX);
+}
+
+template <class F>
+void PhysicsWorld::SortedSet::ForEachOverlapping(const Aabb& box, F&& visit) const {
+    // Anything meeting the box along x starts at most the widest narrow width before it.
+    const float from = box.min.x - narrowWidth_;
+    const Proxy* p = std::lower_bound(narrow_.data(), narrow_.data() + narrow_.size(), from,
+                                      [](const Proxy& q, float x) { return q.minX() < x; });
+    for (const Proxy* end = narrow_.data() + narrow_.size(); p != end && p->minX() <= box.max.x; ++p)
+        if (p->bounds.Overlaps(box)) visit(*p);
+    for (const Proxy& w : wide_) {
+        if (w.minX() > box.max.x) break;
+        if (w.bounds.Overlaps(box)) visit(w);
+    }
+}
+
+void PhysicsWorld::RefreshStatics() {
+    // A static collider keeps its bounds until its placement, its shape or its being live changes.
+    for (Collider* c : static_) {
+        const bool live = IsLive(*c);
+        if (live != c->listedLive_ || c->isTrigger != c->listedTrigger_) {
+            c->listedLive_ = live;
+            c->listedTrigger_ = c->isTrigger;
+            staticsChanged_ = true;
         }
+        if (live && RefreshBounds(*c)) staticsChanged_ = true;
     }
-    auto less = [](const std::pair<ComponentId, ComponentId>& p, const std::pair<ComponentId, ComponentId>& q) {
+    if (!staticsChanged_) return;
+    staticsChanged_ = false;
+    staticTriggers_.Clear();
+    staticSolids_.Clear();
+    for (Collider* c : static_)
+        if (c->listedLive_) (c->isTrigger ? staticTriggers_ : staticSolids_).Add({c->bounds_, c->isTrigger, c});
+    staticTriggers_.Sort();
+    staticSolids_.Sort();
+}
+
+bool PhysicsWorld::Touching(const Collider& a, const Collider& b) {
+    // The exact test by the kinds of the two, on the placements kept with the bounds.
+    using Shape = Collider::Shape;
+    const bool sa = a.shape_ == Shape::Sphere, sb = b.shape_ == Shape::Sphere;
+    if (sa && sb) {
+        const float r = a.worldRadius_ + b.worldRadius_;
+        const glm::vec3 d = a.worldCenter_ - b.worldCenter_;
+        return glm::dot(d, d) <= r * r;
+    }
+    const bool boxA = a.shape_ == Shape::Box, boxB = b.shape_ == Shape::Box;
+    if ((sa && boxB) || (sb && boxA)) {
+        const Collider& s = sa ? a : b;
+        const glm::vec3 c = s.worldCenter_;
+        const glm::vec3 p = (sa ? b : a).worldBox_.ClosestPoint(c);
+        const float r = s.worldRadius_;
+        return glm::dot(c - p, c - p) <= r * r;
+    }
+    if (boxA && boxB) return a.worldBox_.Overlaps(b.worldBox_);
+    return true;  // a collider kind without an exact test: its world bounds decide
+}
+
+void PhysicsWorld::AddPairIfTouching(const Proxy& pa, const Proxy& pb) {
+    // Bounds overlap and one side is a trigger; the exact test of the two shapes decides.
+    Collider& a = *pa.collider;
+    Collider& b = *pb.collider;
+    if (&a.gameObject() == &b.gameObject()) return;
+    if (!Touching(a, b)) return;
+    ComponentId x = a.id(), y = b.id();
+    if (y.index < x.index) std::swap(x, y);
+    current_.emplace_back(x, y);
+}
+
+void PhysicsWorld::Step() {
+    if (layoutDirty_) Classify();
+    RefreshStatics();
+    movers_.Clear();
+    triggerMovers_.clear();
+    solidMovers_.clear();
+    for (Collider* c : moving_) {
+        if (!IsLive(*c)) continue;
+        RefreshBounds(*c);
+        const Proxy p{c->bounds_, c->isTrigger, c};
+        movers_.Add(p);
+        (c->isTrigger ? triggerMovers_ : solidMovers_).push_back(p);
+    }
+    movers_.Sort();
+
+    // A contact needs a body on one side and a trigger on one side, so only those pairs are
+    // visited: a trigger mover searches every other mover and every static collider, a solid
+    // mover only the static triggers. Two trigger movers find each other twice; the one with
+    // the lower address keeps the pair.
+    current_.clear();
+    for (const Proxy& a : triggerMovers_) {
+        movers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) {
+            if (b.collider == a.collider || (b.trigger && b.collider < a.collider)) return;
+            AddPairIfTouching(a, b);
+        });
+        staticSolids_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
+        staticTriggers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
+    }
+    for (const Proxy& a : solidMovers_)
+        staticTriggers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
+    auto less = [](const Pair& p, const Pair& q) {
         return p.first.index != q.first.index ? p.first.index < q.first.index : p.second.index < q.second.index;
     };
     std::sort(current_.begin(), current_.end(), less);
 
-    std::vector<std::pair<ComponentId, ComponentId>> entered, exited;
+    entered_.clear();
+    exited_.clear();
     std::set_difference(current_.begin(), current_.end(), contacts_.begin(), contacts_.end(),
-                        std::back_inserter(entered), less);
+                        std::back_inserter(entered_), less);
     std::set_difference(contacts_.begin(), contacts_.end(), current_.begin(), current_.end(),
-                        std::back_inserter(exited), less);
+                        std::back_inserter(exited_), less);
     contacts_.swap(current_);
+    auto count = [](const Pair& p, int by) {
+        for (ComponentId id : {p.first, p.second})
+            if (auto* c = static_cast<Collider*>(HandleTable::Resolve(id))) c->contacts_ += std::uint32_t(by);
+    };
+    for (auto& p : exited_) count(p, -1);
+    for (auto& p : entered_) count(p, 1);
 
     // Dispatch after detection; a hook may destroy or disable either side.
-    auto send = [](const std::pair<ComponentId, ComponentId>& p, bool enter) {
+    auto send = [](const Pair& p, bool enter) {
         auto* a = static_cast<Collider*>(HandleTable::Resolve(p.first));
         auto* b = static_cast<Collider*>(HandleTable::Resolve(p.second));
         if (!a || !b) return;
@@ -141,15 +298,15 @@ void PhysicsWorld::Step() {
         b = static_cast<Collider*>(HandleTable::Resolve(p.second));
         if (a && b) Dispatch(*b, *a, enter);
     };
-    for (auto& p : exited) send(p, false);
-    for (auto& p : entered) send(p, true);
+    for (auto& p : exited_) send(p, false);
+    for (auto& p : entered_) send(p, true);
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask) const {
     float best = std::numeric_limits<float>::infinity();
     Collider* bestCollider = nullptr;
     for (Collider* c : colliders_) {
-        if (!IsLive(*c)) continue;
+        if (!c || !IsLive(*c)) continue;
         const int layer = c->gameObject().layer();
         if (layer < 0 || layer > 31 || !(layerMask & (1u << unsigned(layer)))) continue;
         const float t = c->Raycast(ray.origin, ray.direction);

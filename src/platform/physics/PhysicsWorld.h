@@ -39,25 +39,67 @@ public:
     void OnComponentAdded(Component& c);
     void OnComponentRemoved(Component& c);
     void OnActivationChanged(GameObject& o);
+    // An object moved to another parent, or a rigid body is on its way out: which colliders
+    // move is worked out again before the next step.
+    void OnHierarchyChanged() { layoutDirty_ = true; }
+    void OnDestroyRequested(Component& c);
     void Step();
     // Nearest hit among active, enabled colliders on layers in the mask, unlimited length.
     bool Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask = ~0u) const;
     std::size_t ContactCount() const { return contacts_.size(); }
 
 private:
+    using Pair = std::pair<ComponentId, ComponentId>;
+    // A collider in this frame's sweep: what the first tests of a pair read, copied out of the
+    // collider for a tight loop.
     struct Proxy {
+        Aabb bounds;
+        bool trigger;
         Collider* collider;
-        float minX, maxX;
-        int index;
+        float minX() const { return bounds.min.x; }
+        float maxX() const { return bounds.max.x; }
     };
+    void Classify();
+    void RefreshStatics();
+    void AddPairIfTouching(const Proxy& a, const Proxy& b);
+    void Compact();
+    static bool RefreshBounds(Collider& c);
+    static bool Touching(const Collider& a, const Collider& b);
+
+    // Every collider in the order added; removed ones leave a hole until the list is compacted,
+    // so a removal costs the same however many colliders there are.
     std::vector<Collider*> colliders_;
-    std::vector<std::pair<ComponentId, ComponentId>> contacts_;  // sorted, first < second by index
-    std::vector<std::pair<ComponentId, ComponentId>> current_;
-    std::vector<Proxy> proxies_;
-    std::vector<Aabb> bounds_;
-    std::vector<char> movers_;
-    // Every rigid body, and each frame the objects holding one, sorted: a collider then learns
-    // whether it moves without a type test on every component up its parent chain.
+    std::size_t holes_ = 0;
+    std::vector<Pair> contacts_;  // sorted, first < second by index
+    std::vector<Pair> current_, entered_, exited_;
+    // Colliders with a rigid body on their object or above, worked out again only when
+    // colliders, bodies or parents change; the others are static and keep their bounds.
+    bool layoutDirty_ = true;
+    std::vector<Collider*> moving_;
+    std::vector<Collider*> static_;
+    // Colliders sorted by their low x, for the search of the ones whose bounds meet a box.
+    // Those much wider than the typical one are kept apart, so the window a search scans stays
+    // as narrow as the typical collider.
+    class SortedSet {
+    public:
+        void Clear() { narrow_.clear(), wide_.clear(); }
+        void Add(const Proxy& p) { narrow_.push_back(p); }
+        void Sort();
+        template <class F>
+        void ForEachOverlapping(const Aabb& box, F&& visit) const;
+
+    private:
+        std::vector<Proxy> narrow_, wide_;
+        std::vector<float> widths_;
+        float narrowWidth_ = 0;
+    };
+    // The live static colliders, triggers apart from solid ones, sorted again only when one of
+    // them changed; the live movers, sorted every frame.
+    bool staticsChanged_ = true;
+    SortedSet staticTriggers_, staticSolids_, movers_;
+    std::vector<Proxy> triggerMovers_, solidMovers_;
+    // Every rigid body, and the objects holding one, sorted: a collider then learns whether it
+    // moves without a type test on every component up its parent chain.
     std::vector<Component*> bodies_;
     std::vector<const GameObject*> bodyOwners_;
 };

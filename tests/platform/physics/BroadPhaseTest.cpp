@@ -1,0 +1,167 @@
+// The broad phase keeps static colliders' bounds between frames and searches only the pairs
+// that can make a contact; whatever it skips, every contact must still begin once and end once.
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/EngineFixture.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace quill::test {
+
+// Counts, per other collider's object, the contacts this object's collider is in.
+class ContactLedger : public Component {
+public:
+    std::map<std::string, int> open;
+    int doubleEnters = 0, strayExits = 0;
+    void OnTriggerEnter(Collider& other) override {
+        if (++open[other.name()] != 1) ++doubleEnters;
+    }
+    void OnTriggerExit(Collider& other) override {
+        if (--open[other.name()] != 0) ++strayExits;
+    }
+};
+QUILL_COMPONENT(ContactLedger)
+
+namespace {
+
+// Axis-aligned shapes only (nothing turned, nothing scaled), so the expected contacts can be
+// worked out here by hand.
+struct Shape {
+    GameObject* object = nullptr;
+    Collider* collider = nullptr;
+    bool sphere = false;
+    bool body = false;  // a rigid body on the object or its parent
+    glm::vec3 Centre() const { return object->transform().position() + collider->center; }
+    glm::vec3 Half() const {
+        return sphere ? glm::vec3(static_cast<SphereCollider*>(collider)->radius)
+                      : static_cast<BoxCollider*>(collider)->size * 0.5f;
+    }
+};
+
+bool Overlap(const Shape& a, const Shape& b) {
+    if (a.sphere && b.sphere) {
+        const float r = a.Half().x + b.Half().x;
+        const glm::vec3 d = a.Centre() - b.Centre();
+        return glm::dot(d, d) <= r * r;
+    }
+    if (a.sphere != b.sphere) {
+        const Shape& s = a.sphere ? a : b;
+        const Shape& box = a.sphere ? b : a;
+        const glm::vec3 c = s.Centre();
+        const glm::vec3 p = glm::clamp(c, box.Centre() - box.Half(), box.Centre() + box.Half());
+        return glm::dot(c - p, c - p) <= s.Half().x * s.Half().x;
+    }
+    const glm::vec3 d = glm::abs(a.Centre() - b.Centre());
+    const glm::vec3 r = a.Half() + b.Half();
+    return d.x <= r.x && d.y <= r.y && d.z <= r.z;
+}
+
+class BroadPhaseTest : public EngineTest {};
+
+TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
+    std::mt19937 random(20261223);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    auto chance = [&](double p) { return std::bernoulli_distribution(p)(random); };
+
+    std::vector<Shape> shapes;
+    auto add = [&](bool sphere, bool trigger, bool body, bool underParent) {
+        const std::string name = "S" + std::to_string(shapes.size());
+        GameObject* parent = nullptr;
+        if (underParent) {
+            parent = &engine.CreateObject(name + "Holder");
+            parent->transform().SetPosition({uniform(0, 60), 0, uniform(0, 20)});
+            if (body) parent->AddComponent<Rigidbody>();
+        }
+        GameObject& o = engine.CreateObject(name, parent);
+        if (!parent) o.transform().SetPosition({uniform(0, 60), uniform(-1, 1), uniform(0, 20)});
+        Shape s;
+        s.object = &o;
+        s.sphere = sphere;
+        s.body = body;
+        if (sphere) {
+            auto& c = o.AddComponent<SphereCollider>();
+            c.radius = uniform(0.3f, 1.5f);
+            s.collider = &c;
+        } else {
+            auto& c = o.AddComponent<BoxCollider>();
+            c.size = {uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)};
+            s.collider = &c;
+        }
+        s.collider->isTrigger = trigger;
+        if (body && !underParent) o.AddComponent<Rigidbody>();
+        o.AddComponent<ContactLedger>();
+        shapes.push_back(s);
+    };
+    // Static triggers and solids of ordinary size, a few very wide ones (a ground, a large zone),
+    // and movers of every kind: trigger and solid, sphere and box, the body on the object or above.
+    for (int i = 0; i < 60; ++i) add(chance(0.5), chance(0.6), false, false);
+    for (int i = 0; i < 3; ++i) {
+        add(false, i != 0, false, false);
+        static_cast<BoxCollider*>(shapes.back().collider)->size = {80, 1, 6};
+    }
+    for (int i = 0; i < 30; ++i) add(chance(0.5), chance(0.4), true, chance(0.3));
+
+    auto expected = [&] {
+        std::set<std::pair<std::string, std::string>> pairs;
+        for (std::size_t i = 0; i < shapes.size(); ++i)
+            for (std::size_t j = 0; j < shapes.size(); ++j) {
+                const Shape &a = shapes[i], &b = shapes[j];
+                if (i == j || !a.collider->enabled() || !b.collider->enabled()) continue;
+                if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
+                if (!a.body && !b.body) continue;
+                if (Overlap(a, b)) pairs.insert({a.object->name(), b.object->name()});
+            }
+        return pairs;
+    };
+    auto heard = [&] {
+        std::set<std::pair<std::string, std::string>> pairs;
+        for (const Shape& s : shapes)
+            for (auto& [other, count] : s.object->GetComponent<ContactLedger>()->open)
+                if (count > 0) pairs.insert({s.object->name(), other});
+        return pairs;
+    };
+
+    for (int frame = 0; frame < 120; ++frame) {
+        for (Shape& s : shapes) {
+            GameObject& moved = s.object->parent() ? *s.object->parent() : *s.object;
+            glm::vec3 p = moved.transform().position();
+            if (s.body) {
+                p += glm::vec3(uniform(-1.5f, 1.5f), 0, uniform(-1, 1));
+                moved.transform().SetPosition(glm::clamp(p, glm::vec3(-5, -2, -5), glm::vec3(65, 2, 25)));
+            } else if (chance(0.02)) {
+                // A static collider moved by a script, without a rigid body.
+                moved.transform().SetPosition(p + glm::vec3(uniform(-3, 3), 0, uniform(-3, 3)));
+            }
+            if (!s.body && chance(0.01)) s.collider->isTrigger = !s.collider->isTrigger;
+            if (!s.body && !s.sphere && chance(0.01))
+                static_cast<BoxCollider*>(s.collider)->size = {uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)};
+            if (chance(0.01)) {
+                // Switching a collider off ends its contacts without an exit on either side.
+                const bool on = !s.collider->enabled();
+                s.collider->SetEnabled(on);
+                if (!on) {
+                    s.object->GetComponent<ContactLedger>()->open.clear();
+                    for (Shape& other : shapes) other.object->GetComponent<ContactLedger>()->open.erase(s.object->name());
+                }
+            }
+        }
+        Frames(1);
+        ASSERT_EQ(heard(), expected()) << "frame " << frame;
+        ASSERT_EQ(engine.physics().ContactCount() * 2, expected().size()) << "frame " << frame;
+    }
+    for (const Shape& s : shapes) {
+        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->doubleEnters, 0) << s.object->name();
+        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->strayExits, 0) << s.object->name();
+    }
+}
+
+}  // namespace
+}  // namespace quill::test
