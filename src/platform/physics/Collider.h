@@ -38,6 +38,7 @@ public:
 
 protected:
     enum class Shape : std::uint8_t { Other, Box, Sphere };
+    Collider() : shape_(Shape::Other) {}
     explicit Collider(Shape shape) : shape_(shape) {}
 
 private:

@@ -98,6 +98,7 @@ void PhysicsWorld::Compact() {
     holes_ = 0;
 }
 
+// Brings a collider's world bounds and placement up to date; true when the bounds changed.
 bool PhysicsWorld::RefreshBounds(Collider& c) {
     glm::vec3 extent;
     if (c.shape_ == Collider::Shape::Box)
@@ -108,6 +109,7 @@ bool PhysicsWorld::RefreshBounds(Collider& c) {
         extent = glm::vec3(std::numeric_limits<float>::quiet_NaN());  // never equal: always worked out again
     const std::uint32_t version = c.transform().worldVersion();
     if (version == c.boundsVersion_ && c.center == c.boundsCenter_ && extent == c.boundsExtent_) return false;
+    const Aabb before = c.bounds_;
     // The same values as WorldBounds, WorldBox, WorldCenter and WorldRadius, kept for the pair tests.
     if (c.shape_ == Collider::Shape::Sphere) {
         const auto& sphere = static_cast<const SphereCollider&>(c);
@@ -121,7 +123,7 @@ bool PhysicsWorld::RefreshBounds(Collider& c) {
     c.boundsVersion_ = version;
     c.boundsCenter_ = c.center;
     c.boundsExtent_ = extent;
-    return true;
+    return c.bounds_.min != before.min || c.bounds_.max != before.max;
 }
 
 void PhysicsWorld::Classify() {

@@ -149,7 +149,8 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
                 s.collider->SetEnabled(on);
                 if (!on) {
                     s.object->GetComponent<ContactLedger>()->open.clear();
-                    for (Shape& other : shapes) other.object->GetComponent<ContactLedger>()->open.erase(s.object->name());
+                    for (Shape& other : shapes)
+                        other.object->GetComponent<ContactLedger>()->open.erase(s.object->name());
                 }
             }
         }
