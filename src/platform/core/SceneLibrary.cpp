@@ -1,6 +1,7 @@
 #include "platform/core/SceneLibrary.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -442,7 +443,12 @@ LoadReport SceneLibrary::BuildScene(Engine& engine, const std::filesystem::path&
     SceneBuilder builder(engine, *this, report);
     builder.file_ = file.string();
     builder.sceneLoad_ = true;
-    const auto& parsed = Parse(file);
+    // A scene file is read again at each load rather than kept: its tree is several times the
+    // size of the objects built from it, and loading the same scene again is rare. Prefabs,
+    // copied many times, stay parsed.
+    std::optional<Expected<JsonNode>> own;
+    const auto cached = cache_.find(file);
+    const Expected<JsonNode>& parsed = cached != cache_.end() ? *cached->second : own.emplace(ParseJsonFile(file));
     if (!parsed) {
         report.errors.push_back(parsed.error());
         return report;

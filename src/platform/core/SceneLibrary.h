@@ -42,7 +42,7 @@ public:
     // Builds a prefab copy as a dormant root (or child of `parent`); references with absolute
     // paths resolve against the loaded scene.
     LoadReport BuildPrefab(Engine& engine, const std::string& prefab, GameObject* parent);
-    // Parses a file once; later calls reuse it.
+    // Parses a file once; later calls reuse it. Scene loads keep only prefab files parsed.
     const Expected<JsonNode>& Parse(const std::filesystem::path& file);
 
 private:

@@ -78,15 +78,20 @@ void Scheduler::Start(ComponentId owner, Sequence sequence) {
 }
 
 void Scheduler::Run(double now, std::uint64_t frame) {
-    std::vector<Entry> batch;
-    std::vector<Entry> keep;
+    // The two lists reuse the room of the last frame's, so a frame allocates nothing here.
+    std::vector<Entry> batch = std::move(spareBatch_);
+    std::vector<Entry> keep = std::move(spareKeep_);
+    batch.clear();
+    keep.clear();
     for (auto& e : entries_) {
         if (e.due <= now + kDueSlack && e.minFrame <= frame)
             batch.push_back(std::move(e));
         else
             keep.push_back(std::move(e));
     }
-    entries_ = std::move(keep);
+    entries_.swap(keep);
+    keep.clear();
+    spareKeep_ = std::move(keep);
     std::sort(batch.begin(), batch.end(),
               [](const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     running_ = true;
@@ -115,6 +120,8 @@ void Scheduler::Run(double now, std::uint64_t frame) {
         }
     }
     running_ = false;
+    batch.clear();
+    spareBatch_ = std::move(batch);
 }
 
 void Wait::await_suspend(Sequence::Handle handle) const {

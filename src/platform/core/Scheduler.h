@@ -48,6 +48,7 @@ private:
         Sequence::Handle handle;
     };
     std::vector<Entry> entries_;
+    std::vector<Entry> spareBatch_, spareKeep_;
     std::vector<std::pair<ComponentId, std::string>> cancelAllOwner_;
     std::uint64_t nextOrder_ = 1;
     bool running_ = false;
