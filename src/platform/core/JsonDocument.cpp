@@ -2,6 +2,8 @@
 #include "platform/core/SourceFile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -285,7 +287,291 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A reader for the common case, several times quicker than going through nlohmann's lexer: it
+// builds the same tree, with the same lines, for well-formed text. Anything it does not handle
+// itself (a fault of any kind, a \u escape, a byte-order mark, a number at the edge of its
+// range, deep nesting) makes it give up, and the thorough reader reads the text instead, so
+// faults are reported the one way.
+class QuickReader {
+    static constexpr int kMaxQuickDepth = 256;
+
+public:
+    // The per-depth lists exist up front: a list must not move while a shallower level holds it.
+    explicit QuickReader(std::string_view text)
+        : p_(text.data()),
+          end_(text.data() + text.size()),
+          itemStacks_(kMaxQuickDepth + 2),
+          memberStacks_(kMaxQuickDepth + 2) {}
+
+    bool Read(JsonNode& root) {
+        if (end_ - p_ >= 3 && std::string_view(p_, 3) == "\xEF\xBB\xBF") return false;
+        if (!SkipSpace() || !Value(root, 0) || !SkipSpace()) return false;
+        return p_ == end_;
+    }
+
+private:
+    // Spaces, line breaks and comments; false on a comment that does not end.
+    bool SkipSpace() {
+        while (p_ != end_) {
+            const char c = *p_;
+            if (c == '\n') {
+                ++line_;
+                ++p_;
+            } else if (c == ' ' || c == '\t' || c == '\r') {
+                ++p_;
+            } else if (c == '/') {
+                if (end_ - p_ < 2) return false;
+                if (p_[1] == '/') {
+                    p_ += 2;
+                    while (p_ != end_ && *p_ != '\n') ++p_;
+                } else if (p_[1] == '*') {
+                    p_ += 2;
+                    for (;;) {
+                        if (p_ == end_) return false;
+                        if (*p_ == '*' && end_ - p_ >= 2 && p_[1] == '/') {
+                            p_ += 2;
+                            break;
+                        }
+                        if (*p_ == '\n') ++line_;
+                        ++p_;
+                    }
+                } else {
+                    return false;
+                }
+            } else {
+                return true;
+            }
+        }
+        return true;
+    }
+
+    bool Value(JsonNode& out, int depth) {
+        if (p_ == end_) return false;
+        out.line = line_;
+        switch (*p_) {
+            case '{': return Object(out, depth + 1);
+            case '[': return Array(out, depth + 1);
+            case '"': out.kind = JsonNode::Kind::String; return String(out.text);
+            case 't': out.kind = JsonNode::Kind::Bool, out.boolean = true; return Word("true");
+            case 'f': out.kind = JsonNode::Kind::Bool, out.boolean = false; return Word("false");
+            case 'n': out.kind = JsonNode::Kind::Null; return Word("null");
+            default: return Number(out);
+        }
+    }
+
+    bool Word(std::string_view word) {
+        if (std::size_t(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word) return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool Number(JsonNode& out) {
+        // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+        const char* start = p_;
+        const char* q = p_;
+        if (q != end_ && *q == '-') ++q;
+        if (q == end_ || *q < '0' || *q > '9') return false;
+        const char* digits = q;
+        if (*q == '0')
+            ++q;
+        else
+            while (q != end_ && *q >= '0' && *q <= '9') ++q;
+        const std::size_t integerDigits = std::size_t(q - digits);
+        bool integral = true;
+        if (q != end_ && *q == '.') {
+            integral = false;
+            ++q;
+            if (q == end_ || *q < '0' || *q > '9') return false;
+            while (q != end_ && *q >= '0' && *q <= '9') ++q;
+        }
+        if (q != end_ && (*q == 'e' || *q == 'E')) {
+            integral = false;
+            ++q;
+            if (q != end_ && (*q == '+' || *q == '-')) ++q;
+            if (q == end_ || *q < '0' || *q > '9') return false;
+            while (q != end_ && *q >= '0' && *q <= '9') ++q;
+        }
+        // What follows a number must end it; a digit run that is too long is the thorough reader's.
+        if (q != end_ &&
+            !(*q == ',' || *q == ']' || *q == '}' || *q == ' ' || *q == '\n' || *q == '\t' || *q == '\r' || *q == '/'))
+            return false;
+        if (integral) {
+            if (integerDigits > 18) return false;
+            std::int64_t value = 0;
+            const auto [at, fault] = std::from_chars(start, q, value);
+            if (fault != std::errc() || at != q) return false;
+            out.kind = JsonNode::Kind::Int;
+            out.integer = value;
+            out.number = static_cast<double>(value);
+        } else {
+            double value = 0;
+            const auto [at, fault] = std::from_chars(start, q, value);
+            if (fault != std::errc() || at != q || !std::isfinite(value)) return false;
+            out.kind = JsonNode::Kind::Float;
+            out.number = value;
+        }
+        p_ = q;
+        return true;
+    }
+
+    // A string on one line, with the short escapes; well-formed UTF-8 only.
+    bool String(std::string& out) {
+        ++p_;
+        const char* run = p_;
+        out.clear();
+        while (p_ != end_) {
+            const unsigned char c = static_cast<unsigned char>(*p_);
+            if (c == '"') {
+                out.append(run, p_);
+                ++p_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                out.append(run, p_);
+                if (end_ - p_ < 2) return false;
+                switch (p_[1]) {
+                    case '"': out += '"'; break;
+                    case '\\': out += '\\'; break;
+                    case '/': out += '/'; break;
+                    case 'b': out += '\b'; break;
+                    case 'f': out += '\f'; break;
+                    case 'n': out += '\n'; break;
+                    case 'r': out += '\r'; break;
+                    case 't': out += '\t'; break;
+                    default: return false;
+                }
+                p_ += 2;
+                run = p_;
+                continue;
+            }
+            if (c < 0x80) {
+                ++p_;
+                continue;
+            }
+            if (!Utf8Sequence()) return false;
+        }
+        return false;
+    }
+
+    // One multi-byte UTF-8 character: no overlong forms, no surrogates, nothing past U+10FFFF.
+    bool Utf8Sequence() {
+        auto byte = [&](std::ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
+        auto tail = [&](std::ptrdiff_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
+            return end_ - p_ > i && byte(i) >= lo && byte(i) <= hi;
+        };
+        const unsigned c = byte(0);
+        int length = 0;
+        if (c >= 0xC2 && c <= 0xDF)
+            length = tail(1) ? 2 : 0;
+        else if (c == 0xE0)
+            length = tail(1, 0xA0) && tail(2) ? 3 : 0;
+        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+            length = tail(1) && tail(2) ? 3 : 0;
+        else if (c == 0xED)
+            length = tail(1, 0x80, 0x9F) && tail(2) ? 3 : 0;
+        else if (c == 0xF0)
+            length = tail(1, 0x90) && tail(2) && tail(3) ? 4 : 0;
+        else if (c >= 0xF1 && c <= 0xF3)
+            length = tail(1) && tail(2) && tail(3) ? 4 : 0;
+        else if (c == 0xF4)
+            length = tail(1, 0x80, 0x8F) && tail(2) && tail(3) ? 4 : 0;
+        if (length == 0) return false;
+        p_ += length;
+        return true;
+    }
+
+    bool Array(JsonNode& out, int depth) {
+        if (depth > kMaxQuickDepth) return false;
+        out.kind = JsonNode::Kind::Array;
+        ++p_;
+        // Items gather in a list kept for this depth, then move once into a list of their size.
+        auto& items = Scratch(itemStacks_, depth);
+        const std::size_t first = items.size();
+        if (!SkipSpace()) return false;
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            items.emplace_back();
+            if (!Value(items.back(), depth) || !SkipSpace() || p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                if (!SkipSpace()) return false;
+                continue;
+            }
+            if (*p_ != ']') return false;
+            ++p_;
+            break;
+        }
+        out.items.reserve(items.size() - first);
+        std::move(items.begin() + std::ptrdiff_t(first), items.end(), std::back_inserter(out.items));
+        items.resize(first);
+        return true;
+    }
+
+    bool Object(JsonNode& out, int depth) {
+        if (depth > kMaxQuickDepth) return false;
+        out.kind = JsonNode::Kind::Object;
+        ++p_;
+        auto& members = Scratch(memberStacks_, depth);
+        const std::size_t first = members.size();
+        if (!SkipSpace()) return false;
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        for (;;) {
+            if (p_ == end_ || *p_ != '"') return false;
+            members.emplace_back();
+            JsonNode::Member& m = members.back();
+            m.keyLine = line_;
+            if (!String(m.key)) return false;
+            // A key given twice is a fault for the thorough reader to report.
+            for (std::size_t i = first; i + 1 < members.size(); ++i)
+                if (members[i].key == m.key) return false;
+            if (!SkipSpace() || p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            if (!SkipSpace() || !Value(members.back().value, depth) || !SkipSpace() || p_ == end_) return false;
+            if (*p_ == ',') {
+                ++p_;
+                if (!SkipSpace()) return false;
+                continue;
+            }
+            if (*p_ != '}') return false;
+            ++p_;
+            break;
+        }
+        out.members.reserve(members.size() - first);
+        std::move(members.begin() + std::ptrdiff_t(first), members.end(), std::back_inserter(out.members));
+        members.resize(first);
+        return true;
+    }
+
+    template <class T>
+    static std::vector<T>& Scratch(std::vector<std::vector<T>>& stacks, int depth) {
+        return stacks[std::size_t(depth)];
+    }
+
+    const char* p_;
+    const char* end_;
+    int line_ = 1;
+    std::vector<std::vector<JsonNode>> itemStacks_;
+    std::vector<std::vector<JsonNode::Member>> memberStacks_;
+};
+
+}  // namespace
+
 ParseResult<JsonNode> ParseJsonText(std::string_view text, std::string fileName) {
+    JsonNode root;
+    if (QuickReader(text).Read(root)) return root;
+    return ParseJsonTextThorough(text, std::move(fileName));
+}
+
+ParseResult<JsonNode> ParseJsonTextThorough(std::string_view text, std::string fileName) {
     LineCounter counter;
     JsonTreeBuilder builder(text, fileName, counter);
     LineCountingIterator first(text.data(), &counter);

@@ -52,6 +52,10 @@ struct JsonNode::Member {
 // second one) or nesting deeper than 512 levels is a SourceError at the offending line.
 ParseResult<JsonNode> ParseJsonText(std::string_view text, std::string fileName);
 
+// The same through nlohmann's lexer, character by character: what ParseJsonText falls back to
+// for anything out of the ordinary, and the one that words the faults.
+ParseResult<JsonNode> ParseJsonTextThorough(std::string_view text, std::string fileName);
+
 // As ParseJsonText, naming the file in errors; a file that cannot be read is an error on line 0.
 ParseResult<JsonNode> ParseJsonFile(const std::filesystem::path& file);
 
