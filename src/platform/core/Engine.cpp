@@ -391,8 +391,8 @@ void Engine::Step(double dt) {
     for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
         // Ask for the components a few steps ahead, and their objects a little closer, so a
         // frame over more objects than the caches hold does not wait on memory at every one.
-        if (i + 8 < n) __builtin_prefetch(updaters_[i + 8]);
-        if (i + 4 < n) __builtin_prefetch(&updaters_[i + 4]->gameObject());
+        if (i + 24 < n) __builtin_prefetch(updaters_[i + 24]);
+        if (i + 12 < n) __builtin_prefetch(&updaters_[i + 12]->gameObject());
         if (Component* c = updaters_[i]; live(c)) c->Update();
     }
     scheduler_.Run(time_, frameCount_);
