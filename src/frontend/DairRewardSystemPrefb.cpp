@@ -156,6 +156,7 @@ void DairRewardSystemPrefb::SnapToReward() {
     const int children = content ? content->childCount() : 0;
     if (children == 0) return;
     scrollPosition_ = float(tile->gameObject().SiblingIndex()) / float(children);
+    scrollRect->SetVerticalNormalizedPosition(scrollPosition_);
 }
 
 void DairRewardSystemPrefb::CheckTimeDifference() {
