@@ -1,10 +1,7 @@
 #include "care/TouchDrag.h"
 
-#include <fmt/format.h>
-
 #include "care/DogBathing.h"
 #include "care/TouchRegions.h"
-#include "platform/physics/Collider.h"
 #include "platform/services/Debug.h"
 
 namespace quill {
@@ -62,16 +59,10 @@ void TouchDrag::OnDrag(const PointerEvent& e) {
     if (GameObject* hint = arrowswipe.get()) hint->SetActive(false);
     if (GameObject* hint = arrowswiping.get()) hint->SetActive(!swipingSoap);
     if (!isDragging) return;
-    TouchRegions::MoveElement(*this, e.position + offset);
-    if (AudioSource* s = soapsound.get()) s->Play();
-    GameObject* hit = nullptr;
-    const int k = TouchRegions::HitRegion(Masks(), e.position, &hit);
+    const int k = TouchRegions::Scrub(*this, e.position, offset, Masks(), soapsound.get(), soap_bar_fill.get());
     if (k < 0) return;
-    Debug::Log(fmt::format("Raycast hit: {}", hit->name()));
     swipingSoap = true;
     if (GameObject* foam = Foam()[k]->get()) foam->SetActive(true);
-    if (Image* bar = soap_bar_fill.get()) bar->SetFillAmount(bar->fillAmount() + 0.1f);
-    if (auto* box = hit->GetComponent<BoxCollider>()) box->SetEnabled(false);
 }
 
 void TouchDrag::Update() {

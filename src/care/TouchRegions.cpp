@@ -1,9 +1,13 @@
 #include "care/TouchRegions.h"
 
+#include <fmt/format.h>
+
 #include "platform/core/Engine.h"
+#include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Debug.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
 
@@ -41,6 +45,19 @@ int TouchRegions::HitRegion(const std::array<int, 10>& masks, glm::vec2 screenPo
         }
     }
     return -1;
+}
+
+int TouchRegions::Scrub(Component& tool, glm::vec2 screenPosition, glm::vec2 offset, const std::array<int, 10>& masks,
+                        AudioSource* sound, Image* bar) {
+    MoveElement(tool, screenPosition + offset);
+    if (sound) sound->Play();
+    GameObject* hit = nullptr;
+    const int k = HitRegion(masks, screenPosition, &hit);
+    if (k < 0) return -1;
+    Debug::Log(fmt::format("Raycast hit: {}", hit->name()));
+    if (bar) bar->SetFillAmount(bar->fillAmount() + 0.1f);
+    if (auto* box = hit->GetComponent<BoxCollider>()) box->SetEnabled(false);
+    return k;
 }
 
 }  // namespace quill

@@ -7,8 +7,10 @@
 
 namespace quill {
 
+class AudioSource;
 class Component;
 class GameObject;
+class Image;
 
 class TouchRegions {
 public:
@@ -18,6 +20,11 @@ public:
     // The first region, in mask order, whose layers the ray through the point meets: its index
     // 0 to 9 and the object hit; -1 when none does or there is no main camera.
     static int HitRegion(const std::array<int, 10>& masks, glm::vec2 screenPoint, GameObject** hitObject);
+    // One step of a tool's drag: the tool follows the finger with its sound; when the finger is
+    // over a region, the hit is logged, the bar gains a tenth and the region's collider is
+    // switched off so it counts once. The region's index, or -1 when none is under the finger.
+    static int Scrub(Component& tool, glm::vec2 screenPosition, glm::vec2 offset, const std::array<int, 10>& masks,
+                     AudioSource* sound, Image* bar);
 };
 
 }  // namespace quill
