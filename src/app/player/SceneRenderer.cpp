@@ -593,10 +593,11 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
         DrawGpu(shadows_, vp, identity, {0.05f, 0.07f, 0.03f, 0.22f});
         gl::Uniform1f(programs_[0].uUnlit, 0);
     }
-    for (MeshRenderer* r : blended) {
+    // A see-through or marker renderer, drawn on its own with its texture, if any.
+    auto drawOne = [&](MeshRenderer* r) {
         const Tracked& t = tracked_[KeyOf(*r)];
         KindMesh* k = KindFor(r->shape, t.variant);
-        if (!k) continue;
+        if (!k) return;
         const Texture* tex = textures_.Find(r->texture);
         if (tex) {
             if (current_ != 1) gl::UseProgram(programs_[1].id);
@@ -605,7 +606,8 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
             gl::BindTexture(GL_TEXTURE_2D, tex->id);
         }
         DrawGpu(k->gpu, vp, t.model, t.color, tex ? 1 : 0);
-    }
+    };
+    for (MeshRenderer* r : blended) drawOne(r);
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
 
@@ -613,19 +615,7 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
     if (!markers.empty()) {
         gl::Disable(GL_DEPTH_TEST);
         gl::Enable(GL_BLEND);
-        for (MeshRenderer* r : markers) {
-            const Tracked& t = tracked_[KeyOf(*r)];
-            KindMesh* k = KindFor(r->shape, t.variant);
-            if (!k) continue;
-            const Texture* tex = textures_.Find(r->texture);
-            if (tex) {
-                if (current_ != 1) gl::UseProgram(programs_[1].id);
-                current_ = 1;
-                gl::Uniform2f(programs_[1].uUvOffset, r->textureOffset.x, r->textureOffset.y);
-                gl::BindTexture(GL_TEXTURE_2D, tex->id);
-            }
-            DrawGpu(k->gpu, vp, t.model, t.color, tex ? 1 : 0);
-        }
+        for (MeshRenderer* r : markers) drawOne(r);
         gl::Disable(GL_BLEND);
     }
     gl::Disable(GL_DEPTH_TEST);
