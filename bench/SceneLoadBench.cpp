@@ -1,4 +1,5 @@
 #include "BenchScene.h"
+#include "platform/core/BlockPool.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonDocument.h"
 #include "platform/core/SceneLibrary.h"
@@ -131,9 +132,11 @@ void BM_LoadScene2000FirstInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene2000FirstInProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Heap handed out: the general heap's, less what the block pool holds but has not handed out.
 std::size_t HeapInUse() {
     const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    const BlockPool::Usage pool = BlockPool::usage();
+    return info.uordblks + info.hblkhd - (pool.reserved - pool.inUse);
 }
 
 // Heap kept per object while a loaded 2,000-object scene is up, everything the load left

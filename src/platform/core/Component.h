@@ -1,6 +1,8 @@
 #pragma once
 // The base of every component. The engine calls the hooks below; a component overrides
 // the ones it needs and declares its fields and operations in a static Declare().
+#include <cstddef>
+#include <new>
 #include <source_location>
 #include <string>
 #include <string_view>
@@ -8,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Handles.h"
 #include "platform/core/Sequence.h"
 #include "platform/core/Value.h"
@@ -29,6 +32,12 @@ struct PointerEvent {
 class Component {
 public:
     virtual ~Component() = default;
+    // Components come from the block pool, so the ones a frame visits lie in the order they were
+    // made and a small one fills one cache line.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void* operator new(std::size_t size, std::align_val_t) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { BlockPool::Release(p, size); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t) noexcept { BlockPool::Release(p, size); }
 
     GameObject& gameObject() const { return *object_; }
     Transform& transform() const;

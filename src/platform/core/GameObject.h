@@ -2,11 +2,14 @@
 // A scene object: name, tag, layer, active flag, transform, ordered children and components.
 // Objects are owned by the engine; code holds ObjectRef handles, never raw pointers, across
 // frames.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/core/Handles.h"
 #include "platform/core/Transform.h"
 
@@ -22,6 +25,9 @@ public:
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
     ~GameObject();
+    // Objects come from the block pool, one after another in the order they are made.
+    static void* operator new(std::size_t size, std::align_val_t) { return BlockPool::Allocate(size); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t) noexcept { BlockPool::Release(p, size); }
 
     ObjectId id() const { return id_; }
     const std::string& name() const { return name_; }
@@ -84,8 +90,8 @@ private:
     bool keepAcrossLoads_ = false;
     bool isTemplate_ = false;
     bool dormant_ = false;  // built but not yet woken by the engine
-    int layer_ = 0;
     Transform transform_{*this};
+    int layer_ = 0;
     ObjectId id_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

@@ -109,10 +109,10 @@ private:
     mutable bool inverseValid_ = false;
     mutable bool rotationValid_ = false;  // worldRotation_ holds even while the position is dirty
     glm::quat localRotation_{1, 0, 0, 0};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};  // a move under a parent turns its step by it
     glm::vec3 localScale_{1};
     mutable std::uint32_t worldVersion_ = 0;
     GameObject* owner_;
-    mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::mat4 world_{1};
     mutable glm::mat3 worldLinearInverse_{1};
 };
