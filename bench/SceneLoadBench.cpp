@@ -157,17 +157,18 @@ void BM_MemoryPerLoadedObject(benchmark::State& state) {
 }
 BENCHMARK(BM_MemoryPerLoadedObject)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Tearing down a scene of 200,000 objects (2,000 groups of 100, each with a collider)
-// when the next scene replaces it.
+// Tearing down a scene of 200,000 objects, each with a collider, when the next scene replaces
+// it: 2,000 groups of 100, or every object a root of the scene.
 void BM_Teardown200000(benchmark::State& state) {
+    const int perGroup = int(state.range(0));
     const auto empty = std::filesystem::temp_directory_path() / "quill-bench-empty.json";
     std::ofstream(empty) << R"({"objects": []})";
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<Headless>();
-        for (int g = 0; g < 2000; ++g) {
+        for (int g = 0; g < 200000 / perGroup; ++g) {
             GameObject& root = world->engine.CreateObject("Group" + std::to_string(g));
-            for (int i = 0; i < 100; ++i) {
+            for (int i = 0; i < perGroup; ++i) {
                 GameObject& o = i == 0 ? root : world->engine.CreateObject("Item" + std::to_string(i), &root);
                 o.AddComponent<BoxCollider>();
                 o.AddComponent<BenchLinked>();
@@ -180,7 +181,7 @@ void BM_Teardown200000(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_Teardown200000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Teardown200000)->ArgName("per_group")->Arg(100)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quill

@@ -71,11 +71,19 @@ void Engine::Wake(GameObject& root) {
 
 void Engine::Discard(GameObject& o) {
     // Never woken: no hooks to run, only the slots to give back.
-    auto& from = o.parent_ ? o.parent_->children_ : roots_;
-    from.erase(std::remove(from.begin(), from.end(), &o), from.end());
-    o.LinkParent(nullptr);
     o.destroyRequested_ = true;
+    Unlink(o);
     Release(o);
+}
+
+void Engine::Unlink(GameObject& o) {
+    if (GameObject* parent = o.parent_) {
+        auto& from = parent->children_;
+        from.erase(std::remove(from.begin(), from.end(), &o), from.end());
+        o.LinkParent(nullptr);
+    } else {
+        rootsDirty_ = true;
+    }
 }
 
 GameObject* Engine::SpawnPrefab(const std::string& prefab, GameObject* parent) {
@@ -279,10 +287,11 @@ void Engine::DontDestroyOnLoad(GameObject& object) { object.root().keepAcrossLoa
 std::vector<GameObject*> Engine::Roots() const {
     std::vector<GameObject*> out;
     out.reserve(roots_.size());
+    // Roots destroyed in the flush under way have left already, though not yet the list.
     for (auto* r : roots_)
-        if (!r->keepAcrossLoads_ && !r->isTemplate_) out.push_back(r);
+        if (!r->keepAcrossLoads_ && !r->isTemplate_ && !r->released_) out.push_back(r);
     for (auto* r : roots_)
-        if (r->keepAcrossLoads_ && !r->isTemplate_) out.push_back(r);
+        if (r->keepAcrossLoads_ && !r->isTemplate_ && !r->released_) out.push_back(r);
     return out;
 }
 
@@ -419,6 +428,8 @@ void Engine::FlushDestroys() {
         auto dead = [](Component* c) { return !HandleTable::Resolve(c->id_); };
         std::erase_if(updaters_, dead);
         std::erase_if(lateUpdaters_, dead);
+        if (rootsDirty_) std::erase_if(roots_, [](GameObject* r) { return r->released_; });
+        rootsDirty_ = false;
         listsDirty_ = false;
         graveyard_.clear();
         // Freed objects are deleted last, after the lists no longer point at their components.
@@ -460,13 +471,12 @@ void Engine::DestroyNow(GameObject& o) {
         for (auto* child : node.children_) destroyHooks(*child);
     };
     destroyHooks(o);
-    auto& from = o.parent_ ? o.parent_->children_ : roots_;
-    from.erase(std::remove(from.begin(), from.end(), &o), from.end());
-    o.LinkParent(nullptr);
+    Unlink(o);
     Release(o);
 }
 
 void Engine::Release(GameObject& o) {
+    o.released_ = true;
     for (auto* child : o.children_) Release(*child);
     for (auto& c : o.components_) {
         scheduler_.DropOwner(c->id_);

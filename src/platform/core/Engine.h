@@ -124,6 +124,10 @@ private:
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void Release(GameObject& object);
+    // Takes a destroyed object out of its parent's children; a root leaves the roots when the
+    // flush ends, in one pass for all of them (a scene's teardown would search the list once
+    // for each).
+    void Unlink(GameObject& object);
     void PerformSceneLoad();
     bool ReplaceScene(const std::string& name, const std::filesystem::path& file);
     void Discard(GameObject& object);
@@ -149,6 +153,7 @@ private:
     std::vector<ObjectId> destroyQueue_;
     std::vector<ComponentId> componentDestroyQueue_;
     bool listsDirty_ = false;
+    bool rootsDirty_ = false;  // some roots were released and are still in roots_
 
     double time_ = 0, unscaledTime_ = 0, deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
     // What the running sums of frame times lost to rounding, added back each frame (compensated

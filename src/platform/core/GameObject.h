@@ -89,7 +89,8 @@ private:
     bool destroyRequested_ = false;
     bool keepAcrossLoads_ = false;
     bool isTemplate_ = false;
-    bool dormant_ = false;  // built but not yet woken by the engine
+    bool dormant_ = false;   // built but not yet woken by the engine
+    bool released_ = false;  // destroyed: its slots are given back and it is freed at the flush's end
     Transform transform_{*this};
     int layer_ = 0;
     ObjectId id_;

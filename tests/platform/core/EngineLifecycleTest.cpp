@@ -230,6 +230,36 @@ TEST_F(EngineLifecycleTest, DestructionWaitsForTheEndOfTheFrameThenEveryReferenc
     EXPECT_TRUE(Take().empty());
 }
 
+// Writes the names of the scene's roots into the journal when destroyed.
+class RootsOnDestroy : public Component {
+public:
+    void OnDestroy() override {
+        std::string names;
+        for (GameObject* root : Engine::Get().Roots()) names += root->name() + " ";
+        Note(name() + " sees " + names);
+    }
+};
+QUILL_COMPONENT(RootsOnDestroy)
+
+TEST_F(EngineLifecycleTest, RootsDestroyedTogetherLeaveTheRootsOneByOneAndTheRestKeepTheirOrder) {
+    for (const char* name : {"A", "B", "C", "D", "E"}) engine.CreateObject(name).AddComponent<RootsOnDestroy>();
+    Frames(1);
+    for (const char* name : {"D", "B", "A"}) engine.Destroy(*engine.FindRoot(name));
+    Frames(1);
+    // Each sees the roots destroyed before it gone, and itself and those still waiting there.
+    EXPECT_EQ(Take(), (Entries{"D sees A B C D E ", "B sees A B C E ", "A sees A C E "}));
+    std::vector<std::string> left;
+    for (GameObject* root : engine.Roots()) left.push_back(root->name());
+    EXPECT_EQ(left, (std::vector<std::string>{"C", "E"}));
+    // A root made after the flush goes last, and the rest can still be destroyed.
+    engine.CreateObject("F");
+    engine.Destroy(*engine.FindRoot("C"));
+    Frames(1);
+    left.clear();
+    for (GameObject* root : engine.Roots()) left.push_back(root->name());
+    EXPECT_EQ(left, (std::vector<std::string>{"E", "F"}));
+}
+
 TEST_F(EngineLifecycleTest, DestroyingOneComponentLeavesItsObjectAndTheOtherComponents) {
     GameObject& o = engine.CreateObject("A");
     auto& probe = o.AddComponent<LifeProbe>();
