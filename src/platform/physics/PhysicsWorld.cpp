@@ -149,6 +149,34 @@ void PhysicsWorld::Classify() {
     layoutDirty_ = false;
 }
 
+namespace {
+// Insertion sort while the list is nearly in order, as colliders that moved a little since the
+// last frame are; past a budget of moves it hands the rest to a full sort.
+template <class T, class Less>
+void SortNearlyInOrder(std::vector<T>& items, Less less) {
+    std::size_t budget = 4 * items.size() + 16;
+    for (auto i = items.begin(); i != items.end(); ++i) {
+        if (i == items.begin() || !less(*i, *(i - 1))) continue;
+        T moving = std::move(*i);
+        auto j = i;
+        do {
+            *j = std::move(*(j - 1));
+            --j;
+        } while (j != items.begin() && less(moving, *(j - 1)) && --budget > 0);
+        *j = std::move(moving);
+        if (budget == 0) {
+            std::sort(items.begin(), items.end(), less);
+            return;
+        }
+    }
+}
+}  // namespace
+
+void PhysicsWorld::SortedSet::AppendColliders(std::vector<Collider*>& out) const {
+    for (const Proxy& p : narrow_) out.push_back(p.collider);
+    for (const Proxy& p : wide_) out.push_back(p.collider);
+}
+
 void PhysicsWorld::SortedSet::Sort() {
     // The typical width is the median; a collider over eight times as wide (a ground, a large
     // zone) is searched on its own, so it does not widen every search's window.
@@ -168,8 +196,8 @@ void PhysicsWorld::SortedSet::Sort() {
     // A little over, so no rounding at the window's edge can leave a touching pair out.
     narrowWidth_ = narrowWidth_ * 1.001f + 1e-4f;
     auto byMinX = [](const Proxy& a, const Proxy& b) { return a.minX() < b.minX(); };
-    std::sort(narrow_.begin(), narrow_.end(), byMinX);
-    std::sort(wide_.begin(), wide_.end(), byMinX);
+    SortNearlyInOrder(narrow_, byMinX);
+    SortNearlyInOrder(wide_, byMinX);
 }
 
 template <class F>
@@ -245,14 +273,22 @@ void PhysicsWorld::Step() {
     movers_.Clear();
     triggerMovers_.clear();
     solidMovers_.clear();
+    idleMovers_.clear();
     for (Collider* c : moving_) {
-        if (!IsLive(*c)) continue;
+        if (!IsLive(*c)) {
+            idleMovers_.push_back(c);
+            continue;
+        }
         RefreshBounds(*c);
         const Proxy p{c->bounds_, c->isTrigger, c};
         movers_.Add(p);
         (c->isTrigger ? triggerMovers_ : solidMovers_).push_back(p);
     }
     movers_.Sort();
+    // The next step visits the movers in this one's order along x, so they come nearly sorted.
+    moving_.clear();
+    movers_.AppendColliders(moving_);
+    moving_.insert(moving_.end(), idleMovers_.begin(), idleMovers_.end());
 
     // A contact needs a body on one side and a trigger on one side, so only those pairs are
     // visited: a trigger mover searches every other mover and every static collider, a solid

@@ -75,7 +75,8 @@ private:
     // Colliders with a rigid body on their object or above, worked out again only when
     // colliders, bodies or parents change; the others are static and keep their bounds.
     bool layoutDirty_ = true;
-    std::vector<Collider*> moving_;
+    std::vector<Collider*> moving_;  // in the order along x of the last step
+    std::vector<Collider*> idleMovers_;
     std::vector<Collider*> static_;
     // Colliders sorted by their low x, for the search of the ones whose bounds meet a box.
     // Those much wider than the typical one are kept apart, so the window a search scans stays
@@ -84,7 +85,10 @@ private:
     public:
         void Clear() { narrow_.clear(), wide_.clear(); }
         void Add(const Proxy& p) { narrow_.push_back(p); }
+        // Added in about the order of their low x (movers in last frame's order), the sort
+        // is close to linear.
         void Sort();
+        void AppendColliders(std::vector<Collider*>& out) const;
         template <class F>
         void ForEachOverlapping(const Aabb& box, F&& visit) const;
 
