@@ -138,6 +138,10 @@ unsigned CullingMask(Camera& cam) {
     return mask == ~0u && cam.gameObject().CompareTag("MainCamera") ? ~(1u << kMapLayer) : mask;
 }
 
+// A camera covering only part of the screen (the minimap) gets a dark frame this wide round it.
+constexpr int kInsetBorder = 3;
+bool IsInset(const Camera& cam) { return cam.rect.z < 0.999f || cam.rect.w < 0.999f; }
+
 bool Shows(unsigned mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << unsigned(layer))); }
 
 const Animator* AnimatorFor(const GameObject& o) {
@@ -463,10 +467,9 @@ void SceneRenderer::DrawSky(const Camera& cam, float aspect) {
 
 void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::ivec2 size,
                                const std::vector<MeshRenderer*>& renderers, const std::vector<Terrain*>& terrains) {
-    const bool inset = cam.rect.z < 0.999f || cam.rect.w < 0.999f;
-    if (inset) {
+    if (IsInset(cam)) {
         // A small view (the minimap) gets a dark frame round it.
-        const int border = 3;
+        const int border = kInsetBorder;
         gl::Scissor(lo.x - border, lo.y - border, size.x + 2 * border, size.y + 2 * border);
         gl::ClearColor(0.12f, 0.1f, 0.08f, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT);
@@ -665,7 +668,14 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
     gl::Enable(GL_SCISSOR_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    int drawn = 0;
+    // Every camera clears its viewport, so one whose viewport (with its frame) a camera drawn
+    // after it covers shows nothing: a level's overview camera left on under the follow camera
+    // would otherwise cost a whole second picture of the scene each frame.
+    struct View {
+        Camera* cam;
+        glm::ivec2 lo, size, outerLo, outerHi;
+    };
+    std::vector<View> views;
     for (Camera* cam : cameras) {
         const glm::vec2 full(drawable);
         const glm::ivec2 lo =
@@ -674,8 +684,19 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
             glm::round(glm::clamp(glm::vec2(cam->rect.x + cam->rect.z, cam->rect.y + cam->rect.w), 0.0f, 1.0f) * full));
         const glm::ivec2 size = hi - lo;
         if (size.x <= 0 || size.y <= 0) continue;
+        const int border = IsInset(*cam) ? kInsetBorder : 0;
+        views.push_back({cam, lo, size, lo - border, hi + border});
+    }
+    int drawn = 0;
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        const View& v = views[i];
+        const bool hidden = std::any_of(views.begin() + std::ptrdiff_t(i) + 1, views.end(), [&](const View& w) {
+            return w.lo.x <= v.outerLo.x && w.lo.y <= v.outerLo.y && w.lo.x + w.size.x >= v.outerHi.x &&
+                   w.lo.y + w.size.y >= v.outerHi.y;
+        });
+        if (hidden) continue;
         ++drawn;
-        DrawCamera(engine, *cam, lo, size, renderers, terrains);
+        DrawCamera(engine, *v.cam, v.lo, v.size, renderers, terrains);
     }
     gl::BindVertexArray(0);
     gl::Disable(GL_SCISSOR_TEST);

@@ -216,6 +216,39 @@ TEST_F(PlayerWindowTest, CamerasDrawTheLayersOfTheirCullingMasks) {
     EXPECT_GT(box.b, box.r + 80) << "the red box (layer 0) was drawn by a camera without layer 0";
 }
 
+// Every camera clears its viewport, so a camera that a later one covers whole is not drawn at
+// all: a full-screen overview camera left on under the main camera costs nothing and shows
+// nothing, while the minimap over the main camera still draws, and the overview put on top
+// is what the screen shows.
+TEST_F(PlayerWindowTest, ACameraCoveredByALaterOneIsNotDrawn) {
+    Load("player_scene.json");
+    Engine& engine = session_->engine();
+    (void)Frame();
+    const auto [alone, aloneTriangles] = window_->sceneCounts();
+    ASSERT_GT(alone, 0);
+
+    GameObject& overview = engine.CreateObject("Overview");
+    overview.transform().SetPosition({0, 0, -6});
+    Camera& cam = overview.AddComponent<Camera>();
+    cam.depth = -1;
+    cam.backgroundColor = {0.9f, 0.9f, 0.1f, 1};
+    session_->Step(1.0 / 60);
+    ExpectPicture(Frame());
+    EXPECT_EQ(window_->sceneCounts(), std::make_pair(alone, aloneTriangles)) << "the covered camera was drawn";
+
+    // Above the main camera (and under the minimap) it is what the screen shows.
+    cam.depth = 0.5f;
+    const std::uint8_t* sky = Frame().At(640, kHeight - 1 - 120);
+    EXPECT_NEAR(sky[0], 230, 2);
+    EXPECT_NEAR(sky[2], 26, 2);
+    const std::uint8_t* corner = window_->lastFrame()->At(40, kHeight - 1 - 700);
+    EXPECT_EQ(glm::ivec3(corner[0], corner[1], corner[2]), glm::ivec3(255, 0, 255)) << "the minimap is not drawn";
+    const auto covered = window_->sceneCounts();
+    engine.FindRoot("Main Camera")->GetComponent<Camera>()->SetEnabled(false);
+    (void)Frame();
+    EXPECT_EQ(covered, window_->sceneCounts()) << "the main camera under the overview was drawn";
+}
+
 TEST_F(PlayerWindowTest, ReportsItsPlacementForTheNextRun) {
     const WindowSettings s = window_->Placement();
     EXPECT_EQ(s.width, kWidth);
