@@ -60,8 +60,8 @@ void BM_LoadScene2000Fresh(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadScene2000Fresh)->Unit(benchmark::kMillisecond);
 
-// Loading the same file again, as a restart does: the parse is cached, and the scene that was
-// there is torn down as part of the load.
+// Loading the same file again, as a restart does: the scene's text is read and parsed again
+// (only prefabs stay parsed), and the scene that was there is torn down as part of the load.
 void BM_LoadScene2000Cached(benchmark::State& state) {
     const auto& file = SceneFile();
     Headless world;
@@ -83,7 +83,7 @@ void BM_ParseScene2000(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseScene2000)->Unit(benchmark::kMillisecond);
 
-// Building and waking from the cached parse, without tearing down a previous scene.
+// Building and waking from a parse made beforehand, without tearing down a previous scene.
 void BM_BuildAndWake2000(benchmark::State& state) {
     const auto& file = SceneFile();
     for (auto _ : state) {
