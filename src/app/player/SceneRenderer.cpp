@@ -371,6 +371,7 @@ void SceneRenderer::RebuildBatches() {
 void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt) {
     posedData_.Clear();
     shadowData_.Clear();
+    posedPieces_.clear();
     const float now = float(engine.time());
     for (MeshRenderer* r : renderers) {
         if (!IsPosedKind(r->shape)) continue;
@@ -389,7 +390,15 @@ void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>&
         pose.cycle = t.pose.cycle();
         pose.distance = t.pose.distance();
         if (!BuildMeshKind(r->shape, pose, t.variant, scratch_)) continue;
+        const std::size_t firstVertex = posedData_.vertices.size(), firstIndex = posedData_.indices.size();
         AppendBaked(posedData_, scratch_, t.model, t.color);
+        PosedPiece piece{GLsizei(firstIndex), GLsizei(posedData_.indices.size() - firstIndex), glm::vec3(1e30f),
+                         glm::vec3(-1e30f)};
+        for (std::size_t i = firstVertex; i < posedData_.vertices.size(); ++i) {
+            piece.min = glm::min(piece.min, posedData_.vertices[i].position);
+            piece.max = glm::max(piece.max, posedData_.vertices[i].position);
+        }
+        if (piece.count) posedPieces_.push_back(piece);
 
         // A soft round shadow on the ground below: two dark discs, the inner one darker.
         const float radius = ShadowRadius(r->shape);
@@ -417,8 +426,9 @@ void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>&
 }
 
 void SceneRenderer::DrawGpu(const Gpu& g, const glm::mat4& viewProjection, const glm::mat4& model, glm::vec4 color,
-                            int program) {
-    if (!g.count) return;
+                            int program, GLsizei first, GLsizei count) {
+    if (count < 0) count = g.count - first;
+    if (count <= 0) return;
     if (program != current_) gl::UseProgram(programs_[program].id);
     current_ = program;
     const Program& p = programs_[program];
@@ -429,9 +439,10 @@ void SceneRenderer::DrawGpu(const Gpu& g, const glm::mat4& viewProjection, const
     gl::UniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
     gl::Uniform4f(p.uColor, color.r, color.g, color.b, color.a);
     gl::BindVertexArray(g.vao);
-    gl::DrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                     reinterpret_cast<const void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
     ++counts_.drawCalls;
-    counts_.triangles += g.count / 3;
+    counts_.triangles += count / 3;
 }
 
 void SceneRenderer::DrawSky(const Camera& cam, float aspect) {
@@ -442,16 +453,21 @@ void SceneRenderer::DrawSky(const Camera& cam, float aspect) {
     const glm::vec3 zenith = horizon * glm::vec3(0.62f, 0.74f, 0.9f) + glm::vec3(0, 0.02f, 0.06f);
     const float pitch = std::asin(std::clamp(cam.transform().forward().y, -1.0f, 1.0f));
     const float half = std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    // Rows wholly below the horizon would only repeat the background colour the clear left, so
+    // the strip starts at the row under the horizon: fewer pixels for a software renderer.
     MeshData strip;
     const int rows = 12;
-    for (int i = 0; i <= rows; ++i) {
+    auto elevationAt = [&](int i) { return pitch + std::atan((-1 + 2 * float(i) / float(rows)) * half); };
+    int first = 0;
+    while (first < rows && elevationAt(first + 1) <= 0) ++first;
+    if (first == rows) return;
+    for (int i = first; i <= rows; ++i) {
         const float y = -1 + 2 * float(i) / float(rows);
-        const float elevation = pitch + std::atan(y * half);
-        const float t = std::clamp(elevation / glm::radians(40.0f), 0.0f, 1.0f);
+        const float t = std::clamp(elevationAt(i) / glm::radians(40.0f), 0.0f, 1.0f);
         const glm::vec3 c = glm::mix(horizon, zenith, t * (2 - t));
         for (float x : {-1.0f, 1.0f}) strip.vertices.push_back({{x, y, 0}, {0, 0, 1}, glm::vec4(c, 1), {0, 0}});
-        if (i > 0) {
-            const auto b = std::uint32_t(i * 2);
+        if (i > first) {
+            const auto b = std::uint32_t((i - first) * 2);
             strip.indices.insert(strip.indices.end(), {b - 2, b - 1, b + 1, b - 2, b + 1, b});
         }
     }
@@ -508,9 +524,26 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
     const glm::vec4 white(1);
 
     // Near things first, so the ground behind them is not shaded twice.
-    DrawGpu(posed_, vp, identity, white);
+    // Posed creatures the view does not see are left out of the stream's draws; runs of seen
+    // ones go as one draw.
+    for (std::size_t i = 0; i < posedPieces_.size();) {
+        if (!frustum.Sees(posedPieces_[i].min, posedPieces_[i].max)) {
+            ++i;
+            continue;
+        }
+        const GLsizei first = posedPieces_[i].first;
+        GLsizei count = 0;
+        for (; i < posedPieces_.size() && frustum.Sees(posedPieces_[i].min, posedPieces_[i].max); ++i)
+            count += posedPieces_[i].count;
+        DrawGpu(posed_, vp, identity, white, 0, first, count);
+    }
+    // Patches nearest first too, so the near ones hide what lies behind them from the depth test.
+    std::vector<std::pair<float, const Gpu*>> patches;
     for (auto& [key, b] : batches_)
-        if (Shows(mask, b.layer) && frustum.Sees(b.min, b.max)) DrawGpu(b.gpu, vp, identity, white);
+        if (Shows(mask, b.layer) && frustum.Sees(b.min, b.max))
+            patches.emplace_back(glm::length(glm::clamp(eye, b.min, b.max) - eye), &b.gpu);
+    std::stable_sort(patches.begin(), patches.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& [distance, gpu] : patches) DrawGpu(*gpu, vp, identity, white);
 
     std::vector<MeshRenderer*> blended, markers;
     for (MeshRenderer* r : renderers) {
@@ -572,9 +605,14 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
         glm::vec4 color(0.42f, 0.62f, 0.3f, 1);
         if (auto* r = terrain->gameObject().GetComponent<MeshRenderer>(); r && r->color != kDefaultColor)
             color = r->color;
-        // Trees and bushes are left out of the view from above; grass is drawn only near.
-        for (auto& c : cache.chunks) {
-            if (!frustum.Sees(c.min, c.max)) continue;
+        // Trees and bushes are left out of the view from above; grass is drawn only near. Chunks
+        // go nearest first.
+        std::vector<std::pair<float, const TerrainChunk*>> chunks;
+        for (auto& c : cache.chunks)
+            if (frustum.Sees(c.min, c.max)) chunks.emplace_back(glm::length(glm::clamp(eye, c.min, c.max) - eye), &c);
+        std::stable_sort(chunks.begin(), chunks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [distance, chunk] : chunks) {
+            const TerrainChunk& c = *chunk;
             if (!topDown) {
                 DrawGpu(c.scatter, vp, identity, white);
                 const glm::vec3 nearest = glm::clamp(eye, c.min, c.max);

@@ -97,8 +97,9 @@ private:
     void DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::ivec2 size,
                     const std::vector<MeshRenderer*>& renderers, const std::vector<Terrain*>& terrains);
     void DrawSky(const Camera& cam, float aspect);
+    // Draws the buffer's indices [first, first + count), all of them by default.
     void DrawGpu(const Gpu& gpu, const glm::mat4& viewProjection, const glm::mat4& model, glm::vec4 color,
-                 int program = 0);
+                 int program = 0, GLsizei first = 0, GLsizei count = -1);
     glm::vec4 MaterialColor(const MeshRenderer& r) const;
 
     TextureLibrary& textures_;
@@ -117,6 +118,12 @@ private:
     std::unordered_map<std::uint64_t, Tracked> tracked_;
     std::map<std::int64_t, Batch> batches_;
     std::unordered_map<std::uint64_t, TerrainCache> terrains_;
+    // Where each posed creature lies in the posed stream, so a view draws only the ones it sees.
+    struct PosedPiece {
+        GLsizei first = 0, count = 0;
+        glm::vec3 min{0}, max{0};
+    };
+    std::vector<PosedPiece> posedPieces_;
     Gpu posed_, shadows_;
     MeshData posedData_, shadowData_, scratch_;
     std::uint64_t frame_ = 0;

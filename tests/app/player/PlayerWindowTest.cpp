@@ -249,6 +249,26 @@ TEST_F(PlayerWindowTest, ACameraCoveredByALaterOneIsNotDrawn) {
     EXPECT_EQ(covered, window_->sceneCounts()) << "the main camera under the overview was drawn";
 }
 
+// A posed creature (here a horse, a few thousand triangles) that no camera sees is left out of
+// the draws, all but its soft shadow; in view it is drawn.
+TEST_F(PlayerWindowTest, APosedCreatureOutOfEveryViewIsNotDrawn) {
+    Load("player_scene.json");
+    Engine& engine = session_->engine();
+    (void)Frame();
+    const long without = window_->sceneCounts().second;
+    GameObject& horse = engine.CreateObject("Horse");
+    horse.transform().SetPosition({0, 0, -30});  // behind both cameras
+    horse.AddComponent<MeshRenderer>().shape = "horse";
+    session_->Step(1.0 / 60);
+    (void)Frame();
+    EXPECT_LT(window_->sceneCounts().second, without + 500) << "the horse behind the cameras was drawn";
+    horse.transform().SetPosition({4, -1, -4});  // beside the red box, in front of the main camera
+    session_->Step(1.0 / 60);
+    const std::uint8_t* px = Frame().At(640, kHeight - 1 - 360);
+    EXPECT_GT(px[0], px[1] + 80) << "the red box is no longer seen";
+    EXPECT_GT(window_->sceneCounts().second, without + 1000) << "the horse in view was not drawn";
+}
+
 TEST_F(PlayerWindowTest, ReportsItsPlacementForTheNextRun) {
     const WindowSettings s = window_->Placement();
     EXPECT_EQ(s.width, kWidth);
