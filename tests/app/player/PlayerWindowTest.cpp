@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "WindowPlayTest.h"
 #include "app/Session.h"
 #include "app/player/AdOverlay.h"
 #include "app/player/AudioMixer.h"
@@ -97,12 +98,9 @@ void ExpectPicture(const PngImage& image) {
 class PlayerWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        window_ = new PlayerWindow;
-        ASSERT_TRUE(window_->Open(kWidth, kHeight, false));
-        window_->followWindowSize = false;
-        window_->pauseOnFocusLoss = false;
+        window_ = OpenSuiteWindow(kWidth, kHeight);
+        ASSERT_NE(window_, nullptr);
         window_->keepLastFrame = true;
-        window_->SetVsync(false);
     }
     static void TearDownTestSuite() {
         delete window_;

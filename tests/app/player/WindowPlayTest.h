@@ -21,17 +21,29 @@
 
 namespace quill {
 
+// The window a test suite shares: a fixed size, since its pictures are checked pixel for pixel;
+// no pause when the desktop takes the focus away and no wait for the screen's refresh. Null
+// when no window can be opened.
+inline PlayerWindow* OpenSuiteWindow(int width, int height) {
+    auto* window = new PlayerWindow;
+    if (!window->Open(width, height, false)) {
+        delete window;
+        return nullptr;
+    }
+    window->followWindowSize = false;
+    window->pauseOnFocusLoss = false;
+    window->SetVsync(false);
+    return window;
+}
+
 class WindowPlayTest : public ::testing::Test {
 protected:
     static constexpr int kWidth = 1280, kHeight = 720;
     static constexpr double kFrame = 1.0 / 60;
 
     static void SetUpTestSuite() {
-        window_ = new PlayerWindow;
-        ASSERT_TRUE(window_->Open(kWidth, kHeight, false));
-        window_->followWindowSize = false;
-        window_->pauseOnFocusLoss = false;
-        window_->SetVsync(false);
+        window_ = OpenSuiteWindow(kWidth, kHeight);
+        ASSERT_NE(window_, nullptr);
     }
     static void TearDownTestSuite() {
         delete window_;
