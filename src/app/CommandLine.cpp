@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <unistd.h>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 
@@ -100,23 +102,35 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
     if (verb == "set" && args.size() == 4) {
         auto type = ParsePrefType(args[1]);
         if (!type) return usage();
-        try {
-            std::size_t used = 0;
-            if (*type == PrefType::Int) {
-                const long long v = std::stoll(args[3], &used);
-                if (used != args[3].size() || v < INT32_MIN || v > INT32_MAX) throw std::invalid_argument("int");
-                return saved(store->SetInt(args[2], std::int32_t(v)));
-            } else if (*type == PrefType::Float) {
-                const float v = std::stof(args[3], &used);
-                if (used != args[3].size()) throw std::invalid_argument("float");
-                return saved(store->SetFloat(args[2], v));
-            } else {
-                return saved(store->SetString(args[2], args[3]));
+        const std::string& text = args[3];
+        if (*type == PrefType::Int) {
+            // A leading plus is a sign people write; from_chars takes only the minus.
+            const std::string_view digits = text.starts_with('+') ? std::string_view(text).substr(1) : text;
+            std::int64_t v = 0;
+            const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
+            if (digits.empty() || end != digits.data() + digits.size() || error == std::errc::invalid_argument) {
+                std::cerr << "'" << text << "' is not an integer\n";
+                return 2;
             }
-        } catch (const std::exception&) {
-            std::cerr << "'" << args[3] << "' is not a " << args[1] << "\n";
+            if (error == std::errc::result_out_of_range || v < INT32_MIN || v > INT32_MAX) {
+                std::cerr << "'" << text << "' is out of range for int\n";
+                return 2;
+            }
+            return saved(store->SetInt(args[2], std::int32_t(v)));
+        }
+        if (*type == PrefType::Float) {
+            try {
+                std::size_t used = 0;
+                const float v = std::stof(text, &used);
+                if (used == text.size()) return saved(store->SetFloat(args[2], v));
+            } catch (const std::out_of_range&) {
+                std::cerr << "'" << text << "' is out of range for float\n";
+                return 2;
+            } catch (const std::invalid_argument&) {}
+            std::cerr << "'" << text << "' is not a float\n";
             return 2;
         }
+        return saved(store->SetString(args[2], text));
     }
     if (verb == "delete" && args.size() == 2) return saved(store->DeleteKey(args[1]));
     if (verb == "delete-all" && args.size() == 1) return saved(store->DeleteAll());
