@@ -27,7 +27,7 @@ void InitWithDefault::Awake() {
             IsfirebaseEnaable = true;
         } else {
             Debug::Log(
-                fmt::format("Could not resolve all Firebase dependencies: {}", AnalyticsService::StatusName(status)));
+                fmt::format("Could not resolve all analytics dependencies: {}", AnalyticsService::StatusName(status)));
             IsfirebaseEnaable = false;
         }
     });

@@ -44,7 +44,7 @@ public:
         int duration_ = LENGTH_SHORT;
     };
 
-    // The activity of the running app (UnityPlayer.currentActivity): one per engine, created on
+    // The activity of the running app: one per engine, created on
     // first use and kept by that engine's frame loop until the engine ends.
     static std::shared_ptr<AndroidUiThread> currentActivity();
 
