@@ -4,7 +4,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libfmt-dev \
             libcli11-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            libsdl2-dev libsdl2-ttf-dev zlib1g-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth clang-format
+            libsdl2-dev libsdl2-ttf-dev zlib1g-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth clang-format python3
 PRESET ?= release
 
 .PHONY: play test build deps bench clean format

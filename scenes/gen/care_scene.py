@@ -1,7 +1,8 @@
 """The care scene "SurvivaCareScene" and its prefabs: six care levels under one controller.
 
-Run from anywhere: python3 scenes/gen/care_scene.py. It rewrites scenes/SurvivaCareScene.json and
-the care prefabs (CareHorse, CareAnimal bodies and the carrier live in the scene's Templates).
+Run from anywhere: python3 scenes/gen/care_scene.py [--out DIR]. It rewrites
+scenes/SurvivaCareScene.json and the care prefabs (CareHorse; the animals' bodies and the carrier
+live in the scene's Templates) from the careLevels table of levels.json.
 With --points it prints the screen positions of the washing game's ten body regions, as the
 wash camera sees them, for scenarios that play the washing game with the pointer.
 """
@@ -12,11 +13,14 @@ from common import *
 
 SLOTS = 4
 HORSE_COLOURS = [[0.55, 0.36, 0.2, 1], [0.25, 0.2, 0.18, 1], [0.85, 0.82, 0.76, 1], [0.7, 0.5, 0.25, 1]]
+SCRIPT = "care_scene.py"
+# The six care levels, from levels.json.
+LEVELS = LEVELS_DATA["careLevels"]
 ANIMAL_STATES = ["A_Walk", "A_Attack", "A_Death"]
 SCREEN = (1280, 720)
 
 # Where each care level plays, on flat clearings of the one terrain.
-CENTRES = [(0, 0, 0), (-70, 0, 50), (70, 0, 50), (-70, 0, -50), (70, 0, -50), (0, 0, -160)]
+CENTRES = [tuple(L["centre"]) for L in LEVELS]
 
 # The washing game: the horse stands at level 0's start facing +z; the wash camera looks at its
 # left flank from +x. Ten regions, one box each, on layers 10-19.
@@ -123,7 +127,7 @@ def hud():
         button("BtnInfo", "?", [("/GameManager", "GameManagerSurvivalCare.Info")], (160, -50), (80, 64),
                (0.2, 0.2, 0.25, 0.8), (0, 1)),
         obj("Timer", [rect((0, -125), (240, 64), (0.5, 1)), comp("Image", color=[0, 0, 0, 0.5]),
-                      comp("Timer", timerleft=120, timertxt="Text")],
+                      comp("Timer", timerleft=LEVELS_DATA["careCountdown"], timertxt="Text")],
             [obj("Text", [stretch(), comp("Text", text="02 : 00", fontSize=34)])], active=False),
         # The horse's health, under the pause and help buttons (clear of the washing bars and the
         # countdown at the top centre).
@@ -157,15 +161,7 @@ def panels():
                 text_box("Title", "Your task", (0, 130), (700, 60), 40),
                 obj("txtFirstInstruction", [rect((0, 20), (700, 150)), comp("Text", text="", fontSize=30),
                                             comp("LevelStatements", txtFirstInstructions=".", firstInstruction=[
-                                                "Wash your horse: tap the soap and scrub every part of its coat, "
-                                                "then rinse it with the water.",
-                                                "Ride to the checkpoint, then fight off the animals with the strike "
-                                                "button: three must fall.",
-                                                "Ride through every checkpoint before the time runs out.",
-                                                "Pass the checkpoint, get past the animals, let your horse drink, "
-                                                "then graze, before the time runs out.",
-                                                "Ride to the checkpoint and fight off the four animals.",
-                                                "Win the race: jump the hurdles and cross the line first."])]),
+                                                L["instruction"] for L in LEVELS])]),
                 button("BtnOK", "OK", [(gm, "GameManagerSurvivalCare.BTN_Ins_OK"),
                                        (gm, "GameManagerSurvivalCare.FisrtSetTarget"),
                                        ("/pnlInstruction", "GameObject.SetActive", False)], (0, -120)),
@@ -338,8 +334,8 @@ def tasks_state(calls):
 
 # ---------------------------------------------------------------- the six levels
 
-def level0():
-    c = CENTRES[0]
+def washing(i, L):
+    c = CENTRES[i]
     foam = [obj(f"Foam{i + 1}", [comp("MeshRenderer", shape="foam")], active=False,
                 position=v(*add(add(c, p), (0.35, 0, 0))), scale=[0.6, 0.6, 0.6]) for i, (_, p) in enumerate(WASH_REGIONS)]
     water = [obj(f"Water{i + 1}", [comp("MeshRenderer", shape="spray")], active=False,
@@ -427,49 +423,51 @@ def level0():
     return setup, tasks, {"start": "PlayerStart", "end": "PlayerStart"}
 
 
-def level1():
-    c = CENTRES[1]
-    cp = add(c, (0, 0, 22))
-    arena = add(c, (0, 0, 40))
+def fight(i, L):
+    """A checkpoint, then the animals in the arena until L["kills"] have fallen; the end sweep
+    (with L["walkOff"], the horse walking off under it) completes the level."""
+    c = CENTRES[i]
+    cp = add(c, L["checkpoint"])
+    arena = add(c, L["arena"])
+    end = "WalkOff" if L.get("walkOff") else "EndScene"
+    kill_target = [comp("Death_Count", deathcounting=L["kills"], Endscene=f"../{end}", cage="../Cage")]
+    if L.get("walkOff"):
+        kill_target.append(comp("Death_CountHorse", deathcounting=L["kills"],
+                                Players=[f"/Horse{s}" for s in range(SLOTS)]))
     tasks = [
         checkpoint("Checkpoint", cp, nextpoint="../Arena"),
-        obj("Arena", [tasks_state([call("/GameManager", "GameManagerSurvivalCare.AttackbtnActive")])], [
-            animal("Stag", "stag", add(arena, (-3, 0, 6))),
-            animal("Wolf", "wolf", add(arena, (0, 0, 8))),
-            animal("Boar", "boar", add(arena, (3, 0, 6))),
-        ], active=False),
+        obj("Arena", [tasks_state([call("/GameManager", "GameManagerSurvivalCare.AttackbtnActive")])],
+            [animal(a["name"], a["kind"], add(c, a["at"])) for a in L["animals"]], active=False),
         route_arrows("RoadArrows", [cp, arena]),
-        obj("KillTarget", [comp("Death_Count", deathcounting=3, Endscene="../EndScene", cage="../Cage")]),
-        end_scene("EndScene"),
-        cage("Cage", add(arena, (8, 0, 10))),
+        obj("KillTarget", kill_target),
+        end_scene(end, walk_off=bool(L.get("walkOff"))),
+        cage("Cage", add(c, L["cage"])),
     ]
-    return opening(1, c), tasks, {"start": "Tasks/Checkpoint", "end": "Tasks/Arena"}
+    return opening(i, c), tasks, {"start": "Tasks/Checkpoint", "end": "Tasks/Arena"}
 
 
-def level2():
-    c = CENTRES[2]
-    points = [add(c, (0, 0, 20)), add(c, (12, 0, 42)), add(c, (-6, 0, 64)), add(c, (8, 0, 86)), add(c, (0, 0, 108))]
+def checkpoint_chain(i, L):
+    c = CENTRES[i]
+    points = [add(c, p) for p in L["checkpoints"]]
     chain = []
-    for i, p in enumerate(points):
-        last = i == len(points) - 1
-        chain.append(checkpoint(f"Checkpoint{i + 1}", p, nextpoint=None if last else f"../Checkpoint{i + 2}",
-                                last=last, active=i == 0, came_from=points[i - 1] if i else c))
+    for k, p in enumerate(points):
+        last = k == len(points) - 1
+        chain.append(checkpoint(f"Checkpoint{k + 1}", p, nextpoint=None if last else f"../Checkpoint{k + 2}",
+                                last=last, active=k == 0, came_from=points[k - 1] if k else c))
     # The second checkpoint's appearance is the level's checkpoint step.
     chain[1]["components"].append(tasks_state([call("/GameManager", "GameManagerSurvivalCare.AttackbtnActive")]))
-    return opening(2, c), chain, {"start": "Tasks/Checkpoint1", "end": "Tasks/Checkpoint5"}
+    return opening(i, c), chain, {"start": "Tasks/Checkpoint1", "end": f"Tasks/Checkpoint{len(points)}"}
 
 
-def level3():
-    c = CENTRES[3]
-    cp = add(c, (0, 0, 20))
-    water = add(c, (-14, 0, 46))
-    grass = add(c, (10, 0, 62))
+def drink_and_graze(i, L):
+    c = CENTRES[i]
+    cp = add(c, L["checkpoint"])
+    water = add(c, L["water"])
+    grass = add(c, L["grass"])
     tasks = [
         checkpoint("Checkpoint", cp, nextpoint="../Wild"),
-        obj("Wild", [tasks_state([call("/GameManager", "GameManagerSurvivalCare.AttackbtnActive")])], [
-            animal("Wolf", "wolf", add(c, (12, 0, 36)), sight=18),
-            animal("Boar", "boar", add(c, (-2, 0, 52)), sight=12),
-        ], active=False),
+        obj("Wild", [tasks_state([call("/GameManager", "GameManagerSurvivalCare.AttackbtnActive")])],
+            [animal(a["name"], a["kind"], add(c, a["at"]), sight=a["sight"]) for a in L["animals"]], active=False),
         obj("WaterPoint", [trigger_box((4, 3, 4), (0, 1.5, 0)),
                            comp("Water_Drinking", GrassPoint="../GrassPoint", joystick="/ControlCanvas/Joystick",
                                 drinksound="/Sounds/Drink"), marker_comp()],
@@ -485,41 +483,17 @@ def level3():
         route_arrows("RoadArrows", [cp, water]),
         route_arrows("RoadArrowsSecond", [water, grass]),
     ]
-    return opening(3, c), tasks, {"start": "Tasks/WaterPoint", "end": "Tasks/GrassPoint"}
+    return opening(i, c), tasks, {"start": "Tasks/WaterPoint", "end": "Tasks/GrassPoint"}
 
 
-def level4():
-    c = CENTRES[4]
-    cp = add(c, (0, 0, 22))
-    arena = add(c, (0, 0, 40))
-    tasks = [
-        checkpoint("Checkpoint", cp, nextpoint="../Arena"),
-        obj("Arena", [tasks_state([call("/GameManager", "GameManagerSurvivalCare.AttackbtnActive")])], [
-            animal("Stag", "stag", add(arena, (-4, 0, 6))),
-            animal("Wolf1", "wolf", add(arena, (-1, 0, 9))),
-            animal("Wolf2", "wolf", add(arena, (2, 0, 9))),
-            animal("Boar", "boar", add(arena, (4, 0, 6))),
-        ], active=False),
-        route_arrows("RoadArrows", [cp, arena]),
-        obj("KillTarget", [comp("Death_Count", deathcounting=4, Endscene="../WalkOff", cage="../Cage"),
-                           comp("Death_CountHorse", deathcounting=4, Players=[f"/Horse{s}" for s in range(SLOTS)])]),
-        end_scene("WalkOff", walk_off=True),
-        cage("Cage", add(arena, (-8, 0, 10))),
-    ]
-    return opening(4, c), tasks, {"start": "Tasks/Checkpoint", "end": "Tasks/Arena"}
-
-
-RACE_LENGTH = 120
-HURDLES = [30, 60, 90]
-
-
-def level5():
-    c = CENTRES[5]
-    finish = add(c, (0, 0, RACE_LENGTH))
+def race(i, L):
+    c = CENTRES[i]
+    length = L["length"]
+    finish = add(c, (0, 0, length))
 
     def rival(name, tag, x, colour, speed):
         start = add(c, (x, 0, 0))
-        lane = f"/Levels/Level5/Tasks/Lanes/{name}Lane"
+        lane = f"/Levels/Level{i}/Tasks/Lanes/{name}Lane"
         return obj(name, [
             comp("MeshRenderer", shape="horse", color=colour),
             comp("Rigidbody"),
@@ -540,7 +514,7 @@ def level5():
     hurdles = [obj(f"Hurdle{i + 1}", [comp("BoxCollider", size=[14, 1.2, 0.4], center=[0, 0.6, 0])],
                    [obj(f"Lane{j}", [comp("MeshRenderer", shape="hurdle")], position=[x, 0, 0])
                     for j, x in enumerate((-4, 0, 4))],
-                   tag="JumpHurdle", position=v(*add(c, (0, 0, z)))) for i, z in enumerate(HURDLES)]
+                   tag="JumpHurdle", position=v(*add(c, (0, 0, z)))) for i, z in enumerate(L["hurdles"])]
     tasks = [
         obj("Race", [comp("ThreeTwoOneGo", Three="../CountdownCanvas/Three", Two="../CountdownCanvas/Two",
                           One="../CountdownCanvas/One", Go="../CountdownCanvas/Go",
@@ -554,19 +528,18 @@ def level5():
             # The banner stands on two posts either side of the course.
             [obj(f"Post{i}", [comp("MeshRenderer", shape="cylinder", color=[0.85, 0.2, 0.2, 1])], position=[x, 1.75, 0],
                  scale=[0.3, 1.75, 0.3]) for i, x in enumerate((-8, 8))], position=v(*finish)),
-        obj("Lanes", children=[obj(f"Rival{i}Lane", children=[marker("End", add(c, (x, 0, RACE_LENGTH + 12)))])
-                               for i, x in ((1, -4), (2, 4))]),
-        rival("Rival1", "RacingHorseone", -4, [0.3, 0.25, 0.25, 1], 8.6),
-        rival("Rival2", "RacingHorsetwo", 4, [0.75, 0.7, 0.65, 1], 8.2),
-    ] + hurdles
-    return opening(5, c), tasks, {"start": "Tasks/FinishLine", "end": "Tasks/FinishLine"}
+        obj("Lanes", children=[obj(f"{r['name']}Lane", children=[marker("End", add(c, (r["lane"], 0, length + 12)))])
+                               for r in L["rivals"]]),
+    ] + [rival(r["name"], r["tag"], r["lane"], r["colour"], r["speed"]) for r in L["rivals"]] + hurdles
+    return opening(i, c), tasks, {"start": "Tasks/FinishLine", "end": "Tasks/FinishLine"}
 
 
-LEVELS = [level0, level1, level2, level3, level4, level5]
+TASKS = {"washing": washing, "fight": fight, "checkpoints": checkpoint_chain, "drink-and-graze": drink_and_graze,
+         "race": race}
 
 
 def level_root(i):
-    setup, tasks, points = LEVELS[i]()
+    setup, tasks, points = TASKS[LEVELS[i]["task"]](i, LEVELS[i])
     c = CENTRES[i]
     arrow_event = [] if i == 0 else [show("/PlayerCamera/GuideArrow"), show("/MiniMap/MiniMap_Camera"),
                                      show("/MiniMap/MiniMap_Canves")]
@@ -609,13 +582,23 @@ def ground():
     w = World(seed=3, origin=[0, 0, 0], half_size=210)
     race = CENTRES[5]
     w.route([v(-200, 0, TRAFFIC_Z), v(200, 0, TRAFFIC_Z)], width=10)
-    w.route([v(*race), v(race[0], 0, race[2] + RACE_LENGTH + 14)], width=16, kind="path")
+    race_length = LEVELS[5]["length"]
+    w.route([v(*race), v(race[0], 0, race[2] + race_length + 14)], width=16, kind="path")
     c0 = CENTRES[0]
+
+    def level_way(i, keys):
+        """The level's centre, then its points of the named keys in order."""
+        points = [CENTRES[i]]
+        for k in keys:
+            offsets = LEVELS[i][k] if k == "checkpoints" else [LEVELS[i][k]]
+            points += [add(CENTRES[i], p) for p in offsets]
+        return points
+
     ways = [
-        [add(CENTRES[1], (0, 0, z)) for z in (0, 22, 40)],
-        [CENTRES[2]] + [add(CENTRES[2], d) for d in ((0, 0, 20), (12, 0, 42), (-6, 0, 64), (8, 0, 86), (0, 0, 108))],
-        [CENTRES[3]] + [add(CENTRES[3], d) for d in ((0, 0, 20), (-14, 0, 46), (10, 0, 62))],
-        [add(CENTRES[4], (0, 0, z)) for z in (0, 22, 40)],
+        level_way(1, ["checkpoint", "arena"]),
+        level_way(2, ["checkpoints"]),
+        level_way(3, ["checkpoint", "water", "grass"]),
+        level_way(4, ["checkpoint", "arena"]),
     ]
     for way in ways:
         w.route(way, width=4, kind="path")
@@ -623,15 +606,15 @@ def ground():
             w.stop(p)
     w.stop(c0)
     w.keep_clear(add(c0, (-2.5, 0, 1)), 3)  # the washing trough
-    for arena, cage in ((add(CENTRES[1], (0, 0, 40)), (8, 0, 10)), (add(CENTRES[4], (0, 0, 40)), (-8, 0, 10))):
-        w.keep_clear(arena, 14)  # where the animals come and fall
-        w.keep_clear(add(arena, cage), 4)
+    for i in (1, 4):
+        w.keep_clear(add(CENTRES[i], LEVELS[i]["arena"]), 14)  # where the animals come and fall
+        w.keep_clear(add(CENTRES[i], LEVELS[i]["cage"]), 4)
     for x in (-4, 0, 4):  # the rivals' lanes run on past the finish
-        w.route([add(race, (x, 0, 0)), add(race, (x, 0, RACE_LENGTH + 12))], width=3, draw=False)
+        w.route([add(race, (x, 0, 0)), add(race, (x, 0, race_length + 12))], width=3, draw=False)
     w.building("stable", c0, 18, 7)
     w.building("house", c0, 24, 5.5)
     w.fence_run(c0, 9, 4)
-    w.pond(add(CENTRES[3], (-14, 0, 46)), 14, 6)  # by the drinking trough
+    w.pond(add(CENTRES[3], LEVELS[3]["water"]), 14, 6)  # by the drinking trough
     for k, way in enumerate(ways):
         w.building("house", way[0], 20, 5.5)
         w.building("house", way[-1], 22 + k, 5.5)
@@ -770,9 +753,10 @@ if __name__ == "__main__":
         for name, x, y in wash_points():
             print(f"{name} {x} {y}")
         sys.exit(0)
+    parse_args(__doc__)
     prefab("CareHorse", """A care horse: tagged Player with its collider on the root, led without a rider on foot.
 Children by index: 0 the tack (its child 1 the race number), 1 the seat, 2 the attack point,
-3-7 effects and fittings, 8 the end-of-level sweep that completes a care level.""", care_horse())
-    write(os.path.join(SCENES, "SurvivaCareScene.json"), """The care scene: six care levels under one controller (generated by scenes/gen/care_scene.py).
+3-7 effects and fittings, 8 the end-of-level sweep that completes a care level.""", care_horse(), SCRIPT)
+    write("scenes/SurvivaCareScene.json", """The care scene: six care levels under one controller.
 Per level: Levels/LevelN/Setup (the opening, shown at start-up), Tasks (shown by the instruction's OK),
-and the horse and rider start markers.""", scene())
+and the horse and rider start markers.""", scene(), SCRIPT)

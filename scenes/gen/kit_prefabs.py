@@ -1,5 +1,11 @@
-"""The horse controls' prefabs: a horse, the rider on foot and the control canvas."""
+"""The horse controls' prefabs: a horse, the rider on foot and the control canvas.
+
+Written with the taxi scenes (taxi_scenes.py runs it); python3 scenes/gen/kit_prefabs.py [--out DIR]
+writes them alone.
+"""
 from common import *
+
+SCRIPT = "kit_prefabs.py"
 
 
 def seat_figures():
@@ -15,7 +21,7 @@ def seat_figures():
 
 def horse():
     return obj("Horse", [
-        comp("MeshRenderer", shape="horse", color=[0.55, 0.36, 0.2, 1]),
+        comp("MeshRenderer", shape="horse", color=HORSE_COLOURS[0]),
         comp("Rigidbody"),
         animator(HORSE_STATES, "H_Idle"),
         comp("HorseLocomotion", animator=".", seat="Seat"),
@@ -67,7 +73,12 @@ def control_canvas():
 def write_all():
     prefab("Horse", """A rideable horse of the horse controls: kinematic, kept on the ground by a ray cast on
 layer 8. The trigger-side collider is tagged Horse, the mount point Animal; PassengerDetails
-lists its seated figures (hidden until a pick-up shows one).""", horse())
-    prefab("Rider", """The rider on foot (tag Rider): walks with the stick and mounts a horse in reach.""", rider())
+lists its seated figures (hidden until a pick-up shows one).""", horse(), SCRIPT)
+    prefab("Rider", """The rider on foot (tag Rider): walks with the stick and mounts a horse in reach.""", rider(), SCRIPT)
     prefab("ControlCanvas", """The ride controls: the stick (child 0 of Joystick is its knob) and the ride buttons.
-The mount button's image lights only while the rider stands near a horse.""", control_canvas())
+The mount button's image lights only while the rider stands near a horse.""", control_canvas(), SCRIPT)
+
+
+if __name__ == "__main__":
+    parse_args(__doc__)
+    write_all()

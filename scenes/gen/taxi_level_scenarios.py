@@ -1,10 +1,14 @@
 """Writes tests/scenarios/taxi_level_NN.scn: each taxi level played as a player would, from the
-scene start to the completion panel. Run after changing the routes in taxi_scenes.py."""
+scene start to the completion panel. They are written from the same table as the scene, so they
+prove each level can be played; taxi_content.scn, written by hand, checks what the levels hold.
+
+Run from anywhere: python3 scenes/gen/taxi_level_scenarios.py [--out DIR].
+"""
 import os
 import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import mark, out_path, parse_args
 from taxi_scenes import LEVELS, HORSE_AT, CART_AT
-OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'scenarios')
 
 def f(v): return f"{v:g}"
 def vec(p): return f"({f(p[0])}, {f(p[1])}, {f(p[2])})"
@@ -16,7 +20,7 @@ def level(i, lv):
     horse = '/PlayerCart/DraftHorse' if cart else '/Horse0'
     seats = '/PlayerCart/Cart/Seats' if cart else '/Horse0/Seats'
     root = f'/Levels/Level{i}'
-    lines = lv.get('lines', [])
+    lines = lv.get('phoneCall', [])
     desc = {
         'instruction': 'opens with the instruction panel',
         'phone': f'opens with a phone call of {len(lines)} lines',
@@ -28,15 +32,16 @@ def level(i, lv):
     w(f"# Taxi level {i} played from the scene start to the completion panel: it {desc};")
     course = []
     if cart: course.append('a cart carries the load')
-    if lv['cps']:
-        rings = sum(1 for c in lv['cps'] if c['at'][1] > 0)
-        ground = len(lv['cps']) - rings
-        if rings: course.append(f"{rings} flight ring{'s' if rings > 1 else ''}" + (' with fades' if any(c.get('fade') for c in lv['cps']) else ''))
+    if lv['checkpoints']:
+        rings = sum(1 for c in lv['checkpoints'] if c['at'][1] > 0)
+        ground = len(lv['checkpoints']) - rings
+        if rings: course.append(f"{rings} flight ring{'s' if rings > 1 else ''}" + (' with fades' if any(c.get('fade') for c in lv['checkpoints']) else ''))
         if ground: course.append(f"{ground} ground checkpoint{'s' if ground > 1 else ''}")
-    if lv.get('cut_pickup'): course.append('the pick-up is a short cut scene that offers the second fly button')
-    if lv.get('end_cut'): course.append('a closing cut scene delays the completion to 5 s')
+    if lv.get('cutScenePickup'): course.append('the pick-up is a short cut scene that offers the second fly button')
+    if lv.get('endCutScene'): course.append('a closing cut scene delays the completion to 5 s')
     if i in (2, 4): course.append('the rate-us dialog comes first')
     w("# " + ("; ".join(course) if course else "a plain ground route") + ".")
+    w("# " + mark("taxi_level_scenarios.py"))
     w("start")
     w(f"prefs int LevelIndex {i}")
     w("prefs int HorseIndex 0")
@@ -72,7 +77,7 @@ def level(i, lv):
             w(f'expect /LevelPanels/PhoneCall/Box/Text.text == "{line}"')
             w("click @GameManager.PhoneCall_OK_BTN")
     w("expect /LevelPanels/Instruction.active == true")
-    w(f'expect /LevelPanels/Instruction/Box/Text.text == "{lv["first"]}"')
+    w(f'expect /LevelPanels/Instruction/Box/Text.text == "{lv["instruction"]}"')
     w("click @GameManager.BTN_Ins_OK")
     w("expect /ControlCanvas.active == true")
     if op in ('flight', 'level3', 'rotate'):
@@ -108,18 +113,18 @@ def level(i, lv):
     else:
         w(f"move {horse} to {vec(pk)} speed 12")
     w("frames 2")
-    if lv.get('cut_pickup'):
+    if lv.get('cutScenePickup'):
         w(f"expect {root}/Pickup>#Pickup.IsPicked == false")
         w("wait 2.1")
         w("expect /ControlCanvas/BtnFly2.active == true")
     w(f"expect {root}/Pickup>#Pickup.IsPicked == true")
     w(f"expect {root}/Pickup/Waiting.shown == false")
     w(f"expect {seats}/Passenger{lv['passenger']}.active == true")
-    if not lv.get('cut_pickup'):
+    if not lv.get('cutScenePickup'):
         w(f"expect #arrow.target == {root}/DropoffSpot/Dropoff")
     flying = False
     height = 0
-    for k, cp in enumerate(lv['cps']):
+    for k, cp in enumerate(lv['checkpoints']):
         at = cp['at']
         name = f"{root}/Checkpoint{k}"
         w(f"expect {name}.active == true")
@@ -142,7 +147,7 @@ def level(i, lv):
             w("expect /Fades/FadePanel.active == true")
             w("expect /ControlCanvas.active == false")
             w("expect #MobileJoystick.pressed == false")
-            if lv.get('mobcanvas'):
+            if lv.get('turnOnMobCanvas'):
                 w("wait 1.1")
                 w('expect log "TurnedOn"')
             else:
@@ -163,8 +168,8 @@ def level(i, lv):
     w(f"expect {root}/DropoffSpot/Dropoff.active == false")
     w(f"expect {root}/DropoffSpot/Arrived.active == true")
     w(f"expect {seats}/Passenger{lv['passenger']}.active == false")
-    delay = 5 if lv.get('end_cut') else 2
-    if lv.get('end_cut'):
+    delay = 5 if lv.get('endCutScene') else 2
+    if lv.get('endCutScene'):
         w(f"expect {root}/EndCutScene.active == true")
         w("# the closing cut scene is watched: no stick, no buttons, no route arrow")
         w("expect /ControlCanvas.active == false")
@@ -182,14 +187,18 @@ def level(i, lv):
         w("click @GameManager.closeRateUs")
         w("expect /RateUsHolder>#Canvas.enabled == false")
     w("expect /LevelPanels/Complete.active == true")
-    if lv.get('end_cut'):
+    if lv.get('endCutScene'):
         w(f"expect {root}/EndCutScene.active == false")
     w("expect prefs Coins == 300")
     w('expect /Hud/CoinBox/Coins.text == "300"')
     w(f"expect prefs UnlockedLevel == {i + 1}")
     w("expect /Rider.shown == false" if False else "expect #RiderLocomotion.shown == false")
     w("expect /ControlCanvas.active == false")
-    open(f"{OUT}/taxi_level_{i:02d}.scn", "w").write("\n".join(L) + "\n")
+    with open(out_path(f"tests/scenarios/taxi_level_{i:02d}.scn"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(L) + "\n")
 
-for i, lv in enumerate(LEVELS):
-    level(i, lv)
+
+if __name__ == "__main__":
+    parse_args(__doc__)
+    for i, lv in enumerate(LEVELS):
+        level(i, lv)

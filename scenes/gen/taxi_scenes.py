@@ -1,64 +1,21 @@
 """Writes the taxi scene (MainScene), the free ride (FreeMode) and their prefabs.
 
-Run from anywhere: python3 scenes/gen/taxi_scenes.py. The routes below are the one place the
-twelve taxi levels are described; the free ride uses the same routes, turned about the hub.
+Run from anywhere: python3 scenes/gen/taxi_scenes.py [--out DIR]. The routes come from the
+taxiLevels table of levels.json, the one place the twelve taxi levels are described; the free
+ride's errands (its errands table) ride the same routes, turned about the hub.
 """
 import math
 
 from common import *
 import kit_prefabs
 
-HORSE_COLOURS = [[0.55, 0.36, 0.2, 1], [0.92, 0.9, 0.85, 1], [0.2, 0.16, 0.14, 1], [0.75, 0.55, 0.3, 1]]
 HORSE_AT = [0, 0, 6]
 CART_AT = [6, 0, 6]
 
-# One route per taxi level. Points are [x, y, z]; y > 0 is a ring in the air. "cps" are the
-# checkpoints between the pick-up and the drop-off, in order; "fade" marks the ones that fade.
-LEVELS = [
-    dict(opening="instruction", start=[0, 0, -8], pickup=[0, 0, 40], dropoff=[30, 0, 90], cps=[],
-         first="Follow the footprints to your horse, mount it, then ride along the road arrows to the "
-               "passenger.", footprints=True, passenger=0),
-    dict(opening="phone", start=[-3, 0, 2], pickup=[-20, 0, 40], dropoff=[30, 0, 110],
-         cps=[dict(at=[-20, 0, 70]), dict(at=[0, 0, 100])],
-         first="Pick the passenger up and ride through both checkpoints.",
-         lines=["Hello? Is this the horse taxi?", "I am waiting by the old signpost west of the stable.",
-                "Please hurry, I have to reach the mill before noon!"], passenger=0),
-    dict(opening="flight", start=[-3, 0, 2], pickup=[20, 0, 45], dropoff=[-10, 0, 95], cps=[],
-         first="A traveller waits on the east road. Follow the yellow arrow to her, then bring her to the "
-               "village.", passenger=0),
-    dict(opening="level3", start=[3, 0, 2], pickup=[-25, 0, 35], dropoff=[25, 0, 80], cps=[], cart=True,
-         first="Mount the cart horse, load the vegetables on your cart and take them to the market.",
-         lines=["The harvest is in!", "Bring the vegetables to the market with your cart."], passenger=1),
-    dict(opening="instruction", start=[-3, 0, 2], pickup=[0, 0, 30], dropoff=[30, 0, 110],
-         cps=[dict(at=[0, 8, 60], fade=True), dict(at=[15, 12, 88], fade=True)], end_cut=True,
-         first="Fly your passenger through the rings to the hill: Fly takes off, Up and Down climb and "
-               "descend.", passenger=0),
-    dict(opening="rotate", start=[-3, 0, 2], pickup=[10, 0, 30], dropoff=[-20, 0, 120],
-         cps=[dict(at=[10, 8, 55]), dict(at=[-5, 10, 80]), dict(at=[-20, 8, 100])],
-         first="Take the parcel over the woods: fly through every ring.", passenger=1),
-    dict(opening="instruction", start=[-3, 0, 2], pickup=[-10, 0, 30], dropoff=[20, 0, 110],
-         cps=[dict(at=[-10, 8, 60], fade=True), dict(at=[5, 10, 90], fade=True)], mobcanvas=True,
-         first="Fly through the rings; the screen fades at each one.", passenger=0),
-    dict(opening="phone", start=[-3, 0, 2], pickup=[15, 0, 35], dropoff=[40, 0, 90],
-         cps=[dict(at=[25, 10, 62])], cut_pickup=True,
-         first="Pick up the lost lamb, then fly it home.",
-         lines=["Our lamb ran off to the river!", "Bring it back to the farm, please."], passenger=2),
-    dict(opening="third", start=[3, 0, 2], pickup=[20, 0, 40], dropoff=[-20, 0, 85], cps=[], cart=True,
-         first="Mount the cart horse and carry the goods on your cart to the farm in the west.", passenger=1),
-    dict(opening="instruction", start=[-3, 0, 2], pickup=[0, 0, 35], dropoff=[0, 0, 105],
-         cps=[dict(at=[-15, 0, 60]), dict(at=[-15, 0, 85], last=True)], end_cut=True,
-         first="Ride through the checkpoints; the last one shows the drop-off.", passenger=0),
-    dict(opening="flight", start=[3, 0, 2], pickup=[-20, 0, 40], dropoff=[20, 0, 100], cps=[], cart=True,
-         end_cut=True, first="Mount the cart horse and bring the goods to the harbour by cart.",
-         lines=["The ship leaves soon!", "Load my crates on your cart.", "And mind the bumps on the road."],
-         passenger=1),
-    dict(opening="phone", start=[-3, 0, 2], pickup=[0, 0, 30], dropoff=[-15, 0, 165],
-         cps=[dict(at=[0, 8, 55]), dict(at=[15, 14, 80]), dict(at=[30, 18, 105]), dict(at=[15, 14, 130]),
-              dict(at=[0, 10, 150])],
-         first="The long flight: carry the doctor over the hills to the far village.",
-         lines=["This is the doctor speaking.", "A child is ill in the far village.", "Fly me there, fast!"],
-         passenger=0),
-]
+# The twelve taxi routes and the free ride's errands, from levels.json.
+LEVELS = LEVELS_DATA["taxiLevels"]
+ERRANDS = LEVELS_DATA["errands"]
+SCRIPT = "taxi_scenes.py"
 
 PICKUP_KIND = {0: 0, 1: 3, 2: 5}  # passenger index -> Pickup.Achieve
 
@@ -282,7 +239,7 @@ def turned(p, angle, hub):
 def route_objects(i, lv, free, place=lambda p: p):
     """The level's course: pick-up, checkpoints, drop-off. Returns (objects, pickup path, drop-off path)."""
     root = f"/Levels/Level{i}" if not free else f"/Errands/Errand{i}"
-    cps = lv["cps"]
+    cps = lv["checkpoints"]
     names = [f"Checkpoint{k}" for k in range(len(cps))]
     fade = "/Fades/FadePanel"
     objs = []
@@ -293,7 +250,7 @@ def route_objects(i, lv, free, place=lambda p: p):
         pick_set["#Pickup.FreeMode"] = True
         pick_set["#Pickup.ConfirmationPanel"] = "/LevelPanels/Confirmation/ConfirmationPanel"
         pick_set["#FlyHousrCheckPoint.pnlFade"] = fade
-    if lv.get("cut_pickup") and not free:
+    if lv.get("cutScenePickup") and not free:
         pick_set["#Pickup.isCutScene"] = True
         pick_set["#Pickup.btnFly_2"] = "/ControlCanvas/BtnFly2"
     if free:
@@ -317,7 +274,7 @@ def route_objects(i, lv, free, place=lambda p: p):
                          "scale": [2.5, 2.5, 2.5],
                          "set": dict(s, **{"#MeshRenderer.shape": "hurdle", "#MeshRenderer.color": [0.2, 0.6, 1, 1]})})
     drop_set = {"Dropoff#DorpPassenger.passengerID": lv["passenger"]}
-    if not lv.get("end_cut") or free:
+    if not lv.get("endCutScene") or free:
         drop_set["Dropoff#DorpPassenger.pnlFade"] = fade
     if free:
         drop_set["Dropoff#DorpPassenger.isFreeMode"] = True
@@ -398,7 +355,7 @@ def end_cut_scene(i, lv):
 
 def route_points(lv, place=lambda p: p):
     """The level's course from the pick-up through its checkpoints to the drop-off."""
-    return [place(lv["pickup"])] + [place(c["at"]) for c in lv["cps"]] + [place(lv["dropoff"])]
+    return [place(lv["pickup"])] + [place(c["at"]) for c in lv["checkpoints"]] + [place(lv["dropoff"])]
 
 
 def level_roads(lv):
@@ -566,18 +523,18 @@ def main_scene():
     for i, lv in enumerate(LEVELS):
         objs, pick, drop = route_objects(i, lv, False)
         root = f"/Levels/Level{i}"
-        comps = [comp("LevelInstruction", firstInstruction=lv["first"], Instructions=lv.get("lines", []))]
-        if lv.get("mobcanvas"):
+        comps = [comp("LevelInstruction", firstInstruction=lv["instruction"], Instructions=lv.get("phoneCall", []))]
+        if lv.get("turnOnMobCanvas"):
             comps.append(comp("TurnOnMobCanvas", MobileCanvas="/ControlCanvas"))
         objs.append(obj("Start", position=lv["start"]))
         rec = dict(levelObjects=root, levelTime=300, playerStartPosition=f"{root}/Start")
-        if lv["opening"] == "phone" or lv.get("lines"):
+        if lv["opening"] == "phone" or lv.get("phoneCall"):
             rec["havePhoneCall"] = True
         if lv["opening"] in ("flight", "level3", "rotate", "third"):
             rec["haveCutScene"] = True
             rec["cutSceneObject"] = f"{root}/CutScene"
             objs.append(cut_scene(i, lv))
-        if lv.get("end_cut"):
+        if lv.get("endCutScene"):
             rec["haveEndCutscene"] = True
             rec["endCutSceneObject"] = f"{root}/EndCutScene"
             objs.append(end_cut_scene(i, lv))
@@ -617,27 +574,27 @@ def main_scene():
         rate_us_holder(), sounds(),
         {"prefab": "AdManager", "name": "AdManager"},
     ]
-    write(os.path.join(SCENES, "MainScene.json"), """The taxi scene: twelve levels, each under /Levels/LevelN (inactive until chosen) with its
+    write("scenes/MainScene.json", """The taxi scene: twelve levels, each under /Levels/LevelN (inactive until chosen) with its
 LevelInstruction, pick-up, checkpoints, drop-off (hidden until the course reaches it) and cut
 scenes; four horse slots (only the chosen one is shown), the cart, the ride controls, the
-panels, the minimap, the fade panel and the rate-us dialog in its holder.
-Written by scenes/gen/taxi_scenes.py; edit the routes there.""", {"objects": objects})
+panels, the minimap, the fade panel and the rate-us dialog in its holder.""", {"objects": objects}, SCRIPT)
 
 
 def free_scene():
     levels, records, markers, picks, free_routes = [], [], [], [], []
     hub = [0, 0, 6]
-    for i, lv in enumerate(LEVELS):
-        angle = i * 30
-        # Each errand's route turned about the hub, its pick-up drawn in to a ring round the stable.
-        def place(p, angle=angle):
+    for i, errand in enumerate(ERRANDS):
+        lv = LEVELS[errand["route"]]
+        # Each errand's route turned about the hub, its pick-up drawn in to a ring round the stable;
+        # an errand is a plain ride, without the level's cart and cut scenes.
+        def place(p, angle=errand["turn"]):
             return turned(p, angle, hub)
-        plain = dict(lv, cart=False, end_cut=False, cut_pickup=False)
-        plain["pickup"] = [0, 0, 34 + (i % 3) * 6]
+        plain = dict(lv, cart=False, endCutScene=False, cutScenePickup=False)
+        plain["pickup"] = errand["pickup"]
         objs, pick, drop = route_objects(i, plain, True, place)
         free_routes.append(route_points(plain, place))
         root = f"/Errands/Errand{i}"
-        levels.append(obj(f"Errand{i}", [comp("LevelInstruction", firstInstruction=lv["first"])], objs, active=False))
+        levels.append(obj(f"Errand{i}", [comp("LevelInstruction", firstInstruction=lv["instruction"])], objs, active=False))
         records.append(dict(levelObjects=root, levelTime=300, playerStartPosition="/Hub/Start"))
         markers.append(f"{pick}#MapMarker")
         picks.append(pick)
@@ -656,29 +613,31 @@ def free_scene():
         sounds(),
         {"prefab": "AdManager", "name": "AdManager"},
     ]
-    write(os.path.join(SCENES, "FreeMode.json"), """The free ride: all twelve errands wait round the stable at once, each under
-/Errands/ErrandN with a pick-up that asks for confirmation; no arrow and no rate-us dialog.
-Written by scenes/gen/taxi_scenes.py.""", {"objects": objects})
+    write("scenes/FreeMode.json", """The free ride: all twelve errands wait round the stable at once, each under
+/Errands/ErrandN with a pick-up that asks for confirmation; no arrow and no rate-us dialog.""",
+          {"objects": objects}, SCRIPT)
 
 
 def main():
     kit_prefabs.write_all()
     prefab("PlayerCart", """The cart levels' rig: a draft horse (cannot fly) and the cart trailing on its hitch; the cart's
-PassengerDetails seats the load.""", player_cart())
+PassengerDetails seats the load.""", player_cart(), SCRIPT)
     prefab("Pickup", """A pick-up point: the horse riding in seats the waiting figure. Its checkpoint switches on
-the course's next piece; its map marker shows it on the minimap.""", pickup_point())
+the course's next piece; its map marker shows it on the minimap.""", pickup_point(), SCRIPT)
     prefab("Dropoff", """A drop-off point (hidden until the course reaches it) and the figure shown on arrival.""",
-           dropoff_point())
-    prefab("FlightRing", """A checkpoint ring of a course, hidden until the one before it is passed.""", flight_ring())
+           dropoff_point(), SCRIPT)
+    prefab("FlightRing", """A checkpoint ring of a course, hidden until the one before it is passed.""", flight_ring(),
+           SCRIPT)
     prefab("FadePanel", """A checkpoint fade: shown, it fades to black and back, then gives the controls back.""",
-           fade_panel("FadePanel", "endAnime"))
+           fade_panel("FadePanel", "endAnime"), SCRIPT)
     prefab("CutFadePanel", """A cut-scene fade: shown, it fades to black and back, then hides itself.""",
-           fade_panel("CutFadePanel", "endAnime2"))
+           fade_panel("CutFadePanel", "endAnime2"), SCRIPT)
     prefab("MiniMap", """The corner map: its camera looks down on the ridden horse; both parts stay hidden until
-the level shows them.""", minimap())
+the level shows them.""", minimap(), SCRIPT)
     main_scene()
     free_scene()
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()

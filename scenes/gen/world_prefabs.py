@@ -2,13 +2,13 @@
 of the first ride (the Countryside ground with a stable yard, farms, fences and signposts along
 the ride's path, a pond, copses and trees beside the path).
 
-Run from anywhere: python3 scenes/gen/world_prefabs.py. It reads the ride's path, waypoints and
+Run from anywhere: python3 scenes/gen/world_prefabs.py [--out DIR]. It reads the ride's path, waypoints and
 its own trees from scenes/OnBording.json, so the pieces keep clear of them.
 """
 import json
 import os
 
-from common import SCENES, obj, comp, prefab
+from common import SCENES, obj, comp, parse_args, prefab
 from world_dressing import World
 
 
@@ -59,9 +59,10 @@ def onboarding_valley():
 def main():
     prefab("world/OnboardingValley", """The first ride's countryside: the Countryside ground with a stable yard at the horse,
 farms, fences and signposts along the ride's path, a pond and copses off it. The scene lists
-the path itself (#Terrain.roads). Written by scenes/gen/world_prefabs.py from OnBording.json.""",
-           onboarding_valley())
+the path itself (#Terrain.roads); the pieces keep clear of the ride in OnBording.json.""",
+           onboarding_valley(), "world_prefabs.py")
 
 
 if __name__ == "__main__":
+    parse_args(__doc__)
     main()
