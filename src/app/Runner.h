@@ -1,6 +1,11 @@
 #pragma once
 // Plays scenarios (tests/scenarios/*.scn) against a Session: every command of the scenario
 // language, expectations with FILE:LINE messages, and the trace.
+//
+// Each command has its own `Do` handler, and `Execute` dispatches with std::visit, so a command
+// added to the language without a handler does not compile. The handlers live by concern:
+// RunnerCommands.cpp (the app, time, input, the platform's stand-ins), RunnerExpectations.cpp
+// (`expect`, `wait until`, `clear`) and RunnerAddresses.cpp (what an address names).
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -20,19 +25,84 @@ public:
     // Called after every frame (the desktop player draws and pumps its events here).
     std::function<void(Session&)> afterFrame;
 
-private:
+    // What an address names (app/RunnerTarget.h, for the runner's own source files).
     struct Target;
-    struct Failure {};
-    RunResult Execute(const scenario::Command& command);
+
+private:
+    void Execute(const scenario::Command& command);
+
+    // The app and its scenes.
+    void Do(const scenario::Start&);
+    void Do(const scenario::Restart&);
+    void Do(const scenario::Load&);
+    void Do(const scenario::Spawn&);
+    // Time.
+    void Do(const scenario::Frames&);
+    void Do(const scenario::Wait&);
+    void Do(const scenario::WaitUntil&);
+    void Do(const scenario::TimeScale&);
+    void Do(const scenario::Fps&);
+    // Input and the screen.
+    void Do(const scenario::Screen&);
+    void Do(const scenario::Click&);
+    void Do(const scenario::Pointer&);
+    void Do(const scenario::Joystick&);
+    // Objects, fields and operations.
+    void Do(const scenario::Move&);
+    void Do(const scenario::Place&);
+    void Do(const scenario::Call&);
+    void Do(const scenario::Set&);
+    void Do(const scenario::Kills&);
+    void Do(const scenario::Dump&);
+    void Do(const scenario::Log&);
+    // The stored preferences.
+    void Do(const scenario::PrefsSet&);
+    void Do(const scenario::PrefsDelete&);
+    void Do(const scenario::PrefsDeleteAll&);
+    // The device: network, clock, culture, lifecycle, platform, random seed, links.
+    void Do(const scenario::Network&);
+    void Do(const scenario::ClockSet&);
+    void Do(const scenario::ClockAdvance&);
+    void Do(const scenario::Culture&);
+    void Do(const scenario::App&);
+    void Do(const scenario::Platform&);
+    void Do(const scenario::RandomSeed&);
+    void Do(const scenario::UrlFail&);
+    // The ad and analytics stand-ins.
+    void Do(const scenario::AdsFill&);
+    void Do(const scenario::AdsReward&);
+    void Do(const scenario::AdsClose&);
+    void Do(const scenario::AdsDisplayFail&);
+    void Do(const scenario::AdsRevenue&);
+    void Do(const scenario::AdsClick&);
+    void Do(const scenario::AnalyticsStatus&);
+    void Do(const scenario::AnalyticsHold&);
+    // Expectations.
+    void Do(const scenario::Expect&);
+    void Do(const scenario::ExpectEvent&);
+    void Do(const scenario::ExpectLog&);
+    void Do(const scenario::ExpectAudio&);
+    void Do(const scenario::ExpectUrl&);
+    void Do(const scenario::ExpectQuit&);
+    void Do(const scenario::Clear&);
+    // A command type without its own handler above is a compile error, never a silent no-op.
+    template <class C>
+    void Do(const C&) = delete;
+
     void Frame();
     Target Resolve(const scenario::Address& address, std::size_t steps);
     Target Resolve(const scenario::Address& address);
     Target Member(const Target& on, const std::string& name);
+    Target ButtonBound(const scenario::AddressStep& step);
     Value ToValue(const scenario::Literal& literal);
     bool Evaluate(const scenario::Expression& e, std::string& found);
+    bool Compare(const scenario::Expression& e, std::string& found);
+    bool CompareValues(const quill::Value& have, const scenario::Expression& e, const quill::Value& want);
+    void Expectation(bool ok, const std::string& what, const std::string& found);
     void Fail(int line, const std::string& message);
     [[noreturn]] void Error(const std::string& message);
     void RequireApp();
+    AdService& Ads();
     glm::vec3 PointOf(const scenario::Destination& d);
     void Tap(GameObject& element);
     void Note(const std::string& text);
@@ -46,7 +116,8 @@ private:
     std::size_t eventsMark_ = 0, logMark_ = 0, audioMark_ = 0;
 };
 
-// `quillenmoor run`: each scenario in a session of its own; exit code as the contract says.
+// `quillenmoor run`: each scenario in a session of its own. The exit code is the worst result:
+// 0 when every scenario passed, 1 when an expectation failed, 2 when a scenario could not be played.
 int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& dataDir,
                      const std::filesystem::path& scenesDir, const std::filesystem::path& traceFile, int fps,
                      const std::function<void(Session&)>& afterFrame = {});
