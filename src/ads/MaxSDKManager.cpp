@@ -120,6 +120,8 @@ void MaxSDKManager::InitializeRewardedAds() {
     };
     e.OnAdReceivedRewardEvent += [self](const std::string&, const AdReward&, const AdInfo&) {
         if (!self) return;
+        // The video's flag and what its reward pays land together.
+        const PlayerPrefs::Transaction reward;
         PlayerPrefs::SetInt("WatchYes", 1);
         // A copy: the callback may start another video, which replaces the stored one.
         if (auto callback = self->CallBack) callback();

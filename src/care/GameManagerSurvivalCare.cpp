@@ -251,8 +251,12 @@ void GameManagerSurvivalCare::SetCoins(int Reward) {
 void GameManagerSurvivalCare::LevelComplete() {
     if (isGameEnd) return;
     SendLevelEvent("Success_Level", levelIndexCareSurv);
-    SetCoins(200);
-    if (!isFreeMode) SavedProgress::UnlockAfter(SavedProgress::UnlockedLevelCareSurvival, levelIndexCareSurv);
+    {
+        // The level's pay and the level it unlocks land together.
+        const PlayerPrefs::Transaction result;
+        SetCoins(200);
+        if (!isFreeMode) SavedProgress::UnlockAfter(SavedProgress::UnlockedLevelCareSurvival, levelIndexCareSurv);
+    }
     SetShown(pnlLevelComplete, true);
     ShowMrec(true);
     isGameEnd = true;

@@ -60,6 +60,8 @@ void MainMenu::Start() {
 void MainMenu::Update() {
     SetCoins();
     if (PlayerPrefs::GetInt(SavedProgress::WatchYes) == 1) {
+        // The video is counted once: the flag goes down with the count going up.
+        const PlayerPrefs::Transaction counted;
         PlayerPrefs::SetInt(SavedProgress::WatchYes, 0);
         CoinSystem();
     }
@@ -90,9 +92,12 @@ void MainMenu::Music_Off() {
 }
 
 void MainMenu::BTN_Reset() {
-    PlayerPrefs::DeleteAll();
-    PlayerPrefs::SetInt(SavedProgress::Coins, 0);
-    PlayerPrefs::SetInt(SavedProgress::UnlockedLevel, 0);
+    {
+        const PlayerPrefs::Transaction reset;
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt(SavedProgress::Coins, 0);
+        PlayerPrefs::SetInt(SavedProgress::UnlockedLevel, 0);
+    }
     if (txtCoins) txtCoins->text = "0";
     SetShown(policycanvas, true);
     // The panels were drawn for the old progress: lock the levels again and give the free horse
@@ -201,6 +206,7 @@ void MainMenu::StopWatchVideo() {
 }
 
 void MainMenu::EndWait() {
+    const PlayerPrefs::Transaction ended;
     PlayerPrefs::SetInt(SavedProgress::watchv, 0);
     PlayerPrefs::SetInt(SavedProgress::watchtime, 0);
     SetShown(coinstimer, false);

@@ -28,6 +28,8 @@ void Shop::Start() { SeedHorses(); }
 
 void Shop::SeedHorses() {
     horseIndex = 0;
+    // The bars and the flag that says they are seeded land together.
+    const PlayerPrefs::Transaction seeding;
     PlayerPrefs::SetInt(SavedProgress::HorseIndex, 0);
     totalHorses = int(HorseObject.size());
     const bool seeded = PlayerPrefs::GetInt(SavedProgress::SetSpeedandStamina) != 0;
@@ -122,8 +124,11 @@ void Shop::BTN_Buy() {
         SetShown(pnlNotEnoughCoins, true);
         return;
     }
-    PlayerPrefs::SetInt(Key(SavedProgress::HorseBought, horseIndex), 1);
-    SetCoins(-shown->price);
+    {
+        const PlayerPrefs::Transaction purchase;
+        PlayerPrefs::SetInt(Key(SavedProgress::HorseBought, horseIndex), 1);
+        SetCoins(-shown->price);
+    }
     CheckPurchase(horseIndex);
 }
 
@@ -136,6 +141,8 @@ void Shop::BTN_Upgrade() {
         SetShown(pnlNotEnoughCoins, true);
         return;
     }
+    // The price, the count and the two bars it raises land together.
+    const PlayerPrefs::Transaction purchase;
     SetCoins(-kUpgradeCost);
     const int upgrades = PlayerPrefs::GetInt(upgradeKey) + 1;
     PlayerPrefs::SetInt(upgradeKey, upgrades);

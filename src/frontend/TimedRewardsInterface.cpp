@@ -7,6 +7,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/kits/rewards/ClickWiring.h"
+#include "platform/services/PlayerPrefs.h"
 #include "progress/SavedProgress.h"
 
 namespace quill {
@@ -115,6 +116,8 @@ void TimedRewardsInterface::ChooseReward(int index) {
 }
 
 void TimedRewardsInterface::ClaimReward(int index) {
+    // The claim time and the coins it pays land together: a kill never keeps one without the other.
+    const PlayerPrefs::Transaction claim;
     if (!timedRewards || !timedRewards->ClaimReward(index)) return;
     const Reward& reward = timedRewards->rewards[std::size_t(index)];
     SetShown(panelReward, true);

@@ -198,6 +198,8 @@ void GameManager::Delay_ShowInstructionsFreeMode() { Invoke("ShowInstructionsFre
 void GameManager::LevelComplete() {
     SendLevelEvent("Success_Level", levelIndex);
     if (auto* s = MCSound.get()) s->Play();
+    // The level's pay and the level it unlocks land together.
+    const PlayerPrefs::Transaction result;
     SetCoins(200);
     if (!isFreeMode) {
         SavedProgress::UnlockAfter(SavedProgress::UnlockedLevel, levelIndex);

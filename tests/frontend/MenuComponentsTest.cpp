@@ -1,6 +1,14 @@
 // The menu's components beyond what the scenarios play: the wait label and the store link,
 // level panels whose lists do not match the level count, the shop's rules for horses that are
-// not for sale or not owned, and the reward windows' payments.
+// not for sale or not owned, the reward windows' payments, and claims and purchases that land
+// with their coins or not at all when the game is killed in between.
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +22,7 @@
 #include "frontend/crosspromomanager.h"
 #include "platform/EngineFixture.h"
 #include "platform/services/PlayerPrefs.h"
+#include "platform/services/PreferencesStore.h"
 #include "platform/ui/Ui.h"
 
 namespace quill::test {
@@ -269,6 +278,129 @@ TEST_F(MenuComponentsTest, CrossPromotionRotationShowsEachButtonAndWaitsLongerOn
     engine.Wake(empty);
     Frames(4, 1.0);
     none.Changecrosspromo();
+}
+
+}  // namespace
+}  // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+// A claim or a purchase and the coins that go with it are one change of the store: a game
+// killed between its writes keeps both or neither. Each case plays in a child process on a store
+// file; the child is killed just before the write named, or runs to the end.
+class LandsTogetherTest : public ShopRulesTest {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quill-together-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        disk = PreferencesStore::Open(dir / "prefs.sqlite", {});
+        platform.prefs = disk.get();
+        PlayerPrefs::SetInt("Coins", 1000);
+    }
+    void TearDown() override {
+        platform.prefs = store.get();
+        disk.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    // Plays `act` in a child on its own connection to the store file; with `killAt`, the child
+    // dies the moment that key is about to be written. Returns the file's contents afterwards.
+    std::map<std::string, PrefValue> PlayInChild(const std::function<void()>& act, const std::string& killAt) {
+        const pid_t child = fork();
+        if (child == 0) {
+            auto own = PreferencesStore::Open(dir / "prefs.sqlite", {});
+            if (!killAt.empty())
+                own->SetWriteHook([killAt](std::string_view key) {
+                    if (key == killAt) std::raise(SIGKILL);
+                    return true;
+                });
+            platform.prefs = own.get();
+            act();
+            _exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        if (killAt.empty())
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        else
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+                << "the write of " << killAt << " never came";
+        std::map<std::string, PrefValue> found;
+        for (auto& entry : PreferencesStore::Open(dir / "prefs.sqlite", {})->List()) found[entry.key] = entry.value;
+        return found;
+    }
+
+    std::filesystem::path dir;
+    std::unique_ptr<PreferencesStore> disk;
+};
+
+TEST_F(LandsTogetherTest, AKillBetweenAClaimOrPurchaseAndItsCoinsKeepsBothOrNeither) {
+    struct Case {
+        std::string what;
+        std::function<std::function<void()>()> build;  // builds the scene part, returns the act
+        std::string killAt;                            // the second of the writes that belong together
+        std::string changed;                           // a key the act writes besides the coins
+        int paid;                                      // the coins once the act has landed
+    };
+    const std::vector<Case> cases{
+        {"daily claim",
+         [this] {
+             GameObject& root = Node("Daily");
+             auto& window = root.AddComponent<DairRewardSystemPrefb>();
+             root.AddComponent<DailyRewards>().rewards = {{"Coins", 100, "coin"}};
+             GameObject& tile = Node("Tile", &root);
+             tile.AddComponent<DailyRewardUI>();
+             tile.SetActive(false);
+             window.dailyRewardPrefab = &tile;
+             GameObject& message = Node("Message", &root);
+             window.panelReward = &message;
+             engine.Wake(root);
+             Frames(1, 0);
+             return std::function<void()>([&window] { window.claimreward(); });
+         },
+         "Coins", DailyRewards::kLastClaimTime, 1100},
+        {"timed claim",
+         [this] {
+             GameObject& root = Node("Timed");
+             root.AddComponent<TimedRewards>().rewards = {{"Coins", 75, ""}};
+             auto& window = root.AddComponent<TimedRewardsInterface>();
+             engine.Wake(root);
+             Frames(1, 0);
+             return std::function<void()>([&window] { window.ClaimReward(0); });
+         },
+         "Coins", TimedRewards::kLastClaimTime, 1075},
+        {"horse purchase",
+         [this] {
+             auto& shop =
+                 MakeShop({{nullptr, 0, true, nullptr, 0.5f, 0.5f}, {nullptr, 500, false, nullptr, 0.6f, 0.6f}});
+             return std::function<void()>([&shop] {
+                 shop.BTN_Next(1);
+                 shop.BTN_Buy();
+             });
+         },
+         "Coins", "HorseBought1", 500},
+        {"upgrade",
+         [this] {
+             auto& shop = MakeShop({{nullptr, 0, true, nullptr, 0.5f, 0.5f}});
+             return std::function<void()>([&shop] { shop.BTN_Upgrade(); });
+         },
+         "Upgrade0", "Upgrade0", 990},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::function<void()> act = c.build();
+        const auto before = PlayInChild([] {}, "");
+        const auto killed = PlayInChild(act, c.killAt);
+        EXPECT_EQ(killed.count(c.changed), before.count(c.changed)) << "half of the change landed";
+        EXPECT_EQ(std::get<std::int32_t>(killed.at("Coins")), 1000);
+        const auto landed = PlayInChild(act, "");
+        EXPECT_EQ(landed.count(c.changed), 1u);
+        EXPECT_EQ(std::get<std::int32_t>(landed.at("Coins")), c.paid);
+        PlayerPrefs::DeleteAll();
+        PlayerPrefs::SetInt("Coins", 1000);
+    }
 }
 
 }  // namespace

@@ -43,4 +43,6 @@ void PlayerPrefs::DeleteAll() {
     Store().DeleteAll();
     TraceWrite("delete-all", {}, {}, nullptr);
 }
+PlayerPrefs::Transaction::Transaction() { Store().BeginTransaction(); }
+PlayerPrefs::Transaction::~Transaction() { Store().CommitTransaction(); }
 }  // namespace quill

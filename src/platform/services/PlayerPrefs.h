@@ -16,5 +16,16 @@ public:
     static void SetString(std::string_view key, std::string_view value);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    // The writes made while one of these lives land in the store together or not at all, so a
+    // kill between them never leaves half of a change (a claim without its coins). Nested ones
+    // join the outermost.
+    class Transaction {
+    public:
+        Transaction();
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+    };
 };
 }  // namespace quill

@@ -589,7 +589,7 @@ bool PreferencesStore::Set(std::string_view key, PrefValue value) {
         } else {
             BindText(upsertStatement, 3, std::get<std::string>(value));
         }
-        saved = Written(Run(upsertStatement), "'" + std::string(key) + "'");
+        saved = Written(Run(upsertStatement, key), "'" + std::string(key) + "'");
     }
     // The in-memory value stands even when the disk refused it, so the game plays on this run.
     const auto found = cache.find(key);
@@ -605,7 +605,7 @@ bool PreferencesStore::DeleteKey(std::string_view key) {
     bool saved = false;
     if (deleteStatement) {
         BindText(deleteStatement, 1, key);
-        saved = Written(Run(deleteStatement), "the deletion of '" + std::string(key) + "'");
+        saved = Written(Run(deleteStatement, key), "the deletion of '" + std::string(key) + "'");
     }
     const auto found = cache.find(key);
     if (found != cache.end()) cache.erase(found);
@@ -613,17 +613,40 @@ bool PreferencesStore::DeleteKey(std::string_view key) {
 }
 
 bool PreferencesStore::DeleteAll() {
-    const bool saved = deleteAllStatement && Written(Run(deleteAllStatement), "the deletion of every key");
+    const bool saved = deleteAllStatement && Written(Run(deleteAllStatement, {}), "the deletion of every key");
     cache.clear();
     return saved;
 }
 
-bool PreferencesStore::Run(sqlite3_stmt* statement) {
-    const int rc = sqlite3_step(statement);
+bool PreferencesStore::Run(sqlite3_stmt* statement, std::string_view key) {
+    // After a failure inside a transaction SQLite may have rolled it back already; a further
+    // write would then commit on its own, half of what belongs together.
+    const bool refused = (transactionDepth > 0 && transactionFailed) || (writeHook && !writeHook(key));
+    writeRefused = refused;
+    const int rc = refused ? SQLITE_FULL : sqlite3_step(statement);
     // Clearing the bindings drops the pointers into the caller's buffers before they go away.
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (rc != SQLITE_DONE && transactionDepth > 0) transactionFailed = true;
     return rc == SQLITE_DONE;
+}
+
+void PreferencesStore::BeginTransaction() {
+    if (transactionDepth++ > 0) return;
+    transactionFailed = false;
+    if (db && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) transactionFailed = true;
+}
+
+bool PreferencesStore::CommitTransaction() {
+    if (transactionDepth == 0 || --transactionDepth > 0) return !transactionFailed;
+    if (!db) return false;
+    writeRefused = false;
+    if (!transactionFailed && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    const bool began = !sqlite3_get_autocommit(db);
+    Written(false, "changes that belong together");
+    if (began) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    transactionFailed = false;
+    return false;
 }
 
 bool PreferencesStore::Written(bool ok, const std::string& what) {
@@ -633,7 +656,7 @@ bool PreferencesStore::Written(bool ok, const std::string& what) {
     }
     const int code = sqlite3_extended_errcode(db) & 0xFF;
     const int error = sqlite3_system_errno(db);
-    const bool full = code == SQLITE_FULL || error == ENOSPC || error == EFBIG || error == EDQUOT;
+    const bool full = writeRefused || code == SQLITE_FULL || error == ENOSPC || error == EFBIG || error == EDQUOT;
     lastProblem = full ? std::string("the disk is full") : OneLine(sqlite3_errmsg(db));
     // A filling disk fails one write after another (and may let small ones through between
     // them); the player is told once a run. What the file held before stays as it was.

@@ -62,11 +62,18 @@ public:
     std::optional<PrefType> TypeOf(std::string_view key) const;
 
     // Each write returns whether it reached the file; the value stands for this run either way.
+    // Inside a transaction "reached" means it is part of it; the commit says whether it landed.
     bool SetInt(std::string_view key, std::int32_t value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
+
+    // Writes between these two reach the file together or not at all: a kill or a failed write in
+    // between leaves the file as it was before the transaction began (the values still stand for
+    // this run). Pairs nest; only the outermost commits. Commit returns whether everything landed.
+    void BeginTransaction();
+    bool CommitTransaction();
 
     std::vector<PrefEntry> List() const;
     const std::filesystem::path& File() const;
@@ -79,6 +86,10 @@ public:
 
     // Caps the database at this many pages, the way a full disk stops it growing (for tests).
     void LimitPages(int pages);
+    // Asked before each write goes to the file, with the key (empty for a deletion of every key);
+    // false makes that write fail as a full disk would. For tests of writes that belong together.
+    using WriteHook = std::function<bool(std::string_view key)>;
+    void SetWriteHook(WriteHook hook) { writeHook = std::move(hook); }
 
 private:
     struct KeyHash {
@@ -98,7 +109,7 @@ private:
     bool CreateInPlace(std::string& reason);
     void Detach();
     bool Set(std::string_view key, PrefValue value);
-    bool Run(sqlite3_stmt* statement);
+    bool Run(sqlite3_stmt* statement, std::string_view key);
     bool Written(bool ok, const std::string& what);
     void Log(const std::string& line) const;
 
@@ -118,6 +129,12 @@ private:
     std::string lastProblem;
     // Failed writes are reported once a run, at the first.
     bool reportedWriteFailure = false;
+    WriteHook writeHook;
+    bool writeRefused = false;  // the last write was refused before it reached SQLite
+    int transactionDepth = 0;
+    // A write of the open transaction failed (or it could not begin): nothing more of it goes to
+    // the file, and its end rolls back what did.
+    bool transactionFailed = false;
 
     std::thread checkpointer;
     std::mutex checkpointMutex;

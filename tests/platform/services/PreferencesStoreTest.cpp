@@ -613,5 +613,72 @@ TEST_F(PreferencesStoreTest, WritesReportWhetherTheyReachedTheFile) {
     EXPECT_NE(unopened->LastProblem().find("a folder has that name"), std::string::npos) << unopened->LastProblem();
 }
 
+// The writes of one transaction reach the file together or not at all; the values stand for this
+// run either way. A second pair inside the first joins it.
+TEST_F(PreferencesStoreTest, ATransactionLandsWholeOrNotAtAll) {
+    struct Case {
+        std::string what;
+        std::string refuse;  // the key whose write fails, or empty
+        bool landed;
+    };
+    const std::vector<Case> cases{
+        {"every write succeeds", "", true},
+        {"the second write fails", "Coins", false},
+        {"the write inside the nested pair fails", "Speed0", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            auto store = OpenFile();
+            ASSERT_TRUE(store->DeleteAll());
+            ASSERT_TRUE(store->SetInt("Coins", 10));
+            store->SetWriteHook([&](std::string_view key) { return key != c.refuse; });
+            store->BeginTransaction();
+            store->SetString("Claimed", "2026-12-24 09:00:00");
+            store->SetInt("Coins", 110);
+            store->BeginTransaction();
+            store->SetFloat("Speed0", 0.55f);
+            EXPECT_TRUE(store->CommitTransaction() || !c.landed) << "an inner commit leaves the outer one open";
+            store->SetInt("Upgrade0", 1);
+            EXPECT_EQ(store->CommitTransaction(), c.landed);
+            EXPECT_EQ(store->GetInt("Coins"), 110) << "the values stand for this run";
+            EXPECT_EQ(store->GetInt("Upgrade0"), 1);
+            // A later write on its own is not part of the failed transaction and lands.
+            store->SetWriteHook({});
+            EXPECT_TRUE(store->SetInt("After", 1));
+        }
+        auto reopened = OpenFile();
+        EXPECT_EQ(reopened->HasKey("Claimed"), c.landed);
+        EXPECT_EQ(reopened->GetInt("Coins"), c.landed ? 110 : 10);
+        EXPECT_EQ(reopened->HasKey("Speed0"), c.landed);
+        EXPECT_EQ(reopened->HasKey("Upgrade0"), c.landed);
+        EXPECT_EQ(reopened->GetInt("After"), 1);
+    }
+}
+
+TEST_F(PreferencesStoreTest, AKillInsideATransactionLeavesTheFileAsItWasBefore) {
+    {
+        auto store = OpenFile();
+        store->SetInt("Coins", 10);
+    }
+    const pid_t child = ForkChild([&] {
+        auto* leaked = PreferencesStore::Open(file, {}).release();
+        leaked->SetWriteHook([](std::string_view key) {
+            if (key == "Coins") std::raise(SIGKILL);
+            return true;
+        });
+        leaked->BeginTransaction();
+        leaked->SetString("Claimed", "2026-12-24 09:00:00");
+        leaked->SetInt("Coins", 110);
+    });
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    auto store = OpenFile();
+    EXPECT_FALSE(store->HasKey("Claimed"));
+    EXPECT_EQ(store->GetInt("Coins"), 10);
+}
+
 }  // namespace
 }  // namespace quill

@@ -52,6 +52,8 @@ bool DailyRewards::ClaimPrize() {
     CheckRewards();
     if (availableDay <= 0) return false;
     const int day = availableDay;
+    // The claim and what its subscribers do with it (the window pays the coins) land together.
+    const PlayerPrefs::Transaction claim;
     PlayerPrefs::SetInt(kLastClaimedDay, day);
     RewardClock::Save(kLastClaimTime, RewardClock::Now());
     lastClaimedDay = day;
