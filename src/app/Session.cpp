@@ -22,6 +22,7 @@ bool Session::Open() {
     std::filesystem::create_directories(options_.dataDir, ec);
     platform_ = std::make_unique<Platform>();
     platform_->dataDir = options_.dataDir.string();
+    if (options_.systemClock) platform_->clock = DeviceClock::System();
     platform_->logSink = [this](const std::string& line) {
         logLines.push_back(line);
         if (options_.echoLog) std::cout << line << "\n";

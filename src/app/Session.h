@@ -21,6 +21,9 @@ struct SessionOptions {
     std::filesystem::path scenesDir;  // holds scenes.json
     std::filesystem::path traceFile;  // empty: no trace file
     bool echoLog = false;             // print debug-log lines to standard output
+    // The machine's local time instead of a simulated clock from 2026-01-01 00:00: free play in
+    // the window, where claim times and waits must hold across launches.
+    bool systemClock = false;
 };
 
 class Session {

@@ -69,10 +69,16 @@ bool DisplayAvailable() {
     return any;
 }
 
+SessionOptions FreePlaySession(const PlayerOptions& options) {
+    SessionOptions session{options.dataDir, options.scenesDir, {}, false};
+    session.systemClock = true;
+    return session;
+}
+
 int RunPlayer(const PlayerOptions& options) {
     if (!options.scenario.empty()) return PlayScenario(options);
 
-    Session session({options.dataDir, options.scenesDir, {}, false});
+    Session session(FreePlaySession(options));
     if (!session.Open()) return 2;
     // Free play opens the window where it was last time, unless the command line says where.
     const std::filesystem::path settingsFile = WindowSettings::FileIn(session.options().dataDir);

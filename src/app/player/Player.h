@@ -3,6 +3,7 @@
 // (QUILL_HAS_PLAYER); without a display the command line plays the demo instead.
 #include <filesystem>
 
+#include "app/Session.h"
 #include "app/player/PlayerWindow.h"
 
 namespace quill {
@@ -20,6 +21,10 @@ struct PlayerOptions {
     bool stats = false;
     int maxFps = 60;  // frame-rate cap on top of vsync; 0 for none
 };
+
+// The session of free play: the store of --data and the machine's local clock (a scenario, like
+// `run` and `demo`, keeps the simulated one).
+SessionOptions FreePlaySession(const PlayerOptions& options);
 
 // Whether a window can be opened: a display is named (DISPLAY or WAYLAND_DISPLAY) and SDL's
 // video starts on it.

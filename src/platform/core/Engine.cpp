@@ -385,7 +385,7 @@ void Engine::Step(double dt) {
     deltaTime_ = dt * timeScale_;
     AddCompensated(unscaledTime_, unscaledTimeCarry_, dt);
     AddCompensated(time_, timeCarry_, deltaTime_);
-    platform_.clock.Advance(dt);
+    platform_.clock.FramePassed(dt);
     platform_.DrainLog();
     for (auto& hook : frameStartHooks) hook();
 

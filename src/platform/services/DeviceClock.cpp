@@ -45,6 +45,10 @@ void DeviceClock::Advance(double seconds) {
     offsetFraction = std::max(0.0, total - whole);
 }
 
+void DeviceClock::FramePassed(double seconds) {
+    if (source == Source::Simulated) Advance(seconds);
+}
+
 bool DeviceClock::IsSimulated() const { return source == Source::Simulated; }
 
 const std::string& DeviceClock::Culture() const { return culture; }

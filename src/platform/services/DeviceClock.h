@@ -22,6 +22,9 @@ public:
     // Fractions accumulate, so sixty frames of 1/60 s move the clock by exactly one second.
     // A negative amount turns the clock back, as a player changing the device's time can.
     void Advance(double seconds);
+    // A frame of `seconds` real time went by: the simulated clock moves with it; the system clock
+    // has moved by itself.
+    void FramePassed(double seconds);
 
     bool IsSimulated() const;
     const std::string& Culture() const;

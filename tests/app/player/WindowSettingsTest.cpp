@@ -1,12 +1,16 @@
-// The window's remembered size, position and fullscreen state: kept in window.json of the
-// data folder, and a file that cannot be used leaves the defaults with a reason.
+// The window's start-up: its remembered size, position and fullscreen state, kept in window.json
+// of the data folder (a file that cannot be used leaves the defaults with a reason), and the
+// clock free play runs on.
 #ifdef QUILL_HAS_PLAYER
 
+#include <ctime>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
+#include "app/player/Player.h"
 #include "app/player/WindowSettings.h"
+#include "platform/services/LocalDateTime.h"
 
 namespace quill {
 namespace {
@@ -72,6 +76,25 @@ TEST_F(WindowSettingsTest, AFileThatCannotBeUsedIsIgnoredWithAReason) {
     EXPECT_EQ(s->width, 1024);
     EXPECT_FALSE(s->hasPosition);
     EXPECT_FALSE(s->fullscreen);
+}
+
+// Free play stamps claims and waits with the machine's local time, so they hold across launches;
+// a scenario or the demo would start every launch at 2026-01-01 00:00.
+TEST_F(WindowSettingsTest, FreePlayRunsOnTheMachinesLocalClock) {
+    PlayerOptions options;
+    options.dataDir = dir_ / "data";
+    options.scenesDir = dir_ / "scenes";
+    Session play(FreePlaySession(options));
+    ASSERT_TRUE(play.Open());
+    EXPECT_EQ(play.options().dataDir, options.dataDir);
+    EXPECT_FALSE(play.platform().clock.IsSimulated());
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const LocalDateTime machine{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                local.tm_hour,        local.tm_min,     local.tm_sec};
+    const std::int64_t apart = play.platform().clock.Now().ToSeconds() - machine.ToSeconds();
+    EXPECT_LE(std::abs(apart), 120) << play.platform().clock.Now().ToIso();
 }
 
 }  // namespace

@@ -219,6 +219,18 @@ TEST(DeviceClock, CultureDefaultsToUnitedStates) {
     EXPECT_EQ(FormatGeneralDateTime(clock.Now(), clock.Culture()), "01.01.2026 00:00:00");
 }
 
+// The engine hands every frame's time to the clock: a simulated one moves by it, the machine's has
+// moved by itself already and would run ahead twice as fast.
+TEST(DeviceClock, FramesMoveOnlyTheSimulatedClock) {
+    DeviceClock simulated = DeviceClock::Simulated({2026, 1, 1});
+    simulated.FramePassed(3600.0);
+    EXPECT_EQ(simulated.Now(), (LocalDateTime{2026, 1, 1, 1, 0, 0}));
+    DeviceClock system = DeviceClock::System();
+    const LocalDateTime before = system.Now();
+    system.FramePassed(86400.0);
+    EXPECT_LE(system.Now(), before.AddSeconds(120));
+}
+
 TEST(DeviceClock, SystemClockKeepsTheOffsetItIsGiven) {
     DeviceClock clock = DeviceClock::System();
     EXPECT_FALSE(clock.IsSimulated());
