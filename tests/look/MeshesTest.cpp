@@ -1,12 +1,18 @@
-// The mesh builders: every kind in every pose is a closed surface with outward faces, no
-// slivers and a bounded size; poses put hooves, heads and legs where the state says.
+// The game's meshes: every kind the scenes name is registered, every kind in every pose is a
+// closed surface with outward faces, no slivers and a bounded size; poses put hooves, heads and
+// legs where the state says.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <numeric>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <tuple>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -79,6 +85,21 @@ std::vector<Pose> PosesFor(const std::string& kind) {
     if (kind == "rider" || kind == "passenger")
         for (const char* s : {"R_Idle", "R_Walk", "R_Sit"}) add(s, 1.5f, 0.3f);
     return poses;
+}
+
+TEST(MeshKinds, EveryShapeTheScenesNameIsAKind) {
+    const std::regex shape(R"re("shape"\s*:\s*"([^"]*)")re");
+    std::set<std::string> named;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(QUILL_SOURCE_SCENES)) {
+        if (entry.path().extension() != ".json") continue;
+        std::ifstream in(entry.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        for (std::sregex_iterator it(s.begin(), s.end(), shape), end; it != end; ++it) named.insert((*it)[1]);
+    }
+    EXPECT_GT(named.size(), 20u);
+    for (const std::string& name : named) EXPECT_NE(FindMeshKind(name), nullptr) << name;
 }
 
 TEST(MeshKinds, EveryKindIsClosedWithOutwardFacesAndWithinBudget) {

@@ -22,6 +22,26 @@ glm::mat4 Place(glm::vec3 position, glm::vec3 euler, glm::vec3 scale) {
     return glm::scale(m, scale);
 }
 
+glm::mat4 Segment(glm::vec3 p, glm::vec3 q) {
+    const glm::vec3 d = q - p;
+    const float len = glm::length(d);
+    glm::mat4 m = glm::translate(glm::mat4(1), p);
+    if (len < 1e-6f) return glm::scale(m, glm::vec3(1, 0, 1));
+    const glm::vec3 dir = d / len;
+    const glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), dir);
+    const float s = glm::length(axis), c = dir.y;
+    if (s > 1e-6f)
+        m = glm::rotate(m, std::atan2(s, c), axis / s);
+    else if (c < 0)
+        m = glm::rotate(m, kPi, glm::vec3(1, 0, 0));
+    return glm::scale(m, glm::vec3(1, len, 1));
+}
+
+float Hash(int i) {
+    const float x = std::sin(float(i) * 12.9898f + 78.233f) * 43758.5453f;
+    return x - std::floor(x);
+}
+
 void MeshData::Append(const MeshData& other, const glm::mat4& m) {
     const auto base = std::uint32_t(vertices.size());
     const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));

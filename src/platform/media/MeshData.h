@@ -62,5 +62,10 @@ public:
 
 // A matrix helper for building: translate, then rotate by Euler degrees (y, x, z order), then scale.
 glm::mat4 Place(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0), glm::vec3 scale = glm::vec3(1));
+// A frame that carries the unit y axis onto the segment from p to q: a Frustum placed by it runs
+// from p to q.
+glm::mat4 Segment(glm::vec3 p, glm::vec3 q);
+// A repeatable number in [0, 1) for the i-th piece of a scatter (grass blades, drops, stones).
+float Hash(int i);
 
 }  // namespace quill

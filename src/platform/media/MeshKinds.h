@@ -1,10 +1,14 @@
 #pragma once
-// The mesh kinds a MeshRenderer names in `shape`, built by code. Static kinds (trees, houses,
-// fences, …) are the same every frame; posed kinds (horse, rider, passenger, cart, stag, wolf,
-// boar and the effects) are rebuilt each frame from a Pose: the animator's state and the
-// object's motion. Sizes are in metres, y up, z forward, the origin on the ground.
+// The mesh kinds a MeshRenderer names in `shape`, built by code and kept in one registry by
+// name. The engine registers its primitives (box, sphere, cylinder, plane, ring, torus, and
+// terrain, which its own component draws); the game registers its creatures and props from its
+// own folder. Still kinds are the same every frame; posed kinds are rebuilt each frame from a
+// Pose: the animator's state and the object's motion. Sizes are in metres, y up, z forward,
+// the origin on the ground.
+#include <array>
+#include <deque>
+#include <functional>
 #include <string>
-#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -25,28 +29,44 @@ struct Pose {
 
 enum class Gait { Stand, Walk, Canter, Gallop };
 
-struct MeshKindInfo {
-    const char* name;
-    bool posed;
-    glm::vec3 defaultColor;  // used when the renderer keeps the default material colour
+// How a kind that walks moves its legs: the gait it shows for an animator state and a ground
+// speed, the metres one cycle of each gait covers, and the speed a gait is played at while the
+// object stands (a horse walking on the spot). Both arrays are indexed by Gait.
+struct GaitTable {
+    std::function<Gait(const std::string& state, float speed)> choose;
+    std::array<float, 4> stride{1, 1, 1, 1};
+    std::array<float, 4> pace{0, 1.6f, 5.5f, 10.0f};
 };
 
-// Every kind, in the order of the names list scenes use.
-const std::vector<MeshKindInfo>& MeshKinds();
+// Builds a kind into `out`, which is empty; `variant` is below the kind's `variants`.
+using MeshBuilder = std::function<void(const Pose& pose, int variant, MeshData& out)>;
+
+struct MeshKindInfo {
+    std::string name;
+    bool posed = false;
+    glm::vec3 defaultColor{0.8f};  // used when the renderer keeps the default material colour
+    int variants = 1;              // looks of a still kind (tree species, roof colours)
+    MeshBuilder build;             // none for a kind its own component draws (terrain)
+    GaitTable gait;                // without `choose`, the kind always stands
+};
+
+// Adds a kind. A name already taken keeps its first kind, and the call returns false.
+bool RegisterMeshKind(MeshKindInfo kind);
+// Every kind, in the order registered. Entries stay where they are as more are added.
+const std::deque<MeshKindInfo>& MeshKinds();
 const MeshKindInfo* FindMeshKind(const std::string& name);
 bool IsPosedKind(const std::string& name);
 
-// Builds `kind` into `out` (cleared first); false for an unknown kind. `variant` picks one
-// of a kind's looks (tree species, roof colour) and is ignored by kinds with one look.
+// Builds `kind` into `out` (cleared first); false for an unknown kind or one without a builder.
+// `variant` picks one of a kind's looks, wrapped into its count.
 bool BuildMeshKind(const std::string& kind, const Pose& pose, int variant, MeshData& out);
-// How many looks a static kind has (1 for most).
+// How many looks a kind has (1 for most, and for an unknown kind).
 int VariantCount(const std::string& kind);
 
-// The gait a posed kind shows for a state and a speed, and the stride it covers in one cycle.
+// The gait a kind shows for a state and a speed (Stand for a kind that does not walk), and the
+// stride it covers in one cycle.
 Gait GaitFor(const std::string& kind, const std::string& state, float speed);
 float StrideLength(const std::string& kind, Gait gait);
-// The speed a gait stands for when the object does not move (a horse walking on the spot).
-float NominalSpeed(Gait gait);
 
 // Keeps the motion of one posed object from frame to frame: smoothed speed, gait phase and
 // distance. The renderer holds one per object.

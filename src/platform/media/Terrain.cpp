@@ -206,7 +206,8 @@ std::vector<TerrainChunkMesh> Terrain::BuildChunks(int chunkCells) const {
                                       r.width * 0.5f, 10);
         }
     }
-    // Trees, bushes and tufts of grass over the hills, in their kinds' own colours.
+    // Trees, bushes and tufts of grass over the hills, in their kinds' own colours. The kinds come
+    // from the game's look; a build without them scatters nothing.
     std::uint32_t state = std::uint32_t(seed) * 2654435761u + 12345u;
     auto random = [&] {
         state = state * 1664525u + 1013904223u;
@@ -216,6 +217,7 @@ std::vector<TerrainChunkMesh> Terrain::BuildChunks(int chunkCells) const {
     MeshData piece;
     auto scatter = [&](const char* kind, int count, float clear, int variants) {
         const MeshKindInfo* info = FindMeshKind(kind);
+        if (!info) return;
         for (int n = 0, tries = 0; n < count && tries < count * 20; ++tries) {
             const float x = lo.x + (hi.x - lo.x) * random(), z = lo.z + (hi.z - lo.z) * random();
             const float yaw = random() * 360, size = 0.75f + 0.6f * random(), shade = 0.85f + 0.3f * random();
