@@ -12,7 +12,6 @@ import sys
 from common import *
 
 SLOTS = 4
-HORSE_COLOURS = [[0.55, 0.36, 0.2, 1], [0.25, 0.2, 0.18, 1], [0.85, 0.82, 0.76, 1], [0.7, 0.5, 0.25, 1]]
 SCRIPT = "care_scene.py"
 # The six care levels, from levels.json.
 LEVELS = LEVELS_DATA["careLevels"]
