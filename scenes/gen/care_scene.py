@@ -13,6 +13,7 @@ from common import *
 
 SLOTS = 4
 SCRIPT = "care_scene.py"
+SWEEP_SUCCESS = "/SweepSuccess"
 # The six care levels, from levels.json.
 LEVELS = LEVELS_DATA["careLevels"]
 ANIMAL_STATES = ["A_Walk", "A_Attack", "A_Death"]
@@ -99,17 +100,34 @@ def care_horse():
         obj("Hooves", [comp("AudioSource", clip="gallop", volume=0.4)]),
         obj("Shadow", position=[0, 0.02, 0]),
         obj("Bridle", position=[0, 1.8, 1.4]),
-        obj("EndSweep", [comp("RotateCam_Around", cam="SweepCamera", player="~", LevelSuccess="Sparkles")], [
+        # The scene names the sweep's success effect and what its start shows (sweep_links):
+        # the effect stands outside the horse, which completing the level hides.
+        obj("EndSweep", [comp("RotateCam_Around", cam="SweepCamera", player="~", LevelSuccess=None),
+                         event_state("Begin", [])], [
             obj("SweepCamera", [comp("Camera", depth=5, farClipPlane=200)], position=[0, 3.2, -8], rotation=[14, 0, 0]),
-            obj("Sparkles", [comp("MeshRenderer", shape="sparkles")], active=False, position=[0, 2.2, 0]),
         ], active=False),
     ], tag="Player")
+
+
+def sweep_success():
+    """The success effect of the horses' own end sweeps (levels 2, 3 and 5): a rig that stands
+    where the horse is when the sweep starts, its sparkles shown when the level completes."""
+    return obj(SWEEP_SUCCESS[1:], [comp("SweepRig")], [
+        obj("Sparkles", [comp("MeshRenderer", shape="sparkles")], active=False, position=[0, 2.2, 0]),
+    ], active=False)
+
+
+def sweep_links():
+    """A horse's end sweep shows the success rig as it starts (so the rig moves to the horse while
+    the horse is still shown) and its sparkles as the level completes."""
+    return {"EndSweep#RotateCam_Around.LevelSuccess": f"{SWEEP_SUCCESS}/Sparkles",
+            "EndSweep#Animator.states": event_state("Begin", [show(SWEEP_SUCCESS)])["states"]}
 
 
 def horse_instance(slot):
     c = CENTRES[0]
     return {"prefab": "CareHorse", "name": f"Horse{slot}", "active": False, "position": v(*c),
-            "set": {"#MeshRenderer.color": HORSE_COLOURS[slot],
+            "set": {"#MeshRenderer.color": HORSE_COLOURS[slot], **sweep_links(),
                     "#HorseLocomotion.walkSpeed": 4 + slot * 0.4, "#HorseLocomotion.gallopSpeed": 11 + slot}}
 
 
@@ -705,6 +723,7 @@ def scene():
                                                     show("/ControlCanvas/BtnUp", False),
                                                     show("/ControlCanvas/BtnDown", False)])]),
     ] + [horse_instance(s) for s in range(SLOTS)] + [
+        sweep_success(),
         obj("Rider", [comp("MeshRenderer", shape="rider", color=[0.25, 0.35, 0.6, 1]),
                       animator(RIDER_STATES, "R_Sit"), {"type": "InputEventListener", "enabled": False}],
             tag="Rider"),
@@ -755,7 +774,8 @@ if __name__ == "__main__":
     parse_args(__doc__)
     prefab("CareHorse", """A care horse: tagged Player with its collider on the root, led without a rider on foot.
 Children by index: 0 the tack (its child 1 the race number), 1 the seat, 2 the attack point,
-3-7 effects and fittings, 8 the end-of-level sweep that completes a care level.""", care_horse(), SCRIPT)
+3-7 effects and fittings, 8 the end-of-level sweep that completes a care level (the scene names
+its success effect and what its start shows).""", care_horse(), SCRIPT)
     write("scenes/SurvivaCareScene.json", """The care scene: six care levels under one controller.
 Per level: Levels/LevelN/Setup (the opening, shown at start-up), Tasks (shown by the instruction's OK),
 and the horse and rider start markers.""", scene(), SCRIPT)
