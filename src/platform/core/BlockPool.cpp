@@ -10,7 +10,6 @@ namespace quill {
 
 namespace {
 
-constexpr bool kPooled = BlockPool::kPooled;
 constexpr std::size_t kLine = BlockPool::kAlignment;
 // Sizes up to 1 KB in steps of a line; larger blocks are rare (a handful of big components)
 // and come from the general heap.

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -44,7 +45,10 @@ bool OpenUrlWith(const std::string& program, const std::string& url) {
     // The opener must not read the terminal, nor inherit the game's files (the preferences
     // database, the display connection) into a browser that may outlive the game.
     posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    // (glibc closes the rest in one action; elsewhere the files the game opens are close-on-exec.)
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
+#endif
     // Threads of the game may block signals; the opener starts with none blocked.
     sigset_t none;
     sigemptyset(&none);
