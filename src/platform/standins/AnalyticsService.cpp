@@ -38,12 +38,18 @@ void AnalyticsService::CheckAndFixDependencies(std::function<void(int status)> d
         number = ++issued_;
     }
     const int status = nextStatus_;
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: the check completes on the main loop at the released frame boundary.
+    (void)number;
+    pending_.push_back([status, done = std::move(done)] { done(status); });
+#else
     workers_.emplace_back([this, number, status, done = std::move(done)] {
         std::unique_lock lock(mutex_);
         released_.wait(lock, [this, number] { return releasedUpTo_ >= number; });
         lock.unlock();
         done(status);
     });
+#endif
 }
 
 void AnalyticsService::Attach(Engine& engine) {
@@ -51,13 +57,17 @@ void AnalyticsService::Attach(Engine& engine) {
 }
 
 void AnalyticsService::PumpFrame() {
-    if (workers_.empty() || hold_) return;
+    if ((workers_.empty() && pending_.empty()) || hold_) return;
     Finish();
     // The completion may have logged from the worker; bring its lines into this frame.
     platform_.DrainLog();
 }
 
 void AnalyticsService::Finish() {
+    // Checks that complete start no new ones before the next frame boundary.
+    auto pending = std::move(pending_);
+    pending_.clear();
+    for (auto& complete : pending) complete();
     // Released one at a time, oldest first, so their completions keep the order of the checks.
     for (auto& worker : workers_) {
         {
@@ -72,8 +82,10 @@ void AnalyticsService::Finish() {
 
 void AnalyticsService::LogEvent(const std::string& name, const Params& params) {
     nlohmann::json list = nlohmann::json::array();
-    for (auto& [key, value] : params)
-        std::visit([&](auto&& v) { list.push_back(nlohmann::json::array({key, v})); }, value);
+    for (const auto& param : params) {
+        const std::string& key = param.first;  // a named copy: lambdas may not capture structured bindings
+        std::visit([&](auto&& v) { list.push_back(nlohmann::json::array({key, v})); }, param.second);
+    }
     if (!platform_.dataDir.empty()) {
         std::ofstream out(std::filesystem::path(platform_.dataDir) / "analytics.jsonl", std::ios::app);
         out << nlohmann::json{{"name", name}, {"params", list}}.dump() << "\n";
