@@ -23,7 +23,13 @@ bool Load(const char** missing) {
 namespace {
 
 GLuint Compile(GLenum kind, const char* body, const char* defines, std::string* error) {
-    const char* sources[] = {"#version 330 core\n", defines, body};
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 speaks GLSL ES 3.00, which names its precision.
+    const char* preamble = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+    const char* preamble = "#version 330 core\n";
+#endif
+    const char* sources[] = {preamble, defines, body};
     GLuint shader = CreateShader(kind);
     ShaderSource(shader, 3, sources, nullptr);
     CompileShader(shader);

@@ -37,6 +37,9 @@ public:
     std::string version = QUILL_VERSION;
     std::string dataDir;  // where the store and what would be sent to services live
     glm::vec2 screenSize{1280, 720};
+    // The device's safe area as insets from the left, top, right and bottom edges, in the screen's
+    // pixels (a phone's notch and rounded corners, as the browser gives them; none on the desktop).
+    glm::vec4 safeAreaInsets{0};
     // The mobile joystick's axis as the input device gives it (the horse controls read it).
     glm::vec2 joystick{0};
     // Stand-ins for the outside services; they live for one run of the app.

@@ -673,8 +673,16 @@ void PreferencesStore::LimitPages(int pages) {
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
-int PreferencesStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+int PreferencesStore::OnWalCommit(void* self, sqlite3* connection, const char*, int pages) {
     if (pages < kCheckpointPages) return SQLITE_OK;
+#ifdef __EMSCRIPTEN__
+    // The page has no threads: the log is copied on the writer's own connection, after the commit.
+    (void)self;
+    sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+#else
+    (void)connection;
+#endif
     auto* store = static_cast<PreferencesStore*>(self);
     {
         std::lock_guard lock(store->checkpointMutex);
@@ -685,6 +693,9 @@ int PreferencesStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) 
 }
 
 void PreferencesStore::StartCheckpointer() {
+#ifdef __EMSCRIPTEN__
+    return;  // see OnWalCommit
+#endif
     if (!db || checkpointer.joinable()) return;
     checkpointStop = false;
     checkpointDue = false;

@@ -52,6 +52,8 @@ private:
     unsigned long issued_ = 0;
     unsigned long releasedUpTo_ = 0;
     std::vector<std::thread> workers_;
+    // Where there are no threads (the page), the checks wait here to complete in order.
+    std::vector<std::function<void()>> pending_;
 };
 
 }  // namespace quill

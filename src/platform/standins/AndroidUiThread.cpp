@@ -23,6 +23,51 @@ std::shared_ptr<AndroidUiThread> AndroidUiThread::currentActivity() {
     return activity;
 }
 
+void AndroidUiThread::runOnUiThread(std::function<void()> task) {
+    {
+        std::lock_guard lock(queue_->mutex);
+        if (queue_->stopping) return;
+        queue_->tasks.push_back(std::move(task));
+    }
+    queue_->wake.notify_all();
+}
+
+#ifdef __EMSCRIPTEN__
+// The page has no threads: the UI thread's tasks run on the main loop, in the order they were
+// posted, whenever the frame waits for them; "on the UI thread" means inside one of them.
+AndroidUiThread::AndroidUiThread(Platform& platform) : platform_(platform) {}
+
+AndroidUiThread::~AndroidUiThread() { Shutdown(); }
+
+bool AndroidUiThread::OnUiThread() const { return queue_->busy; }
+
+void AndroidUiThread::Shutdown() {
+    if (OnUiThread()) {
+        // The tasks still queued run when the one running now returns.
+        queue_->stopping = true;
+        return;
+    }
+    RunQueued(queue_);
+    queue_->stopping = true;
+    queue_->tasks.clear();
+}
+
+void AndroidUiThread::WaitIdle() {
+    if (!OnUiThread()) RunQueued(queue_);
+}
+
+// Held by its own reference, so a task that drops the last reference to the activity leaves
+// the queue to finish with.
+void AndroidUiThread::RunQueued(std::shared_ptr<Queue> queue) {
+    queue->busy = true;
+    while (!queue->tasks.empty()) {
+        auto task = std::move(queue->tasks.front());
+        queue->tasks.pop_front();
+        task();
+    }
+    queue->busy = false;
+}
+#else
 AndroidUiThread::AndroidUiThread(Platform& platform) : platform_(platform), thread_([queue = queue_] { Run(queue); }) {}
 
 AndroidUiThread::~AndroidUiThread() {
@@ -51,15 +96,6 @@ void AndroidUiThread::Shutdown() {
     queue_->tasks.clear();
 }
 
-void AndroidUiThread::runOnUiThread(std::function<void()> task) {
-    {
-        std::lock_guard lock(queue_->mutex);
-        if (queue_->stopping) return;
-        queue_->tasks.push_back(std::move(task));
-    }
-    queue_->wake.notify_all();
-}
-
 void AndroidUiThread::Run(const std::shared_ptr<Queue>& queue) {
     std::unique_lock lock(queue->mutex);
     for (;;) {
@@ -83,6 +119,9 @@ void AndroidUiThread::WaitIdle() {
     std::unique_lock lock(queue_->mutex);
     queue_->idle.wait(lock, [this] { return queue_->tasks.empty() && !queue_->busy; });
 }
+
+bool AndroidUiThread::OnUiThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+#endif
 
 void AndroidUiThread::PushToast(std::string text) {
     std::lock_guard lock(queue_->mutex);

@@ -55,7 +55,7 @@ public:
 
     void runOnUiThread(std::function<void()> task);
     Context getApplicationContext() { return Context{weak_from_this()}; }
-    bool OnUiThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    bool OnUiThread() const;
 
     // Main loop: waits for the posted tasks, then hands over their log lines and toasts.
     void Attach(Engine& engine);
@@ -77,6 +77,7 @@ private:
         std::vector<std::string> toasts;
     };
     static void Run(const std::shared_ptr<Queue>& queue);
+    static void RunQueued(std::shared_ptr<Queue> queue);  // the page's stand-in for the thread
     void PushToast(std::string text);
 
     Platform& platform_;
