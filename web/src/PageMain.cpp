@@ -1,0 +1,204 @@
+// The page's entry point. The page script (pre.js) mounts the browser's storage at /data, reads
+// it in, fetches a scenario when the address names one, and then calls quill_page_start: free
+// play runs from the browser's animation frames; a scenario plays to its end as `run` does and
+// prints `quillenmoor: exit N`.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+#include "app/Runner.h"
+#include "app/Session.h"
+#include "app/player/AdOverlay.h"
+#include "app/player/PlayerWindow.h"
+#include "platform/services/Platform.h"
+
+namespace quill {
+namespace {
+
+// clang-format off
+EM_JS(void, PageOpenUrl, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+EM_JS(void, PageCanvasSize, (int* cssWidth, int* cssHeight, double* ratio), {
+    const canvas = Module.canvas;
+    HEAP32[cssWidth >> 2] = Math.max(1, canvas.clientWidth | 0);
+    HEAP32[cssHeight >> 2] = Math.max(1, canvas.clientHeight | 0);
+    HEAPF64[ratio >> 3] = window.devicePixelRatio || 1;
+});
+EM_JS(int, PageHidden, (), { return (Module.quillPaused || Module.quillPortrait) ? 1 : 0; });
+EM_JS(void, PageStarted, (), { Module.quillStarted(); });
+EM_JS(void, PageSyncNow, (), { Module.quillSyncNow(); });
+// clang-format on
+
+// Only web addresses leave the page, in a tab of their own.
+bool IsWebAddress(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
+
+// The drawing buffer: the canvas's CSS size times the device's pixel ratio, held to at most
+// two and to about 2.4 million pixels, so a phone with a weak GPU is not asked for 4K.
+glm::ivec2 DrawingSize() {
+    int w = 1, h = 1;
+    double ratio = 1;
+    PageCanvasSize(&w, &h, &ratio);
+    double scale = std::clamp(ratio, 1.0, 2.0);
+    constexpr double kMostPixels = 2.4e6;
+    if (w * h * scale * scale > kMostPixels) scale = std::max(1.0, std::sqrt(kMostPixels / (double(w) * h)));
+    return {std::max(1, int(w * scale)), std::max(1, int(h * scale))};
+}
+
+void FitCanvas() {
+    const glm::ivec2 want = DrawingSize();
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    if (w != want.x || h != want.y) emscripten_set_canvas_element_size("#canvas", want.x, want.y);
+}
+
+struct Page {
+    explicit Page(SessionOptions options) : session(std::move(options)) {}
+    Session session;
+    PlayerWindow window;
+    AdOverlay ads;
+    double last = 0;
+    glm::vec4 insets{0};  // the safe area's insets in CSS pixels
+};
+Page* gPage = nullptr;
+
+void Frame() {
+    Page& page = *gPage;
+    const double now = emscripten_get_now() / 1000.0;
+    // Real time drives the game, capped so a stall (a tab in the background) does not jump ahead.
+    const double dt = std::min(now - page.last, 0.1);
+    page.last = now;
+    FitCanvas();
+    page.window.PumpEvents(page.session);
+    int cssWidth = 1, cssHeight = 1;
+    double ratio = 1;
+    PageCanvasSize(&cssWidth, &cssHeight, &ratio);
+    page.session.platform().safeAreaInsets = page.insets * (float(page.window.drawableSize().x) / float(cssWidth));
+    if (PageHidden()) return;
+    page.session.Step(dt);
+    page.window.Render(page.session);
+    if (page.session.platform().quitRequested) {
+        // A page cannot close itself; the game starts again from its first scene.
+        page.session.Restart();
+    }
+}
+
+void StartFreePlay(bool persistent) {
+    gPage = new Page({"/data/quillenmoor", "/scenes", {}, false});
+    Session& session = gPage->session;
+    if (!session.Open()) {
+        std::cerr << "quillenmoor: cannot open the game's data\n";
+        return;
+    }
+    session.platform().clock = DeviceClock::System();
+    session.platform().urlOpener = [](const std::string& url) {
+        if (IsWebAddress(url)) PageOpenUrl(url.c_str());
+    };
+    FitCanvas();
+    const glm::ivec2 size = DrawingSize();
+    if (!gPage->window.Open(size.x, size.y, false)) return;
+    FitCanvas();
+    session.platform().screenSize = glm::vec2(gPage->window.drawableSize());
+    gPage->window.Attach(session);
+    gPage->ads.Install(gPage->window);
+    session.Start();
+    if (!persistent) gPage->window.ShowToast("This browser keeps no saves here: progress holds for this visit only", 6);
+    gPage->last = emscripten_get_now() / 1000.0;
+    PageStarted();
+    emscripten_set_main_loop(Frame, 0, false);
+}
+
+// A kept store's name: letters, digits, '-' and '_', so it always names a folder under /data.
+bool IsStoreName(const std::string& name) {
+    return !name.empty() && name.size() <= 64 && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    });
+}
+
+int PlayScenarioInPage(const std::string& scenario, const std::string& data) {
+    if (!data.empty() && !IsStoreName(data)) {
+        std::cerr << "data: a store name is letters, digits, '-' and '_'\n";
+        return 2;
+    }
+    const std::filesystem::path dataDir = data.empty() ? std::filesystem::path() : "/data/scenarios/" + data;
+    PlayerWindow window;
+    FitCanvas();
+    const glm::ivec2 size = DrawingSize();
+    const bool shown = window.Open(size.x, size.y, false);
+    window.followWindowSize = false;
+    window.pauseOnFocusLoss = false;
+    AdOverlay ads;
+    ads.grantsRewards = false;
+    if (shown) ads.Install(window);
+    Session* attached = nullptr;
+    double lastDrawn = -1;
+    // The run cannot hand the frames back to the browser, so only about four a second are drawn;
+    // the last one drawn stays on the canvas when the scenario ends.
+    const auto hook = [&](Session& session) {
+        if (!shown) return;
+        if (attached != &session) {
+            window.Attach(session);
+            attached = &session;
+        }
+        window.PumpEvents(session);
+        const double now = emscripten_get_now();
+        if (now - lastDrawn >= 250) {
+            window.Render(session);
+            lastDrawn = now;
+        }
+    };
+    const int result = RunScenarioFiles({scenario}, dataDir, "/scenes", {}, 60, hook);
+    if (!data.empty()) PageSyncNow();
+    return result;
+}
+
+}  // namespace
+}  // namespace quill
+
+extern "C" {
+
+// Called by the page script once the storage is read in; `persistent` is 0 where the browser
+// refused it. A scenario is the path of its fetched file; empty for free play.
+EMSCRIPTEN_KEEPALIVE void quill_page_start(int persistent, const char* scenario, const char* data) {
+    const std::string scenarioPath = scenario ? scenario : "";
+    if (scenarioPath.empty()) {
+        quill::StartFreePlay(persistent != 0);
+        return;
+    }
+    int result = 2;
+    try {
+        result = quill::PlayScenarioInPage(scenarioPath, data ? data : "");
+    } catch (const std::exception& e) {
+        std::cerr << "quillenmoor: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "quillenmoor: an unexpected fault\n";
+    }
+    std::cout << "quillenmoor: exit " << result << std::endl;
+}
+
+// The page script's messages to the player (storage refused, say).
+EMSCRIPTEN_KEEPALIVE void quill_page_toast(const char* text) {
+    if (quill::gPage && text) quill::gPage->window.ShowToast(text, 5);
+}
+
+// The browser's safe-area insets in CSS pixels, left, top, right, bottom.
+EMSCRIPTEN_KEEPALIVE void quill_page_set_insets(double left, double top, double right, double bottom) {
+    if (quill::gPage) quill::gPage->insets = glm::vec4(left, top, right, bottom);
+}
+
+}  // extern "C"
+
+int main() {
+    // The page script goes on once the storage is read in (quill_page_start).
+    EM_ASM({ Module.quillBoot(); });
+    return 0;
+}
