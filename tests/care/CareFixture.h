@@ -39,7 +39,7 @@ protected:
         h.AddComponent<Rigidbody>();
         h.AddComponent<BoxCollider>().size = {1.2f, 2, 2.6f};
         auto& animator = h.AddComponent<Animator>();
-        for (const char* s : {"H_Idle", "H_Drink", "H_Eat", "H_Attack_Front_Legs"})
+        for (const char* s : {"H_Idle", "H_Walk", "H_Drink", "H_Eat", "H_Attack_Front_Legs"})
             animator.states.push_back({s, 1, true, {}});
         animator.defaultState = "H_Idle";
         for (int i = 0; i < 9; ++i) {

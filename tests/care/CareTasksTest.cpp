@@ -15,7 +15,9 @@
 #include "platform/kits/action/DamageCarrier.h"
 #include "platform/kits/horse/HorseLocomotion.h"
 #include "platform/kits/horse/InputEventListener.h"
+#include "platform/kits/horse/MobileJoystick.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiSystem.h"
 #include "progress/SavedProgress.h"
 
 namespace quill::test {
@@ -24,14 +26,32 @@ namespace {
 using CareTasks = CareTest;
 
 // The attack controller with slot 1 chosen, a melee template and the horse's controls.
+// Ridden, the chosen horse is out from the first frame as in the care scene: its locomotion
+// plays the horse's animator and takes the on-screen stick, which a finger can drag.
 class Strike : public CareTest {
 protected:
-    Strike() {
+    explicit Strike(bool ridden = false) {
         PlayerPrefs::SetInt(SavedProgress::HorseIndex, 1);
+        if (ridden) {
+            PlayerPrefs::SetInt(SavedProgress::SlotKey(SavedProgress::HorseBought, 1), 1);
+            GameObject& canvas = Object("Canvas");
+            canvas.AddComponent<Canvas>();
+            GameObject& o = Object("Joystick", true, &canvas);
+            auto& rect = o.AddComponent<RectTransform>();
+            rect.anchorMin = rect.anchorMax = {0, 0};
+            rect.anchoredPosition = {200, 200};
+            rect.sizeDelta = {200, 200};
+            o.AddComponent<Image>();
+            stick = &o.AddComponent<MobileJoystick>();
+        }
         care = &Controller();
         for (GameObject* h : horses) {
-            h->AddComponent<HorseLocomotion>();
-            h->AddComponent<InputEventListener>();
+            auto& locomotion = h->AddComponent<HorseLocomotion>();
+            auto& listener = h->AddComponent<InputEventListener>();
+            if (!ridden) continue;
+            locomotion.animator = h->GetComponent<Animator>();
+            locomotion.mounted = true;
+            listener.joystick = stick;
         }
         GameObject& melee = engine.CreateDormant("Melee", nullptr);
         melee.AddComponent<DamageCarrier>();
@@ -61,6 +81,12 @@ protected:
 
     GameManagerSurvivalCare* care = nullptr;
     Horse_Attack* attack = nullptr;
+    MobileJoystick* stick = nullptr;
+};
+
+class RiddenStrike : public Strike {
+protected:
+    RiddenStrike() : Strike(true) {}
 };
 
 TEST_F(Strike, TheCarrierComesTwoSecondsInAtTheChosenHorsesAttackPoint) {
@@ -179,6 +205,27 @@ TEST_F(Strike, DrinkingLocksTheControlsForTwoAndAHalfSecondsUnlessTheLevelEnds) 
         EXPECT_EQ(horses[1]->GetComponent<HorseLocomotion>()->enabled(), !endsMeanwhile);
         engine.Destroy(water);
         Frames(1, kFrame);
+    }
+}
+
+// The strike's Locomotion flag is the attack controller's alone: true from its first frame and
+// again 4.5 s after a press, false all through the strike, whether the horse stands or moves.
+TEST_F(RiddenStrike, TheStrikeFlagHoldsWhateverTheHorsesOwnLocomotionDoes) {
+    auto* locomotion = horses[1]->GetComponent<HorseLocomotion>();
+    Frames(2, kFrame);
+    EXPECT_TRUE(Locomotion()) << "an idle horse at the start";
+    for (bool moving : {false, true}) {
+        SCOPED_TRACE(moving ? "moving" : "standing");
+        platform.joystick = moving ? glm::vec2(0, 1) : glm::vec2(0);
+        Frames(2, kFrame);
+        attack->AttackFunc();
+        Run(3);
+        ASSERT_EQ(locomotion->Speed() > 0, moving);
+        EXPECT_FALSE(Locomotion());
+        Run(1.6);
+        EXPECT_TRUE(Locomotion());
+        Run(1);
+        EXPECT_TRUE(Locomotion());
     }
 }
 

@@ -94,7 +94,7 @@ TEST_F(HorseKitTest, StickDrivesTheHorseOnlyWhileMountedAndFollowsTheGround) {
     Frames(60, kFrame);
     EXPECT_NEAR(horse.transform().position().z, horse.walkSpeed, 0.2f);
     EXPECT_EQ(State(horse), "H_Walk");
-    EXPECT_TRUE(horse.animator->GetBool("Locomotion"));
+    EXPECT_TRUE(horse.animator->GetBool("Moving"));
 
     horse.Gallop();
     Frames(5 * 60, kFrame);
@@ -106,7 +106,45 @@ TEST_F(HorseKitTest, StickDrivesTheHorseOnlyWhileMountedAndFollowsTheGround) {
     Frames(2, kFrame);
     EXPECT_FALSE(stick.pressed);
     EXPECT_EQ(State(horse), "H_Idle");
-    EXPECT_FALSE(horse.animator->GetBool("Locomotion"));
+    EXPECT_FALSE(horse.animator->GetBool("Moving"));
+}
+
+// A horse of other content names its own states and its moving bool; the animator's other
+// parameters (the game's own, such as the care levels' Locomotion) are never written.
+TEST_F(HorseKitTest, PlaysTheStatesItIsGivenAndLeavesOtherParametersAlone) {
+    auto& stick = Stick();
+    auto& horse = Horse(stick);
+    horse.mounted = true;
+    for (const char* s : {"D_Stand", "D_Step", "D_Hop"}) horse.animator->states.push_back({s, 1, true, {}});
+    horse.idleState = "D_Stand";
+    horse.walkState = "D_Step";
+    horse.jumpState = "D_Hop";
+    horse.movingBool = "Trotting";
+    horse.animator->SetBool("Locomotion", true);
+    Frames(2, kFrame);
+    EXPECT_EQ(State(horse), "D_Stand");
+    EXPECT_FALSE(horse.animator->GetBool("Trotting"));
+    platform.joystick = {0, 1};
+    Frames(10, kFrame);
+    EXPECT_EQ(State(horse), "D_Step");
+    EXPECT_TRUE(horse.animator->GetBool("Trotting"));
+    horse.Jump();
+    Frames(2, kFrame);
+    EXPECT_EQ(State(horse), "D_Hop");
+    EXPECT_TRUE(horse.animator->GetBool("Locomotion")) << "moving";
+    platform.joystick = {0, 0};
+    Frames(120, kFrame);
+    EXPECT_EQ(State(horse), "D_Stand");
+    EXPECT_TRUE(horse.animator->GetBool("Locomotion")) << "standing";
+
+    // No name: that motion leaves the state as it is, and no bool is set.
+    horse.walkState.clear();
+    horse.movingBool.clear();
+    platform.joystick = {0, 1};
+    Frames(10, kFrame);
+    EXPECT_GT(horse.Speed(), 0);
+    EXPECT_EQ(State(horse), "D_Stand");
+    EXPECT_FALSE(horse.animator->GetBool("Trotting"));
 }
 
 TEST_F(HorseKitTest, TurnsWithTheSideOfTheStick) {

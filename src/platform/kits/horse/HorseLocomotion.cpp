@@ -81,17 +81,17 @@ void HorseLocomotion::Update() {
 void HorseLocomotion::Animate(bool moving) {
     Animator* a = animator.get();
     if (!a) return;
-    a->SetBool("Locomotion", moving);
+    if (!movingBool.empty()) a->SetBool(movingBool, moving);
+    const std::string* state = &walkState;
     if (flying)
-        a->PlayIfNotPlaying("H_Fly");
+        state = &flyState;
     else if (!grounded)
-        a->PlayIfNotPlaying("H_Jump_Canter");
+        state = &jumpState;
     else if (!moving)
-        a->PlayIfNotPlaying("H_Idle");
+        state = &idleState;
     else if (galloping && speed_ > walkSpeed)
-        a->PlayIfNotPlaying(speed_ > (walkSpeed + gallopSpeed) * 0.5f ? "H_Gallop" : "H_Canter");
-    else
-        a->PlayIfNotPlaying("H_Walk");
+        state = speed_ > (walkSpeed + gallopSpeed) * 0.5f ? &gallopState : &canterState;
+    if (!state->empty()) a->PlayIfNotPlaying(*state);
 }
 
 void HorseLocomotion::Gallop() { galloping = !galloping; }

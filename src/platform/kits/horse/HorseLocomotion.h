@@ -2,7 +2,8 @@
 // A kinematic horse: walks and gallops with the stick (up is ahead, left and right turn),
 // jumps, and flies with climb and descend (holding its altitude, so it can aim at rings that
 // hang in the air). A downward ray cast on the ground layers keeps it on the ground; its
-// animator follows the motion with the agreed horse states.
+// animator follows the motion with the states named below, and a bool of the kit's own says
+// whether it moves (the game's animator parameters are left to the game).
 #include <string>
 
 #include <glm/glm.hpp>
@@ -26,6 +27,15 @@ public:
     float maxFlyHeight = 40;  // above the ground
     int groundMask = 1 << 8;
     Ref<Animator> animator;
+    // The states played on `animator`; an empty name plays nothing for that motion.
+    std::string idleState = "H_Idle";
+    std::string walkState = "H_Walk";
+    std::string canterState = "H_Canter";
+    std::string gallopState = "H_Gallop";
+    std::string jumpState = "H_Jump_Canter";
+    std::string flyState = "H_Fly";
+    // The bool set true while the horse moves; empty, none is set.
+    std::string movingBool = "Moving";
     // Where a rider sits; the horse's own object when none.
     ObjectRef seat;
     // Takes the stick: set while ridden (or from the start for a horse led without a rider).
@@ -70,6 +80,13 @@ public:
             .Field("maxFlyHeight", &HorseLocomotion::maxFlyHeight)
             .Field("groundMask", &HorseLocomotion::groundMask)
             .Field("animator", &HorseLocomotion::animator)
+            .Field("idleState", &HorseLocomotion::idleState)
+            .Field("walkState", &HorseLocomotion::walkState)
+            .Field("canterState", &HorseLocomotion::canterState)
+            .Field("gallopState", &HorseLocomotion::gallopState)
+            .Field("jumpState", &HorseLocomotion::jumpState)
+            .Field("flyState", &HorseLocomotion::flyState)
+            .Field("movingBool", &HorseLocomotion::movingBool)
             .Field("seat", &HorseLocomotion::seat)
             .Field("mounted", &HorseLocomotion::mounted)
             .Field("input", &HorseLocomotion::input)
