@@ -31,7 +31,7 @@ void HorseKitLinks::SetControls(GameObject* object, bool enabled) {
 
 void HorseKitLinks::ReleaseJoystick(GameObject* object) {
     if (!object) return;
-    if (auto* stick = object->GetComponent<MobileJoystick>()) stick->axis = glm::vec2(0);
+    if (auto* stick = object->GetComponent<MobileJoystick>()) stick->Release();
 }
 
 void HorseKitLinks::RemoveMapMarker(GameObject* object) {

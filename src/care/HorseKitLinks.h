@@ -14,7 +14,8 @@ public:
     static void SetListener(GameObject* object, bool enabled);
     // The object's event listener and its locomotion (a horse's or the rider's).
     static void SetControls(GameObject* object, bool enabled);
-    // Puts the mobile joystick on the object back to rest, so an old push does not carry on.
+    // Lets go of the mobile joystick on the object: a key still held or a finger still on the
+    // stick moves nothing until the player presses again.
     static void ReleaseJoystick(GameObject* object);
     // Removes the object's own map marker, if it has one.
     static void RemoveMapMarker(GameObject* object);

@@ -229,6 +229,52 @@ TEST_F(RiddenStrike, TheStrikeFlagHoldsWhateverTheHorsesOwnLocomotionDoes) {
     }
 }
 
+// Drinking lets go of the stick: a key held or a finger kept on the stick all through the
+// 2.5 s does not walk the horse on when the controls come back; a new press does.
+TEST_F(RiddenStrike, AfterDrinkingTheHorseStandsUntilTheStickIsPressedAgain) {
+    GameObject& horse = *horses[1];
+    auto* locomotion = horse.GetComponent<HorseLocomotion>();
+    care->controlCanves->SetActive(true);
+    const glm::vec2 ahead{200, 300};  // a finger above the stick's centre pushes it ahead
+    for (bool finger : {false, true}) {
+        SCOPED_TRACE(finger ? "a finger on the stick" : "a key held");
+        if (finger)
+            engine.ui().Pointer(PointerPhase::Down, ahead);
+        else
+            platform.joystick = {0, 1};
+        Frames(2, kFrame);
+        ASSERT_GT(locomotion->Speed(), 0);
+        GameObject& water = Trigger("Water", horse.transform().position(), {6, 6, 6});
+        engine.CreateDormant("Marker", &water);
+        water.AddComponent<Water_Drinking>().joystick = &stick->gameObject();
+        engine.Wake(water);
+        Frames(2, kFrame);
+        ASSERT_EQ(horse.GetComponent<Animator>()->state(), "H_Drink");
+        Run(2.6);
+        ASSERT_TRUE(locomotion->enabled()) << "the controls came back";
+        const glm::vec3 at = horse.transform().position();
+        for (int i = 0; i < 60; ++i) {
+            if (finger) engine.ui().Pointer(PointerPhase::Drag, ahead + glm::vec2(0, float(i % 2)));
+            Frames(1, kFrame);
+        }
+        EXPECT_TRUE(Near(horse.transform().position(), at)) << "the horse walked on by itself";
+        EXPECT_FALSE(stick->pressed);
+
+        if (finger) {
+            engine.ui().Pointer(PointerPhase::Up, ahead);
+            engine.ui().Pointer(PointerPhase::Down, ahead);
+        } else {
+            platform.joystick = {0, 0.5f};
+        }
+        Frames(10, kFrame);
+        EXPECT_GT(locomotion->Speed(), 0) << "a new press rides on";
+        if (finger) engine.ui().Pointer(PointerPhase::Up, ahead);
+        platform.joystick = {0, 0};
+        engine.Destroy(water);
+        Frames(2, kFrame);
+    }
+}
+
 TEST_F(CareTasks, AStagBodyLeavesMeatAheadOfThePlayerAndEveryBodyGoes) {
     GameObject& player = Object("Horse");
     player.SetTag("Player");

@@ -196,6 +196,12 @@ TEST_F(CareWindowTest, TheHorseDrinksAndGrazesRiddenWithTheKeyboard) {
     EXPECT_TRUE(Shown("/Levels/Level3/Tasks/WaterPoint/Trough")) << "the trough went with its marker";
     EXPECT_FALSE(Shown("/Levels/Level3/Tasks/WaterPoint/Marker"));
     ASSERT_TRUE(WaitUntil([&] { return Shown("/ControlCanvas"); }, 4)) << "the controls never came back";
+    // W was held all along: drinking let go of the stick, so the horse stands until W is pressed
+    // again.
+    const glm::vec3 drankAt = Horse().transform().position();
+    Wait(1);
+    EXPECT_LT(glm::distance(Horse().transform().position(), drankAt), 0.01f) << "the horse walked on by itself";
+    Key(SDL_KEYUP, SDL_SCANCODE_W);
     ASSERT_TRUE(RideTo(
         "/Levels/Level3/Tasks/GrassPoint", [&] { return HorseState() == "H_Eat"; }, 20))
         << "never reached the grass";
