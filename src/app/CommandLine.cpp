@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
@@ -23,6 +24,9 @@
 
 namespace quill {
 namespace {
+
+// The smallest window `play --window` opens; below it the menus no longer fit.
+constexpr int kMinWindowWidth = 320, kMinWindowHeight = 240;
 
 std::filesystem::path DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "quillenmoor";
@@ -135,6 +139,31 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
     if (verb == "delete" && args.size() == 2) return saved(store->DeleteKey(args[1]));
     if (verb == "delete-all" && args.size() == 1) return saved(store->DeleteAll());
     return usage();
+}
+
+// What `play` needs before it opens a window: a window of a size a phone's landscape screen can
+// stand for, and a scene folder with a scene list naming at least one scene. Says why not in one
+// line and returns false.
+bool ReadyToPlay(const std::string& window, const std::filesystem::path& scenesDir, int& width, int& height) {
+    if (std::sscanf(window.c_str(), "%dx%d", &width, &height) != 2) {
+        std::cerr << "--window takes WxH, e.g. 1280x720\n";
+        return false;
+    }
+    if (width < kMinWindowWidth || height < kMinWindowHeight) {
+        std::cerr << fmt::format("--window {}: the window is at least {}x{}\n", window, kMinWindowWidth,
+                                 kMinWindowHeight);
+        return false;
+    }
+    SceneLibrary scenes;
+    if (auto listed = scenes.SetDirectory(scenesDir); !listed) {
+        std::cerr << listed.error().ToString() << "\n";
+        return false;
+    }
+    if (scenes.SceneList().empty()) {
+        std::cerr << (scenesDir / "scenes.json").string() << ":1: the scene list is empty: nothing to start\n";
+        return false;
+    }
+    return true;
 }
 
 int Check(const std::filesystem::path& scenesDir, const std::vector<std::string>& files) {
@@ -258,15 +287,14 @@ int RunCommandLine(int argc, char** argv) {
     if (*check) return Check(scenesDir, files);
     if (*demo) return RunDemo(dataDir, scenesDir, trace);
     if (*play) {
+        int width = 0, height = 0;
+        if (!ReadyToPlay(window, scenesDir, width, height)) return 2;
 #ifdef QUILL_WITH_PLAYER
         if (DisplayAvailable()) {
             PlayerOptions options;
             options.dataDir = dataDir;
             options.scenesDir = scenesDir;
-            if (std::sscanf(window.c_str(), "%dx%d", &options.width, &options.height) != 2) {
-                std::cerr << "--window takes WxH, e.g. 1280x720\n";
-                return 2;
-            }
+            options.width = width, options.height = height;
             options.fullscreen = fullscreen;
             options.placementGiven = play->get_option("--window")->count() > 0 || fullscreen;
             options.scenario = scenarioFile;

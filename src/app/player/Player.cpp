@@ -102,6 +102,11 @@ int RunPlayer(const PlayerOptions& options) {
     AdOverlay ads;
     ads.Install(window);
     session.Start();
+    if (!session.launchError.empty()) {
+        // A first scene that cannot be built leaves nothing to show: say why instead of a black window.
+        std::cerr << session.launchError << "\n";
+        return 2;
+    }
 
     FrameStats stats;
     const double minFrame = options.maxFps > 0 ? 1.0 / options.maxFps : 0.0;
