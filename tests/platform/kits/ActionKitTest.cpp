@@ -5,6 +5,7 @@
 #include "platform/kits/action/Animal.h"
 #include "platform/kits/action/DamageCarrier.h"
 #include "platform/kits/action/KillCounter.h"
+#include "platform/media/Animator.h"
 #include "platform/physics/Collider.h"
 
 namespace quill::test {
@@ -100,6 +101,28 @@ TEST_F(ActionKit, AnimalsWalkUpToThePlayerAndAttack) {
     const glm::vec3 at = wolf.transform().position();
     Frames(60, kFrame);
     EXPECT_TRUE(Near(wolf.transform().position(), at));
+}
+
+TEST_F(ActionKit, AnAnimalGoesForItsTargetTagAndPlaysItsOwnStates) {
+    GameObject& horse = engine.CreateObject("Horse");
+    horse.SetTag("Player");
+    horse.transform().SetPosition({0, 0, 10});
+    GameObject& dog = engine.CreateObject("Dog");
+    dog.SetTag("Pet");
+    dog.transform().SetPosition({10, 0, 0});
+    Animal& wolf = MakeAnimal("Wolf", {0, 0, 0});
+    wolf.targetTag = "Pet";
+    wolf.walkState = "Prowl";
+    wolf.attackState = "Snap";
+    auto& animator = wolf.gameObject().AddComponent<Animator>();
+    for (const char* state : {"Prowl", "Snap"}) animator.states.push_back({.name = state, .loop = true});
+    Frames(30, kFrame);
+    EXPECT_EQ(animator.state(), "Prowl");
+    EXPECT_GT(wolf.transform().position().x, 0.5f) << "walks toward the pet";
+    EXPECT_NEAR(wolf.transform().position().z, 0, 1e-4f) << "not toward the player";
+    Frames(60 * 5, kFrame);
+    EXPECT_EQ(animator.state(), "Snap");
+    EXPECT_NEAR(glm::distance(wolf.transform().position(), dog.transform().position()), wolf.attackRange, 0.05f);
 }
 
 TEST_F(ActionKit, TheKillCounterStartsOverOnRestart) {

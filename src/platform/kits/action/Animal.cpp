@@ -19,6 +19,9 @@ void Animal::Declare(TypeBuilder<Animal>& d) {
         .Field("attackRange", &Animal::attackRange)
         .Field("attackInterval", &Animal::attackInterval)
         .Field("body", &Animal::body)
+        .Field("targetTag", &Animal::targetTag)
+        .Field("walkState", &Animal::walkState)
+        .Field("attackState", &Animal::attackState)
         .Field("falling", &Animal::falling_)
         .Field("dead", &Animal::dead_)
         .Method("TakeDamage", &Animal::TakeDamage);
@@ -38,7 +41,7 @@ GameObject* Animal::Target() {
     GameObject* t = target_.get();
     if (!t || !t->activeInHierarchy()) {
         // The chosen horse is switched on after the animals wake, so look again until it is found.
-        t = Engine::Get().FindWithTag("Player");
+        t = Engine::Get().FindWithTag(targetTag);
         target_ = t;
     }
     return t;
@@ -73,13 +76,13 @@ void Animal::Update() {
         attackTimer_ = 0;
         const float step = std::min(speed * Time::deltaTime(), distance - attackRange);
         transform().SetPosition(here + toTarget / distance * step);
-        if (animator) animator->PlayIfNotPlaying("A_Walk");
+        if (animator) animator->PlayIfNotPlaying(walkState);
         return;
     }
     attackTimer_ -= Time::deltaTime();
     if (attackTimer_ <= 0) {
         attackTimer_ = attackInterval;
-        if (animator) animator->Play("A_Attack");
+        if (animator) animator->Play(attackState);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // An enemy animal of the action kit (stag, wolf, boar): it walks toward the object tagged
-// "Player" when it is within sight, attacks when it is close, and falls when its health runs
-// out: the kill counter rises by one and a copy of its body template takes its place.
+// `targetTag` when it is within sight, attacks when it is close, and falls when its health runs
+// out: the kill counter rises by one and a copy of its body template takes its place. Its
+// animator plays `walkState` while it walks and `attackState` at each attack.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,6 +18,9 @@ public:
     float attackRange = 2.5f;  // and attacks from this distance
     float attackInterval = 1.5f;
     ObjectRef body;  // template of the fallen body, copied where the animal falls
+    std::string targetTag = "Player";
+    std::string walkState = "A_Walk";
+    std::string attackState = "A_Attack";
 
     void TakeDamage(float amount);
     bool dead() const { return dead_; }
