@@ -1,4 +1,4 @@
-#include "presentation/StartingCutSceneEnding.h"
+#include "care/StartingCutSceneEnding.h"
 
 #include <fmt/format.h>
 

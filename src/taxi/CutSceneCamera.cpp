@@ -1,7 +1,8 @@
-#include "presentation/CutSceneCamera.h"
+#include "taxi/CutSceneCamera.h"
 
 #include "platform/core/Time.h"
 #include "presentation/CutSceneSteps.h"
+#include "taxi/LevelHandOff.h"
 
 namespace quill {
 QUILL_COMPONENT(CutSceneCamera)

@@ -1,7 +1,8 @@
-#include "presentation/cutSceneLevel3.h"
+#include "taxi/cutSceneLevel3.h"
 
 #include "platform/core/Time.h"
 #include "presentation/CutSceneSteps.h"
+#include "taxi/LevelHandOff.h"
 
 namespace quill {
 QUILL_COMPONENT(cutSceneLevel3)

@@ -1,7 +1,8 @@
-#include "presentation/cutSceneRotate.h"
+#include "taxi/cutSceneRotate.h"
 
 #include "platform/core/Time.h"
 #include "presentation/CutSceneSteps.h"
+#include "taxi/LevelHandOff.h"
 
 namespace quill {
 QUILL_COMPONENT(cutSceneRotate)

@@ -3,9 +3,9 @@
 #include "care/CareFixture.h"
 #include "care/Horses_Activate.h"
 #include "care/Rotate.h"
+#include "care/StartingCutSceneEnding.h"
 #include "care/UmbrellaFall.h"
 #include "platform/media/AudioSource.h"
-#include "presentation/StartingCutSceneEnding.h"
 #include "progress/SavedProgress.h"
 
 namespace quill::test {

@@ -3,14 +3,14 @@
 #include "frontend/fadeAnime.h"
 #include "platform/physics/Collider.h"
 #include "presentation/CutScene.h"
-#include "presentation/CutSceneCamera.h"
 #include "presentation/EndCutScene.h"
 #include "presentation/PresentationFixture.h"
 #include "presentation/StartCutSceneThird.h"
 #include "presentation/Target.h"
-#include "presentation/cutSceneLevel3.h"
-#include "presentation/cutSceneRotate.h"
+#include "taxi/CutSceneCamera.h"
 #include "taxi/GameManager.h"
+#include "taxi/cutSceneLevel3.h"
+#include "taxi/cutSceneRotate.h"
 
 namespace quill::presentation_test {
 namespace {
