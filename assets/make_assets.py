@@ -1,15 +1,13 @@
 #!/usr/bin/env python3
-"""Makes the player's own sprites and sound clips: simple shapes and generated tones.
+"""Makes the player's own sprites: simple shapes, icons and the panel skin.
 
 The files are small and committed; run this again after changing it:  python3 assets/make_assets.py
-Scenes name a sprite by its file name without ".png" (Image.sprite, MeshRenderer.texture) and a
-clip by its file name without ".wav" (AudioSource.clip).
+Scenes name a sprite by its file name without ".png" (Image.sprite, MeshRenderer.texture). The
+sounds are made by the game's own code at start (src/platform/media/SoundBank.cpp).
 """
 import math
 import os
-import random
 import struct
-import wave
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -450,58 +448,12 @@ ICONS = {
 }
 
 
-def write_wav(path, seconds, sample, rate=22050):
-    frames = bytearray()
-    n = int(seconds * rate)
-    for i in range(n):
-        t = i / rate
-        fade = min(1.0, (n - i) / (0.01 * rate), i / (0.002 * rate) + 1e-9)
-        v = max(-1.0, min(1.0, sample(t) * fade))
-        frames.extend(struct.pack("<h", int(v * 30000)))
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(rate)
-        w.writeframes(bytes(frames))
-
-
-def tone(freq, decay):
-    return lambda t: math.sin(2 * math.pi * freq * t) * math.exp(-t * decay) * 0.6
-
-
-def notes(seq, length):
-    def f(t):
-        i = min(int(t / length), len(seq) - 1)
-        local = t - i * length
-        return math.sin(2 * math.pi * seq[i] * t) * math.exp(-local * 6) * 0.5
-    return f
-
-
-random.seed(7)
-NOISE = [random.uniform(-1, 1) for _ in range(22050)]
-
-SOUNDS = {
-    "click": (0.08, tone(880, 40)),
-    "coin": (0.35, notes([988, 1319], 0.09)),
-    "success": (0.9, notes([523, 659, 784, 1047], 0.18)),
-    "fail": (0.8, notes([392, 330, 262], 0.25)),
-    "checkpoint": (0.4, notes([660, 990], 0.15)),
-    "whoosh": (0.5, lambda t: NOISE[int(t * 22050) % 22050] * math.sin(math.pi * t / 0.5) * 0.35),
-    "tick": (0.03, lambda t: NOISE[int(t * 22050) % 22050] * math.exp(-t * 180) * 0.5 + math.sin(2 * math.pi * 2400 * t) * math.exp(-t * 250) * 0.3),
-    "step": (0.12, lambda t: NOISE[int(t * 22050) % 22050] * math.exp(-t * 45) * 0.7 + math.sin(2 * math.pi * 90 * t) * math.exp(-t * 30) * 0.4),
-    "gallop": (0.6, lambda t: sum(NOISE[int(t * 22050) % 22050] * math.exp(-((t - s) * 60) ** 2) for s in (0.05, 0.17, 0.3, 0.42)) * 0.8),
-}
-
-
 def main():
     os.makedirs(os.path.join(HERE, "sprites"), exist_ok=True)
-    os.makedirs(os.path.join(HERE, "sounds"), exist_ok=True)
     for name, pixel in list(SPRITES.items()) + list(SKIN.items()):
         write_png(os.path.join(HERE, "sprites", name + ".png"), SIZE, pixel)
     for name, pixel in ICONS.items():
         write_png(os.path.join(HERE, "sprites", name + ".png"), ICON, pixel)
-    for name, (seconds, sample) in SOUNDS.items():
-        write_wav(os.path.join(HERE, "sounds", name + ".wav"), seconds, sample)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,5 @@
 #include "app/player/AudioMixer.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -18,14 +17,17 @@ bool AudioMixer::Open() {
         std::cerr << "no sound: " << SDL_GetError() << "\n";
         return false;
     }
-    SDL_AudioSpec want{};
-    want.freq = 44100;
+    // Everything is rendered before the device runs: no frame of the game waits for a clip.
+    mixer_.Prepare();
+    SDL_AudioSpec want{}, have{};
+    want.freq = SoundMixer::kRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = 1024;
     want.callback = &AudioMixer::Callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+    // No changes allowed: SDL converts to whatever the hardware takes.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device_) {
         std::cerr << "no sound: " << SDL_GetError() << "\n";
         return false;
@@ -34,89 +36,65 @@ bool AudioMixer::Open() {
     return true;
 }
 
-const std::vector<float>* AudioMixer::Clip(const std::string& name) {
-    if (auto it = clips_.find(name); it != clips_.end()) return it->second.empty() ? nullptr : &it->second;
-    std::vector<float>& out = clips_[name];
-    if (name.find("..") != std::string::npos || std::filesystem::path(name).is_absolute()) return nullptr;
-    std::filesystem::path file;
-    for (const auto& c : {dir_ / "sounds" / (name + ".wav"), dir_ / "sounds" / name, dir_ / (name + ".wav")}) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(c, ec)) {
-            file = c;
-            break;
-        }
-    }
-    if (file.empty()) {
-        std::cerr << "no sound file for the clip \"" << name << "\" under " << (dir_ / "sounds").string() << "\n";
-        return nullptr;
-    }
+std::vector<float> AudioMixer::LoadFile(const std::filesystem::path& file) const {
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV(file.string().c_str(), &spec, &data, &length)) {
         std::cerr << file.string() << ": " << SDL_GetError() << "\n";
-        return nullptr;
+        return {};
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, spec_.freq) < 0) {
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, SoundMixer::kRate) < 0) {
         std::cerr << file.string() << ": " << SDL_GetError() << "\n";
         SDL_FreeWAV(data);
-        return nullptr;
+        return {};
     }
-    std::vector<Uint8> buffer(std::size_t(length) * std::max(1, cvt.len_mult));
+    std::vector<Uint8> buffer(std::size_t(length) * std::size_t(std::max(1, cvt.len_mult)));
     std::memcpy(buffer.data(), data, length);
     SDL_FreeWAV(data);
     cvt.buf = buffer.data();
     cvt.len = int(length);
     if (cvt.needed) SDL_ConvertAudio(&cvt);
     const std::size_t bytes = cvt.needed ? std::size_t(cvt.len_cvt) : length;
-    out.resize(bytes / sizeof(float));
+    std::vector<float> out(bytes / sizeof(float));
     std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
-    return out.empty() ? nullptr : &out;
+    return out;
 }
 
-void AudioMixer::Play(const std::string& clip, float volume, bool loop) {
-    if (!device_) return;
-    const std::vector<float>* samples = Clip(clip);
-    if (!samples) return;
-    std::lock_guard lock(mutex_);
-    if (loop)
-        for (const Voice& v : voices_)
-            if (v.loop && v.clip == clip) return;
-    // A burst of one-shots (a coin shower) is capped so the mix does not clip into noise.
-    if (voices_.size() >= 16) voices_.erase(voices_.begin());
-    voices_.push_back({samples, 0, std::clamp(volume, 0.0f, 1.0f), loop, clip});
+const std::vector<float>* AudioMixer::Clip(const std::string& name) {
+    if (const auto* made = mixer_.Clip(name)) return made;
+    if (missing_.contains(name)) return nullptr;
+    // A clip is a plain name: nothing outside the sound folder is reachable through it.
+    if (name.empty() || name.find("..") != std::string::npos || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos) {
+        missing_.insert(name);
+        return nullptr;
+    }
+    for (const auto& file : {dir_ / "sounds" / (name + ".wav"), dir_ / "sounds" / name}) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        mixer_.AddClip(name, LoadFile(file));
+        if (const auto* loaded = mixer_.Clip(name)) return loaded;
+        break;
+    }
+    missing_.insert(name);
+    std::cerr << "no sound for the clip \"" << name << "\" (not made by the game, no file under "
+              << (dir_ / "sounds").string() << ")\n";
+    return nullptr;
 }
 
-void AudioMixer::StopLoops() {
-    std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [](const Voice& v) { return v.loop; });
+void AudioMixer::Play(const std::string& clip, float volume, bool loop, std::uint64_t owner) {
+    if (!device_ || !Clip(clip)) return;
+    mixer_.Play(clip, volume, loop, owner);
 }
 
-void AudioMixer::StopLoop(const std::string& clip) {
-    std::lock_guard lock(mutex_);
-    std::erase_if(voices_, [&](const Voice& v) { return v.loop && v.clip == clip; });
-}
+void AudioMixer::StopLoops() { mixer_.StopLoops(); }
+
+void AudioMixer::StopLoop(const std::string& clip, std::uint64_t owner) { mixer_.StopLoop(clip, owner); }
 
 void AudioMixer::Callback(void* self, Uint8* stream, int length) {
-    static_cast<AudioMixer*>(self)->Mix(reinterpret_cast<float*>(stream), length / int(sizeof(float) * 2));
-}
-
-void AudioMixer::Mix(float* out, int frames) {
-    std::fill(out, out + frames * 2, 0.0f);
-    std::lock_guard lock(mutex_);
-    for (Voice& v : voices_) {
-        const std::vector<float>& s = *v.samples;
-        for (int i = 0; i < frames * 2; ++i) {
-            if (v.at >= s.size()) {
-                if (!v.loop) break;
-                v.at = 0;
-            }
-            out[i] += s[v.at++] * v.volume;
-        }
-    }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.at >= v.samples->size(); });
-    for (int i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    static_cast<AudioMixer*>(self)->mixer_.Mix(reinterpret_cast<float*>(stream), length / int(sizeof(float) * 2));
 }
 
 }  // namespace quill

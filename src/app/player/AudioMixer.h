@@ -1,13 +1,17 @@
 #pragma once
-// Sound through SDL's audio device: WAV clips from assets/sounds by name, mixed in the
-// device's callback. Looping clips play until their source stops them or the scene changes.
+// Sound through SDL's audio device: the device's callback pulls from the engine's SoundMixer.
+// Clips are the ones our code makes, rendered when the device opens; a name the bank does not
+// make is looked for as a WAV file under assets/sounds. Looping clips play until their source
+// stops them or the scene changes.
+#include <cstdint>
 #include <filesystem>
-#include <map>
-#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
+
+#include "platform/media/SoundMixer.h"
 
 namespace quill {
 
@@ -21,29 +25,22 @@ public:
     // False when there is no audio device (the game then plays silently).
     bool Open();
     bool open() const { return device_ != 0; }
-    void Play(const std::string& clip, float volume, bool loop);
+    void Play(const std::string& clip, float volume, bool loop, std::uint64_t owner = 0);
     void StopLoops();
-    void StopLoop(const std::string& clip);
-    // Clips by name; null when no file has that name (reported once).
+    void StopLoop(const std::string& clip, std::uint64_t owner = 0);
+    // The listener volume and the music and effects volumes, read each frame.
+    void SetVolumes(float master, float music, float effects) { mixer_.SetVolumes(master, music, effects); }
+    // Clips by name as mono samples at the mixer's rate; null when there is none (reported once).
     const std::vector<float>* Clip(const std::string& name);
 
 private:
-    struct Voice {
-        const std::vector<float>* samples;
-        std::size_t at = 0;
-        float volume = 1;
-        bool loop = false;
-        std::string clip;
-    };
     static void Callback(void* self, Uint8* stream, int length);
-    void Mix(float* out, int frames);
+    std::vector<float> LoadFile(const std::filesystem::path& file) const;
 
     std::filesystem::path dir_;
     SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
-    std::mutex mutex_;
-    std::map<std::string, std::vector<float>> clips_;  // interleaved stereo at the device rate
-    std::vector<Voice> voices_;
+    SoundMixer mixer_;
+    std::set<std::string> missing_;
 };
 
 }  // namespace quill

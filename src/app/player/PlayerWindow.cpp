@@ -183,11 +183,11 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen, std::optional<gl
     if (!scene_->ready() || !ui_->ready()) return false;
     audio_ = std::make_unique<AudioMixer>(assets);
     audio_->Open();
-    AudioSource::output = [this](const std::string& clip, float volume, bool loop) {
-        if (audio_) audio_->Play(clip, volume, loop);
+    AudioSource::output = [this](const std::string& clip, float volume, bool loop, std::uint64_t owner) {
+        if (audio_) audio_->Play(clip, volume, loop, owner);
     };
-    AudioSource::stopOutput = [this](const std::string& clip) {
-        if (audio_) audio_->StopLoop(clip);
+    AudioSource::stopOutput = [this](const std::string& clip, std::uint64_t owner) {
+        if (audio_) audio_->StopLoop(clip, owner);
     };
     return true;
 }
@@ -443,10 +443,9 @@ void PlayerWindow::Render(Session& session) {
         return;
     }
     Engine& engine = session.engine();
-    if (engine.activeSceneName() != lastScene_) {
-        lastScene_ = engine.activeSceneName();
-        if (audio_) audio_->StopLoops();
-    }
+    // A scene's loops stop with their sources as it unloads; the volumes apply to what plays.
+    if (audio_)
+        audio_->SetVolumes(float(engine.listenerVolume), float(engine.musicVolume), float(engine.effectsVolume));
     scene_->Draw(engine, drawable);
     ui_->Begin(engine.ui().screenSize, drawable);
     ui_->DrawCanvases(engine, pointerDown_ ? pressed_ : ObjectRef());

@@ -113,7 +113,6 @@ private:
     std::set<int> heldKeys_;  // the direction keys held now, by scancode
     bool pointerDown_ = false;
     bool paused_ = false;
-    std::string lastScene_;
     std::filesystem::path pendingShot_;
     std::optional<PngImage> lastFrame_;
     struct Toast {

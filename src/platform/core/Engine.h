@@ -92,8 +92,11 @@ public:
     std::uint64_t frameCount() const { return frameCount_; }
     bool inFrame() const { return inFrame_; }
 
-    // Global listener volume, kept across loads.
+    // Global listener volume, kept across loads: 0 silences everything.
     double listenerVolume = 1.0;
+    // The two volumes a player sets apart (0-1): the music loops and every other sound.
+    double musicVolume = 1.0;
+    double effectsVolume = 1.0;
 
     // One frame of `dt` seconds of real time.
     void Step(double dt);

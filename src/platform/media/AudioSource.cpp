@@ -24,22 +24,43 @@ void AudioSource::Start() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::Emit(const std::string& what, float atVolume, bool looping) {
-    if (!isActiveAndEnabled() || what.empty()) return;
-    auto& engine = Engine::Get();
-    engine.platform().Trace("audio", {{"object", PathOf(&gameObject())}, {"clip", what}, {"volume", atVolume}});
-    if (output && !mute) output(what, float(atVolume * engine.listenerVolume), looping);
+namespace {
+std::uint64_t KeyOf(const void* p) { return std::uint64_t(reinterpret_cast<std::uintptr_t>(p)); }
+}  // namespace
+
+std::uint64_t AudioSource::OwnerKey() const { return KeyOf(this); }
+
+void AudioSource::Emit(const GameObject* from, const std::string& what, float atVolume, bool looping,
+                       std::uint64_t owner, bool heard) {
+    Engine* engine = Engine::TryGet();
+    if (what.empty() || !engine) return;
+    engine->platform().Trace("audio",
+                             {{"object", from ? PathOf(from) : std::string()}, {"clip", what}, {"volume", atVolume}});
+    if (output && heard) output(what, atVolume, looping, owner);
+}
+
+void AudioSource::PlayOn(const GameObject* from, const std::string& clip, float volume) {
+    Emit(from, clip, volume, false, 0, true);
+}
+
+void AudioSource::LoopOn(const GameObject& from, const std::string& clip, float volume) {
+    Emit(&from, clip, volume, true, KeyOf(&from), true);
+}
+
+void AudioSource::StopOn(const GameObject& from, const std::string& clip) {
+    if (stopOutput) stopOutput(clip, KeyOf(&from));
 }
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled() || clip.empty()) return;
-    if (playing_ && looping_ && stopOutput) stopOutput(playingClip_);  // a loop restarts rather than doubles
+    if (playing_ && looping_ && stopOutput)
+        stopOutput(playingClip_, OwnerKey());  // a loop restarts rather than doubles
     playing_ = true;
     playingClip_ = clip;
     looping_ = loop;
     startedAt_ = Engine::Get().unscaledTime();
     length_ = loop ? -1 : SoundLibrary::Length(clip);
-    Emit(clip, volume, loop);
+    Emit(&gameObject(), clip, volume, loop, OwnerKey(), !mute);
 }
 
 bool AudioSource::isPlaying() const {
@@ -52,11 +73,11 @@ bool AudioSource::isPlaying() const {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::PlayOneShot(const std::string& oneShotClip, float volumeScale) {
-    Emit(oneShotClip, volume * volumeScale, false);
+    if (isActiveAndEnabled()) Emit(&gameObject(), oneShotClip, volume * volumeScale, false, 0, !mute);
 }
 
 void AudioSource::Stop() {
-    if (playing_ && looping_ && stopOutput) stopOutput(playingClip_);
+    if (playing_ && looping_ && stopOutput) stopOutput(playingClip_, OwnerKey());
     playing_ = false;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/media/SoundLibrary.h"
 
+#include "platform/media/SoundBank.h"
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -71,7 +73,10 @@ std::filesystem::path SoundLibrary::FileOf(const std::string& clip) {
     return {};
 }
 
+bool SoundLibrary::Has(const std::string& clip) { return SoundBank::Find(clip) || !FileOf(clip).empty(); }
+
 double SoundLibrary::Length(const std::string& clip) {
+    if (const SoundClipInfo* made = SoundBank::Find(clip)) return made->seconds;
     auto& lengths = Lengths();
     if (auto it = lengths.find(clip); it != lengths.end()) return it->second;
     const auto file = FileOf(clip);

@@ -2,6 +2,7 @@
 // under Xvfb (tests/app/player/under_xvfb.cmake); the plain test binary compiles this file empty.
 #ifdef QUILL_HAS_PLAYER
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MeshRenderer.h"
+#include "platform/media/SoundBank.h"
 #include "platform/services/Platform.h"
 #include "platform/standins/AdService.h"
 #include "platform/ui/Ui.h"
@@ -405,18 +407,14 @@ TEST_F(PlayerWindowTest, ARewardedVideoGrantsItsRewardOnceWhenWatchedToItsEnd) {
     }
 }
 
-TEST(PlayerSound, EveryClipOfTheAssetsLoadsAndUnknownNamesDoNot) {
+TEST(PlayerSound, EveryClipTheGameMakesLoadsAndUnknownNamesDoNot) {
     AudioMixer mixer(PlayerWindow::AssetsDir());
     if (!mixer.Open()) GTEST_SKIP() << "no audio device (the tests set SDL_AUDIODRIVER=dummy)";
-    int clips = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(PlayerWindow::AssetsDir() / "sounds")) {
-        if (entry.path().extension() != ".wav") continue;
-        ++clips;
-        const auto* samples = mixer.Clip(entry.path().stem().string());
-        ASSERT_NE(samples, nullptr) << entry.path();
-        EXPECT_GT(samples->size(), 1000u) << entry.path();
+    for (const SoundClipInfo& clip : SoundBank::Clips()) {
+        const auto* samples = mixer.Clip(clip.name);
+        ASSERT_NE(samples, nullptr) << clip.name;
+        EXPECT_EQ(samples->size(), std::size_t(std::lround(clip.seconds * SoundMixer::kRate))) << clip.name;
     }
-    EXPECT_GT(clips, 0);
     EXPECT_EQ(mixer.Clip("no-such-clip"), nullptr);
     EXPECT_EQ(mixer.Clip("../sounds/click"), nullptr);
 }

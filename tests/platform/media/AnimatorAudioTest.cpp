@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Camera.h"
+#include "platform/media/SoundBank.h"
 #include "platform/media/SoundLibrary.h"
 #include "platform/ui/Ui.h"
 
@@ -282,7 +285,7 @@ protected:
 
 TEST_F(AudioTest, SwitchingASourceOffOrHidingItsObjectStopsItsClip) {
     std::vector<std::string> stopped;
-    AudioSource::stopOutput = [&](const std::string& clip) { stopped.push_back(clip); };
+    AudioSource::stopOutput = [&](const std::string& clip, std::uint64_t) { stopped.push_back(clip); };
     GameObject& cart = engine.CreateObject("Cart");
     auto& wheels = engine.CreateObject("Wheels", &cart).AddComponent<AudioSource>();
     wheels.clip = "gallop";
@@ -323,17 +326,18 @@ TEST_F(AudioTest, SwitchingASourceOffOrHidingItsObjectStopsItsClip) {
     EXPECT_FALSE(wheels.isPlaying());
 }
 
-TEST_F(AudioTest, AClipThatDoesNotLoopPlaysForItsSoundFilesLength) {
-    ASSERT_TRUE(SoundLibrary::Has("click")) << SoundLibrary::Directory();
-    EXPECT_NEAR(SoundLibrary::Length("click"), 0.08, 1e-3);
+TEST_F(AudioTest, AClipThatDoesNotLoopPlaysForItsLength) {
+    ASSERT_TRUE(SoundLibrary::Has("success"));
+    const double length = SoundLibrary::Length("success");
+    EXPECT_NEAR(length, double(SoundBank::Render("success").size()) / SoundBank::kRate, 1e-4);
     EXPECT_FALSE(SoundLibrary::Has("../sounds/click")) << "a clip is a plain name";
     auto& source = engine.CreateObject("Button").AddComponent<AudioSource>();
-    source.clip = "click";
+    source.clip = "success";
     source.Play();
-    engine.Step(0.05);
+    engine.Step(length * 0.6);
     EXPECT_TRUE(source.isPlaying());
     engine.SetTimeScale(0);  // sound goes on in real time
-    engine.Step(0.05);
+    engine.Step(length * 0.6);
     EXPECT_FALSE(source.isPlaying());
 
     source.clip = "no-such-clip";  // without a file its length is unknown: playing until stopped
@@ -346,13 +350,38 @@ TEST_F(AudioTest, AClipThatDoesNotLoopPlaysForItsSoundFilesLength) {
     EXPECT_FALSE(source.isPlaying()) << "one-shots do not count";
 }
 
-TEST_F(AudioTest, PlaysAreTracedWithTheirVolumeAndHeardThroughTheListenerVolume) {
+TEST_F(AudioTest, AClipWithASoundFilePlaysForTheFilesLength) {
+    // Half a second of 16-bit mono at 8000 Hz: a RIFF header, a format chunk, the data's size.
+    const auto dir = std::filesystem::temp_directory_path() / fmt::format("quill-sounds-{}", ::getpid());
+    std::filesystem::create_directories(dir);
+    const auto le = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i) s += char((v >> (8 * i)) & 0xff);
+        return s;
+    };
+    const std::uint32_t data = 8000;
+    std::ofstream(dir / "bark.wav", std::ios::binary)
+        << "RIFF" << le(36 + data, 4) << "WAVEfmt " << le(16, 4) << le(1, 2) << le(1, 2) << le(8000, 4) << le(16000, 4)
+        << le(2, 2) << le(16, 2) << "data" << le(data, 4) << std::string(data, '\0');
+    const auto before = SoundLibrary::Directory();
+    SoundLibrary::SetDirectory(dir);
+    EXPECT_TRUE(SoundLibrary::Has("bark"));
+    EXPECT_NEAR(SoundLibrary::Length("bark"), 0.5, 1e-6);
+    EXPECT_TRUE(SoundLibrary::Has("click")) << "the clips the game makes need no file";
+    SoundLibrary::SetDirectory(before);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(AudioTest, PlaysAreTracedWithTheirVolumeAndHeardAtTheSourcesVolume) {
     struct Heard {
         std::string clip;
         float volume;
+        std::uint64_t owner;
     };
     std::vector<Heard> heard;
-    AudioSource::output = [&](const std::string& clip, float volume, bool) { heard.push_back({clip, volume}); };
+    AudioSource::output = [&](const std::string& clip, float volume, bool, std::uint64_t owner) {
+        heard.push_back({clip, volume, owner});
+    };
     auto& source = engine.CreateObject("Speaker").AddComponent<AudioSource>();
     source.clip = "music";
     source.volume = 0.8f;
@@ -369,7 +398,10 @@ TEST_F(AudioTest, PlaysAreTracedWithTheirVolumeAndHeardThroughTheListenerVolume)
     EXPECT_NEAR(plays[1]["volume"].get<double>(), 0.8, 1e-6);
     EXPECT_TRUE(source.isPlaying());
     ASSERT_EQ(heard.size(), 2u);
-    EXPECT_NEAR(heard[0].volume, 0.2f, 1e-6f);
+    // The mixer applies the listener volume as it mixes, so a loop already playing falls
+    // silent when sound is switched off.
+    EXPECT_NEAR(heard[0].volume, 0.4f, 1e-6f);
+    EXPECT_NEAR(heard[1].volume, 0.8f, 1e-6f);
 
     // Switched off, nothing plays; muted, it is traced but not heard.
     trace.clear();
