@@ -6,6 +6,7 @@
 
 #include "care/GameManagerSurvivalCare.h"
 #include "platform/core/Time.h"
+#include "platform/media/AudioSource.h"
 #include "platform/services/Debug.h"
 
 namespace quill {
@@ -22,7 +23,11 @@ void Timer::Start() { timeron = true; }
 void Timer::Update() {
     if (!timeron) return;
     if (timerleft > 0) {
+        const float before = timerleft;
         timerleft -= Time::deltaTime();
+        // The last ten seconds tick as each whole second runs out.
+        if (timerleft > 0 && timerleft < 10 && std::ceil(timerleft) < std::ceil(before))
+            AudioSource::PlayOn(&gameObject(), "countdown");
         updatetimer(timerleft);
         return;
     }

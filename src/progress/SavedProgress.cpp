@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/media/AudioSource.h"
 #include "platform/services/DeviceClock.h"
 #include "platform/services/LocalDateTime.h"
 #include "platform/services/PlayerPrefs.h"
@@ -22,6 +23,8 @@ std::int32_t SavedProgress::SaturatingAdd(std::int32_t value, std::int32_t amoun
 std::int32_t SavedProgress::AddCoins(std::int32_t amount) {
     const std::int32_t balance = SaturatingAdd(PlayerPrefs::GetInt(Coins), amount);
     PlayerPrefs::SetInt(Coins, balance);
+    // Every payment into the wallet chimes; spending is silent.
+    if (amount > 0) AudioSource::PlayOn(nullptr, "coins");
     return balance;
 }
 

@@ -39,6 +39,7 @@ public:
 
     // The wallet: read, add a signed amount, write the sum back at once; returns the new balance.
     // The balance stops at the ends of the 32-bit range (2,147,483,647 coins) instead of wrapping.
+    // A payment in (a positive amount) plays the coin chime "coins".
     static std::int32_t AddCoins(std::int32_t amount);
     // value + amount, held at the ends of the 32-bit range: for the wallet and saved counters.
     static std::int32_t SaturatingAdd(std::int32_t value, std::int32_t amount);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/media/AudioSource.h"
 #include "platform/ui/UiSystem.h"
 
 namespace quill {
@@ -133,11 +134,15 @@ bool Selectable::IsReachable() const {
 
 void Button::Declare(TypeBuilder<Button>& d) {
     DeclareSelectable(d);
-    d.Field("onClick", &Button::onClick).Method("Click", &Button::Click);
+    d.Field("onClick", &Button::onClick)
+        .Field("clickSound", &Button::clickSound)
+        .NamesClip()
+        .Method("Click", &Button::Click);
 }
 
 bool Button::Click() {
     if (!IsReachable()) return false;
+    AudioSource::PlayOn(&gameObject(), clickSound, 0.6f);
     // A binding may destroy this button or load a scene; copy the list first.
     const auto bindings = onClick;
     for (const auto& b : bindings) b.Invoke();

@@ -105,6 +105,8 @@ public:
 class Button : public Selectable {
 public:
     std::vector<Binding> onClick;
+    // Played at every click that reaches the button; empty for a silent button.
+    std::string clickSound = "click";
     // Runs the click bindings, in order, when the button is reachable; false when it is not.
     bool Click();
     // Wiring from code: the binding is kept like one written in the scene file.
