@@ -103,8 +103,24 @@ float Terrain::Shape(float x, float z) const {
     return h;
 }
 
+GroundSurface Terrain::SurfaceAt(float x, float z) const {
+    if (!built_) const_cast<Terrain*>(this)->Rebuild();
+    const glm::vec2 p(x, z);
+    for (const auto* list : {&ponds, &childPonds_})
+        for (const TerrainArea& a : *list)
+            if (glm::length(p - glm::vec2(a.center.x, a.center.z)) < a.radius) return GroundSurface::Water;
+    for (const TerrainRoad& r : roads) {
+        for (std::size_t i = 0; i + 1 < r.points.size(); ++i)
+            if (SegmentDistance(p, {r.points[i].x, r.points[i].z}, {r.points[i + 1].x, r.points[i + 1].z}) <
+                r.width * 0.5f)
+                return GroundSurface::Road;
+    }
+    return GroundSurface::Grass;
+}
+
 void Terrain::Rebuild() {
     childAreas_.clear();
+    childPonds_.clear();
     for (GameObject* child : gameObject().children()) {
         auto* r = child->GetComponent<MeshRenderer>();
         if (!r) continue;
@@ -116,6 +132,8 @@ void Terrain::Rebuild() {
                              : r->shape == "trough" ? 1.5f
                                                     : 0.0f;
         if (radius > 0) childAreas_.push_back({child->transform().position(), radius * size});
+        // The pond kind's water is 6 m across.
+        if (r->shape == "pond") childPonds_.push_back({child->transform().position(), 3.0f * size});
     }
     const glm::vec3 at = transform().position();
     const int nx = std::max(1, int(std::ceil(size.x / std::max(cellSize, 0.5f))));

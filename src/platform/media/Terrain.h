@@ -36,6 +36,9 @@ struct TerrainArea {
     }
 };
 
+// What a hoof meets at a point of the terrain.
+enum class GroundSurface { Grass, Road, Water };
+
 // One square of the ground for drawing: the ground itself with its roads and water, the trees
 // and bushes on it, and the grass (drawn only near the camera).
 struct TerrainChunkMesh {
@@ -79,11 +82,15 @@ public:
 
     // How far (x, z) is from the nearest road edge, clearing or pond; negative inside one.
     float FlatDistance(float x, float z) const;
+    // Water inside a pond (listed, or a pond standing on the terrain), road on any listed
+    // strip (a "flat" one lies under a level's own road), grass elsewhere.
+    GroundSurface SurfaceAt(float x, float z) const;
 
 private:
     float Shape(float x, float z) const;
     // Buildings, water and troughs standing on the terrain keep flat ground round them.
     std::vector<TerrainArea> childAreas_;
+    std::vector<TerrainArea> childPonds_;
     mutable HeightField field_;
     mutable bool built_ = false;
 };
