@@ -94,6 +94,10 @@ void Pickup::PickUp(Collider* horseCollider) {
     } else if (arrow* a = arrow::instance.get()) {
         a->ChangeTarget();
     }
+    // The pick-up hides itself before its checkpoint's own contact comes to play the greeting
+    // (in the free ride that contact already played it, when the errand was offered).
+    if (auto* checkpoint = GetComponent<FlyHousrCheckPoint>(); checkpoint && !FreeMode)
+        if (AudioSource* greeting = checkpoint->CPPickSound.get()) greeting->Play();
     gameObject().SetActive(false);
     if (auto* marker = GetComponent<MapMarker>()) marker->size = marker->offScreenSize = 0;
     if (passenger) passenger->SetActive(false);
