@@ -85,6 +85,7 @@ def care_horse():
         animator(HORSE_STATES, "H_Idle"),
         comp("HorseLocomotion", animator=".", seat="~/Seat", mounted=True, canFly=False),
         comp("InputEventListener"),
+        comp("HorseSounds"),
     ], [
         obj("Tack", children=[
             obj("Saddle", [comp("MeshRenderer", shape="box", color=[0.35, 0.18, 0.1, 1])],
@@ -704,7 +705,7 @@ def scene():
         obj("Meat", [comp("MeshRenderer", shape="box", color=[0.7, 0.2, 0.2, 1])], scale=[0.5, 0.3, 0.3]),
     ], active=False)
     sounds = obj("Sounds", children=[
-        sound("Music", "gallop", loop=True, enabled=False, play_on_awake=True),
+        sound("Music", "music_level", loop=True, enabled=False, play_on_awake=True),
         sound("Fail", "fail"), sound("Checkpoint", "checkpoint"), sound("Drink", "whoosh"), sound("Grass", "coin"),
         sound("Attack", "whoosh"), sound("Soap", "click"), sound("Water", "whoosh"),
     ])

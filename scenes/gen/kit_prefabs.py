@@ -26,6 +26,7 @@ def horse():
         animator(HORSE_STATES, "H_Idle"),
         comp("HorseLocomotion", animator=".", seat="Seat"),
         comp("InputEventListener"),
+        comp("HorseSounds"),
         comp("PassengerDetails", passengers=["Seats/Passenger0", "Seats/Passenger1", "Seats/Passenger2"]),
     ], [
         obj("HorseCollider", [comp("BoxCollider", size=[1.2, 2, 2.6], center=[0, 1, 0])], tag="Horse"),

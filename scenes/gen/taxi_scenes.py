@@ -40,7 +40,7 @@ def pickup_point():
         comp("BoxCollider", isTrigger=True, size=[5, 4, 5], center=[0, 2, 0]),
         comp("Pickup", passenger="~/Waiting"),
         comp("FlyHousrCheckPoint", CPPickSound="~"),
-        comp("AudioSource", clip="checkpoint"),
+        comp("AudioSource", clip="pickup"),
         comp("MapMarker", icon="~/Icon", size=9, offScreenSize=7),
         comp("FreeModeLevelNumber"),
     ], [
@@ -515,7 +515,8 @@ def game_manager(free, levels, records, starts, ends, markers):
 
 def sounds():
     return obj("Sounds", children=[obj("Complete", [comp("AudioSource", clip="success")]),
-                                   obj("Fail", [comp("AudioSource", clip="fail")])])
+                                   obj("Fail", [comp("AudioSource", clip="fail")]),
+                                   obj("Music", [comp("AudioSource", clip="music_level", loop=True, playOnAwake=True)])])
 
 
 def main_scene():

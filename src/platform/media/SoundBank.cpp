@@ -268,7 +268,6 @@ Buffer Make(std::string_view name, double seconds) {
     if (name == "fail") return Bells(seconds, {67, 64, 60}, 0.24, 0.35);
     if (name == "checkpoint") return Bells(seconds, {76, 83}, 0.12, 0.25);
     if (name == "pickup") return Bells(seconds, {79, 84}, 0.16, 0.3);
-    if (name == "dropoff") return Bells(seconds, {84, 79, 84, 88}, 0.12, 0.3);
     if (name == "countdown")
         return Shape(seconds, [&](double t) {
             // A wood block: two inharmonic modes that die within a tenth of a second.
@@ -377,7 +376,6 @@ const std::vector<SoundClipInfo>& SoundBank::Clips() {
         {"fail", SoundBus::Effects, 0.95, 0.8f},
         {"checkpoint", SoundBus::Effects, 0.45, 0.7f},
         {"pickup", SoundBus::Effects, 0.5, 0.7f},
-        {"dropoff", SoundBus::Effects, 0.75, 0.7f},
         {"countdown", SoundBus::Effects, 0.1, 0.6f},
         {"tick", SoundBus::Effects, 0.03, 0.5f},
         {"whoosh", SoundBus::Effects, 0.5, 0.6f},
