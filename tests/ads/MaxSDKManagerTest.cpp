@@ -68,6 +68,7 @@ TEST_F(AdsTest, OfflineAtTheFirstFrameMeansNoAdsForTheRun) {
 
 TEST_F(AdsTest, RetriesDoubleFromTwoToSixtyFourSecondsPerFormatAndResetOnSuccess) {
     ads().SetFill("interstitial", false);
+    ads().SetFill("rewarded", false);
     auto& m = Manager();
     Frames(2);
     // Each failure comes 1 s after its load; the retry follows after the back-off delay.
@@ -77,11 +78,16 @@ TEST_F(AdsTest, RetriesDoubleFromTwoToSixtyFourSecondsPerFormatAndResetOnSuccess
         t += 1 + delay;
         expected.push_back("load/interstitial@" + std::to_string(t).substr(0, 5));
     }
-    Frames(int((t - 0.5) * 4) + 1);
+    // Both first loads failed at 1.5 s; the rewarded video's retry 2 s later succeeds, while the
+    // interstitial's delays go on doubling on their own counter.
+    Frames(4);
+    EXPECT_EQ(m.rewardedRetryAttempt, 1);
+    ads().SetFill("rewarded", true);
+    Frames(int((t - 0.5) * 4) + 1 - 4);
     EXPECT_EQ(Calls("load", "interstitial"), expected);
     EXPECT_EQ(m.interstitialRetryAttempt, 8);
-    EXPECT_EQ(m.rewardedRetryAttempt, 0);
-    EXPECT_EQ(Calls("load", "rewarded").size(), 1u) << "the rewarded video loaded at once";
+    EXPECT_EQ(m.rewardedRetryAttempt, 0) << "the rewarded video's success resets its own counter only";
+    EXPECT_EQ(Calls("load", "rewarded"), (std::vector<std::string>{"load/rewarded@0.500", "load/rewarded@3.500"}));
 
     ads().SetFill("interstitial", true);
     Frames(64 * 4 + 8);
