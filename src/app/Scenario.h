@@ -4,7 +4,7 @@
 // that can be checked without a scene (syntax, numbers, ranges, regular expressions, date-times);
 // whether an address names something that exists is the runner's business.
 //
-// Lexical rules beyond the outside contract:
+// How a line is read, in the details that docs/scenarios.md does not spell out:
 // - Blanks are spaces and tabs; a trailing carriage return and a leading byte-order mark are ignored.
 // - `#` at the start of a word starts a comment, except where a value or an address may stand and
 //   the `#` is directly followed by an identifier character: there it is `#Type`. So
