@@ -302,8 +302,8 @@ void Runner::Do(const UrlFail& c) { session_.platform().urlFails = c.fails; }
 
 void Runner::Do(const AdsFill& c) {
     // Kept for the next start too: the ad service is made anew when the app starts.
-    session_.adFill.emplace_back(std::string(ToString(c.format)), c.fills);
-    if (session_.running() && session_.platform().ads) session_.platform().ads->SetFill(ToString(c.format), c.fills);
+    session_.adFill.emplace_back(std::string(FormatName(c.format)), c.fills);
+    if (session_.running() && session_.platform().ads) session_.platform().ads->SetFill(FormatName(c.format), c.fills);
 }
 
 void Runner::Do(const AdsReward&) {
@@ -314,12 +314,12 @@ void Runner::Do(const AdsClose&) {
     if (!Ads().CloseFullScreen()) Error("no full-screen ad is on screen");
 }
 
-void Runner::Do(const AdsDisplayFail& c) { Ads().FailNextDisplay(ToString(c.format)); }
+void Runner::Do(const AdsDisplayFail& c) { Ads().FailNextDisplay(FormatName(c.format)); }
 
-void Runner::Do(const AdsRevenue& c) { Ads().PayRevenue(ToString(c.format), c.revenue); }
+void Runner::Do(const AdsRevenue& c) { Ads().PayRevenue(FormatName(c.format), c.revenue); }
 
 void Runner::Do(const AdsClick& c) {
-    if (!Ads().Click(ToString(c.format))) Error(fmt::format("no {} ad is on screen to click", ToString(c.format)));
+    if (!Ads().Click(FormatName(c.format))) Error(fmt::format("no {} ad is on screen to click", FormatName(c.format)));
 }
 
 void Runner::Do(const AnalyticsStatus& c) {

@@ -27,17 +27,6 @@ std::string_view ToString(CompareOp op) {
     return "==";
 }
 
-std::string_view ToString(AdFormat format) {
-    switch (format) {
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Mrec: return "mrec";
-        case AdFormat::AppOpen: return "appopen";
-    }
-    return "interstitial";
-}
-
 namespace {
 
 // Thrown inside one line and turned into a SourceError at its line number; it never leaves this file.
@@ -676,12 +665,19 @@ private:
     }
 
     AdFormat ReadAdFormat() {
-        return ReadChoice<AdFormat>("an ad format ('interstitial', 'rewarded', 'banner', 'mrec' or 'appopen')",
-                                    {{"interstitial", AdFormat::Interstitial},
-                                     {"rewarded", AdFormat::Rewarded},
-                                     {"banner", AdFormat::Banner},
-                                     {"mrec", AdFormat::Mrec},
-                                     {"appopen", AdFormat::AppOpen}});
+        const std::string_view word = PeekWord();
+        if (const auto format = ParseAdFormat(word)) {
+            pos += word.size();
+            return *format;
+        }
+        // "an ad format ('interstitial', 'rewarded', … or 'appopen')", from the engine's table.
+        std::string names;
+        for (std::size_t i = 0; i < kAdFormatNames.size(); ++i)
+            names += (i == 0                           ? "'"
+                      : i + 1 == kAdFormatNames.size() ? " or '"
+                                                       : ", '") +
+                     std::string(kAdFormatNames[i].second) + "'";
+        FailExpecting("an ad format (" + names + ")");
     }
 
     bool ReadOnOff() { return ReadChoice<bool>("'on' or 'off'", {{"on", true}, {"off", false}}); }

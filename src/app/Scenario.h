@@ -30,6 +30,7 @@
 #include <glm/vec3.hpp>
 
 #include "platform/core/Expected.h"
+#include "platform/standins/AdFormat.h"
 
 namespace quill::scenario {
 
@@ -111,8 +112,8 @@ struct DateTime {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // validated as a calendar date
 };
 
-enum class AdFormat { Interstitial, Rewarded, Banner, Mrec, AppOpen };
-std::string_view ToString(AdFormat format);  // "interstitial", "rewarded", "banner", "mrec", "appopen"
+// The ad formats by their names in the engine's table: `ads fill rewarded off`.
+using quill::AdFormat;
 
 // One struct per command; fields not listed take the defaults of the language.
 struct Start {};

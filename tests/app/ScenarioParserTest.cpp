@@ -153,15 +153,15 @@ std::string Shape(const CommandPayload& payload) {
             return c.kind == Platform::Kind::Android ? "platform android" : "platform desktop";
         }
         std::string operator()(const AdsFill& c) const {
-            return "ads fill " + std::string(ToString(c.format)) + " " + OnOff(c.fills);
+            return "ads fill " + std::string(FormatName(c.format)) + " " + OnOff(c.fills);
         }
         std::string operator()(const AdsReward&) const { return "ads reward"; }
         std::string operator()(const AdsClose&) const { return "ads close"; }
         std::string operator()(const AdsDisplayFail& c) const {
-            return "ads display-fail " + std::string(ToString(c.format));
+            return "ads display-fail " + std::string(FormatName(c.format));
         }
         std::string operator()(const AdsRevenue& c) const {
-            return "ads revenue " + std::string(ToString(c.format)) + " " + (c.revenue ? Number(*c.revenue) : "none");
+            return "ads revenue " + std::string(FormatName(c.format)) + " " + (c.revenue ? Number(*c.revenue) : "none");
         }
         std::string operator()(const AnalyticsStatus& c) const {
             return "analytics status " + std::to_string(c.status);
@@ -178,7 +178,7 @@ std::string Shape(const CommandPayload& payload) {
         std::string operator()(const ExpectAudio& c) const {
             return std::string(c.played ? "expect audio <" : "expect no audio <") + c.clip + ">";
         }
-        std::string operator()(const AdsClick& c) const { return "ads click " + std::string(ToString(c.format)); }
+        std::string operator()(const AdsClick& c) const { return "ads click " + std::string(FormatName(c.format)); }
         std::string operator()(const UrlFail& c) const { return "url fail " + OnOff(c.fails); }
         std::string operator()(const RandomSeed& c) const { return "random seed " + std::to_string(c.seed); }
         std::string operator()(const ExpectUrl& c) const { return "expect url <" + c.url + ">"; }

@@ -27,23 +27,6 @@ void LogLine(std::string_view line) {
 }
 }  // namespace
 
-std::string_view FormatName(AdFormat format) {
-    switch (format) {
-        case AdFormat::Interstitial: return "interstitial";
-        case AdFormat::Rewarded: return "rewarded";
-        case AdFormat::Banner: return "banner";
-        case AdFormat::Mrec: return "mrec";
-        case AdFormat::AppOpen: return "appopen";
-    }
-    return "";
-}
-
-std::optional<AdFormat> ParseAdFormat(std::string_view name) {
-    for (auto f : {AdFormat::Interstitial, AdFormat::Rewarded, AdFormat::Banner, AdFormat::Mrec, AdFormat::AppOpen})
-        if (FormatName(f) == name) return f;
-    return std::nullopt;
-}
-
 std::string_view PositionName(AdViewPosition position) {
     switch (position) {
         case AdViewPosition::TopLeft: return "TopLeft";

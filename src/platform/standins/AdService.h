@@ -16,14 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/standins/AdFormat.h"
+
 namespace quill {
 
 class Engine;
-
-enum class AdFormat { Interstitial, Rewarded, Banner, Mrec, AppOpen };
-// "interstitial", "rewarded", "banner", "mrec", "appopen": the runner's words for the formats.
-std::string_view FormatName(AdFormat format);
-std::optional<AdFormat> ParseAdFormat(std::string_view name);
 
 enum class AdViewPosition {
     TopLeft,
