@@ -113,6 +113,32 @@ TEST_F(RewardsKitTest, SavedClaimTimesAreReadAgainOnEveryTick) {
     }
 }
 
+// A clock beyond the years a claim time can be written in never loses a claim nor pays it twice,
+// and once the clock is back in range the wait runs from the moment it returns.
+TEST_F(RewardsKitTest, AClockBeyondTheYearsOfTheTextFormNeverPaysTwice) {
+    const std::vector<LocalDateTime> clocks{
+        {10000, 1, 1, 0, 0, 0}, {12000, 6, 1, 12, 0, 0}, {0, 12, 31, 23, 0, 0}, {-3, 3, 3, 3, 3, 3}};
+    for (const LocalDateTime& at : clocks) {
+        SCOPED_TRACE(std::to_string(at.year));
+        PlayerPrefs::DeleteAll();
+        platform.clock.Set(at);
+        auto& c = Calendar();
+        auto& t = Timer();
+        ASSERT_EQ(c.availableDay, 1);
+        ASSERT_TRUE(c.ClaimPrize());
+        ASSERT_TRUE(t.ClaimReward(0));
+        EXPECT_TRUE(RewardClock::Load(DailyRewards::kLastClaimTime)) << "the claim time reads back";
+        EXPECT_TRUE(RewardClock::Load(TimedRewards::kLastClaimTime));
+        Advance(kHour / 2);
+        EXPECT_FALSE(c.ClaimPrize()) << "the day was paid already";
+        EXPECT_FALSE(t.ClaimReward(1)) << "the hour's reward was paid already";
+        platform.clock.Set({2026, 12, 24, 9, 0, 0});
+        t.TickTime();
+        Advance(kHour);
+        EXPECT_TRUE(t.ClaimReward(1)) << "an hour after the clock came back";
+    }
+}
+
 TEST_F(RewardsKitTest, ACalendarTurnedBackWaitsOneDayFromTheMomentItNotices) {
     auto& c = Calendar();
     ASSERT_TRUE(c.ClaimPrize());

@@ -11,7 +11,15 @@
 
 namespace quill {
 
-LocalDateTime RewardClock::Now() { return Platform::Current().clock.Now(); }
+LocalDateTime RewardClock::Now() {
+    // Claim times are saved as text, which spans the years 1 to 9999. A clock set beyond them
+    // reads as the nearest end, so a claim made then is saved in a form that reads back, and a
+    // clock that stays beyond finds the claim just made instead of none (which would pay again).
+    static const std::int64_t first = LocalDateTime{1, 1, 1, 0, 0, 0}.ToSeconds();
+    static const std::int64_t last = LocalDateTime{9999, 12, 31, 23, 59, 59}.ToSeconds();
+    const std::int64_t now = Platform::Current().clock.Now().ToSeconds();
+    return LocalDateTime::FromSeconds(std::clamp(now, first, last));
+}
 
 std::optional<LocalDateTime> RewardClock::Load(std::string_view key) {
     const std::string text = PlayerPrefs::GetString(key);

@@ -12,6 +12,7 @@ namespace quill {
 
 class RewardClock {
 public:
+    // The device's time, held within the years 1 to 9999 that a saved claim time can express.
     static LocalDateTime Now();
     // The claim time saved under `key`; nullopt when there is none or its text cannot be read.
     static std::optional<LocalDateTime> Load(std::string_view key);
