@@ -14,6 +14,7 @@
 #include "app/Runner.h"
 #include "app/Session.h"
 #include "platform/core/JsonDocument.h"
+#include "platform/core/PrintableText.h"
 #include "platform/core/SceneLibrary.h"
 #include "platform/media/SoundLibrary.h"
 #include "platform/services/PreferencesStore.h"
@@ -55,11 +56,12 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
     auto store =
         PreferencesStore::Open(dataDir / "prefs.sqlite", [&notes](std::string_view line) { notes.emplace_back(line); });
     auto showNotes = [&notes] {
-        for (auto& note : notes) std::cerr << note << "\n";
+        for (auto& note : notes) std::cerr << Printable(note) << "\n";
         notes.clear();
     };
     auto notSaved = [&store] {
-        std::cerr << "prefs: nothing was saved to '" << store->File().string() << "': " << store->LastProblem() << "\n";
+        std::cerr << Printable("prefs: nothing was saved to '" + store->File().string() + "': " + store->LastProblem())
+                  << "\n";
         return 1;
     };
     auto saved = [&](bool ok) {
@@ -91,7 +93,8 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
             e.value);
     };
     if (verb == "list" && args.size() == 1) {
-        for (auto& e : store->List()) std::cout << e.key << " " << PrefTypeName(e.type) << " " << show(e) << "\n";
+        for (auto& e : store->List())
+            std::cout << Printable(e.key) << " " << PrefTypeName(e.type) << " " << show(e) << "\n";
         return 0;
     }
     if (verb == "get" && args.size() == 2) {
@@ -100,7 +103,7 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
                 std::cout << PrefTypeName(e.type) << " " << show(e) << "\n";
                 return 0;
             }
-        std::cerr << "no key '" << args[1] << "'\n";
+        std::cerr << "no key '" << Printable(args[1]) << "'\n";
         return 1;
     }
     if (verb == "set" && args.size() == 4) {
@@ -113,11 +116,11 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
             std::int64_t v = 0;
             const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
             if (digits.empty() || end != digits.data() + digits.size() || error == std::errc::invalid_argument) {
-                std::cerr << "'" << text << "' is not an integer\n";
+                std::cerr << "'" << Printable(text) << "' is not an integer\n";
                 return 2;
             }
             if (error == std::errc::result_out_of_range || v < INT32_MIN || v > INT32_MAX) {
-                std::cerr << "'" << text << "' is out of range for int\n";
+                std::cerr << "'" << Printable(text) << "' is out of range for int\n";
                 return 2;
             }
             return saved(store->SetInt(args[2], std::int32_t(v)));
@@ -128,10 +131,10 @@ int Prefs(const std::filesystem::path& dataDir, const std::vector<std::string>& 
                 const float v = std::stof(text, &used);
                 if (used == text.size()) return saved(store->SetFloat(args[2], v));
             } catch (const std::out_of_range&) {
-                std::cerr << "'" << text << "' is out of range for float\n";
+                std::cerr << "'" << Printable(text) << "' is out of range for float\n";
                 return 2;
             } catch (const std::invalid_argument&) {}
-            std::cerr << "'" << text << "' is not a float\n";
+            std::cerr << "'" << Printable(text) << "' is not a float\n";
             return 2;
         }
         return saved(store->SetString(args[2], text));
@@ -173,7 +176,7 @@ int Check(const std::filesystem::path& scenesDir, const std::vector<std::string>
     Engine engine(platform);
     int problems = 0;
     if (auto listed = engine.scenes().SetDirectory(scenesDir); !listed) {
-        std::cerr << listed.error().ToString() << "\n";
+        std::cerr << Printable(listed.error().ToString()) << "\n";
         return 1;
     }
     std::vector<std::filesystem::path> targets;
@@ -215,7 +218,7 @@ int Check(const std::filesystem::path& scenesDir, const std::vector<std::string>
         const bool prefab = !prefabName.empty();
         LoadReport report = prefab ? engine.scenes().BuildPrefab(engine, prefabName, nullptr)
                                    : engine.scenes().BuildScene(engine, file);
-        for (auto& e : report.errors) std::cerr << e.ToString() << "\n";
+        for (auto& e : report.errors) std::cerr << Printable(e.ToString()) << "\n";
         problems += int(report.errors.size());
         for (auto& clip : report.clips)
             if (!SoundLibrary::Has(clip.message)) {

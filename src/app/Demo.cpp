@@ -4,6 +4,7 @@
 
 #include "app/Runner.h"
 #include "app/Scenario.h"
+#include "platform/core/PrintableText.h"
 
 namespace quill {
 
@@ -82,7 +83,7 @@ int RunDemo(const std::filesystem::path& dataDir, const std::filesystem::path& s
             const std::filesystem::path& traceFile) {
     auto script = scenario::ParseScenarioText(kDemoScript, "demo");
     if (!script) {
-        std::cerr << script.error().ToString() << "\n";
+        std::cerr << Printable(script.error().ToString()) << "\n";
         return 2;
     }
     // The demo plays a first run, so it keeps its store apart from the player's saves.

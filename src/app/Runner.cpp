@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "app/RunnerTarget.h"
+#include "platform/core/PrintableText.h"
 
 namespace quill {
 
@@ -18,7 +19,7 @@ void Runner::Error(const std::string& message) { throw RunnerError{message}; }
 
 void Runner::Fail(int line, const std::string& message) {
     failed_ = true;
-    std::cerr << fmt::format("{}:{}: {}\n", script_.file, line, message);
+    std::cerr << Printable(fmt::format("{}:{}: {}", script_.file, line, message)) << "\n";
 }
 
 void Runner::RequireApp() {
@@ -41,11 +42,11 @@ RunResult Runner::Run() {
         try {
             Execute(command);
         } catch (const RunnerError& e) {
-            std::cerr << fmt::format("{}:{}: {}\n", script_.file, command.line, e.message);
+            std::cerr << Printable(fmt::format("{}:{}: {}", script_.file, command.line, e.message)) << "\n";
             return RunResult::Error;
         } catch (const std::exception& e) {
             // Whatever went wrong below, the scenario ends with its line, never the program.
-            std::cerr << fmt::format("{}:{}: {}\n", script_.file, command.line, e.what());
+            std::cerr << Printable(fmt::format("{}:{}: {}", script_.file, command.line, e.what())) << "\n";
             return RunResult::Error;
         }
     }
@@ -64,7 +65,7 @@ int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const std:
     for (const auto& file : files) {
         auto script = scenario::ParseScenarioFile(file);
         if (!script) {
-            std::cerr << script.error().ToString() << "\n";
+            std::cerr << Printable(script.error().ToString()) << "\n";
             worst = 2;
             continue;
         }
@@ -94,7 +95,7 @@ int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const std:
             }
         } catch (const std::exception& e) {
             // A fault while setting up or ending the run ends this scenario only.
-            std::cerr << file.string() << ": " << e.what() << "\n";
+            std::cerr << Printable(file.string() + ": " + e.what()) << "\n";
             result = 2;
         }
         if (temporary) {

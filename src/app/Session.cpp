@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/PrintableText.h"
 #include "platform/core/SceneLibrary.h"
 #include "platform/core/Statics.h"
 #include "platform/standins/AdService.h"
@@ -25,7 +26,7 @@ bool Session::Open() {
     if (options_.systemClock) platform_->clock = DeviceClock::System();
     platform_->logSink = [this](const std::string& line) {
         logLines.push_back(line);
-        if (options_.echoLog) std::cout << line << "\n";
+        if (options_.echoLog) std::cout << Printable(line) << "\n";
     };
     platform_->traceSink = [this](std::string_view kind, nlohmann::json fields) {
         WriteTrace(kind, std::move(fields));
@@ -40,7 +41,7 @@ bool Session::Open() {
     // What the store has to say (a damaged file moved aside, a write that could not be saved, a
     // full disk) reaches the player: one line on standard error, and a toast once the app runs.
     store_ = PreferencesStore::Open(options_.dataDir / "prefs.sqlite", [this](std::string_view line) {
-        std::cerr << line << "\n";
+        std::cerr << Printable(line) << "\n";
         platform_->Log(line);
         storeNotices_.emplace_back(line);
         if (engine_) ShowStoreNotices();

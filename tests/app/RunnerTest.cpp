@@ -123,6 +123,25 @@ protected:
     std::string stderrText, stdoutText;
 };
 
+// A scenario's lines reach standard error with their control characters escaped: a value or a
+// word of the file cannot clear the terminal or hide the rest of the line.
+TEST_F(RunnerTest, ErrorLinesEscapeControlCharacters) {
+    struct Case {
+        std::string text, escaped;
+    };
+    const std::vector<Case> cases{
+        {"start\nload Odd\x1b\x07Scene\n", "Odd\\x1b\\x07Scene"},
+        {"start\nfr\vames 3\x1d\n", "fr\\vames"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(Play(c.text), 0);
+        for (char ch : stderrText)
+            EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 || ch == '\n')
+                << "raw byte " << int(ch) << " in " << stderrText;
+        EXPECT_TRUE(Said(c.escaped)) << stderrText;
+    }
+}
+
 TEST_F(RunnerTest, TraceEntriesCarryFrameTimeAndKind) {
     ASSERT_EQ(Play("start\nframes 3\nprefs int Coins 7\nexpect prefs Coins == 7\n"), 0) << stderrText;
     bool sawScene = false, sawPrefs = false, sawExpect = false;
