@@ -25,7 +25,8 @@ Expected<std::string> ReadSourceFile(const std::filesystem::path& file) {
     // anything that is not a plain file is refused below before a byte is read.
     Descriptor in{::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (in.fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return SourceError{fileName, 0, "no such file"};
+        if (errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG)
+            return SourceError{fileName, 0, "no such file"};
         if (errno == EISDIR) return SourceError{fileName, 0, "is a folder, not a file"};
         return SourceError{fileName, 0, "cannot open the file"};
     }
