@@ -26,9 +26,6 @@ void DogBathing::Declare(TypeBuilder<DogBathing>& d) {
 }
 
 namespace {
-void SetShown(const ObjectRef& o, bool shown) {
-    if (GameObject* g = o.get()) g->SetActive(shown);
-}
 void SetInteractable(const ObjectRef& o, bool on) {
     if (GameObject* g = o.get())
         if (auto* button = g->GetComponent<Button>()) button->interactable = on;

@@ -106,10 +106,6 @@ void GameManagerSurvivalCare::Declare(TypeBuilder<GameManagerSurvivalCare>& d) {
 
 namespace {
 
-void SetShown(const ObjectRef& object, bool shown) {
-    if (GameObject* o = object.get()) o->SetActive(shown);
-}
-
 // The entry of a per-level list, or null with one line naming what is missing.
 GameObject* Entry(const std::vector<ObjectRef>& list, int index, std::string_view what) {
     if (index < 0 || index >= int(list.size())) {

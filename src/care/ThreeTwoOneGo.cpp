@@ -29,12 +29,6 @@ void ThreeTwoOneGo::Declare(TypeBuilder<ThreeTwoOneGo>& d) {
         .Field("Players", &ThreeTwoOneGo::Players);
 }
 
-namespace {
-void SetShown(const ObjectRef& o, bool shown) {
-    if (GameObject* g = o.get()) g->SetActive(shown);
-}
-}  // namespace
-
 void ThreeTwoOneGo::PlayOnRivals(const char* state) {
     for (const char* tag : {"RacingHorseone", "RacingHorsetwo"}) {
         GameObject* rival = Engine::Get().FindWithTag(tag);

@@ -5,13 +5,7 @@
 
 namespace quill::menu {
 
-inline void SetShown(const ObjectRef& panel, bool shown) {
-    if (panel) panel->SetActive(shown);
-}
-template <class T>
-inline void SetShown(const Ref<T>& component, bool shown) {
-    if (component) component->gameObject().SetActive(shown);
-}
+using quill::SetShown;
 // The reward windows are shown and hidden by their own canvas, never by their object.
 inline void SetCanvas(const ObjectRef& panel, bool on) {
     if (!panel) return;

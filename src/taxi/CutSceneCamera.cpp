@@ -7,12 +7,6 @@
 namespace quill {
 QUILL_COMPONENT(CutSceneCamera)
 
-namespace {
-void Show(const ObjectRef& o) {
-    if (o) o->SetActive(true);
-}
-}  // namespace
-
 void CutSceneCamera::Start() {
     gameManagerInstance = GameManager::instance;
     if (target) FaceToward(gameObject(), target->transform().position());
@@ -26,17 +20,17 @@ void CutSceneCamera::Update() {
         t.SetPosition(StepToward(t.position(), target->transform().position(), speed * Time::deltaTime()));
     dist = glm::distance(t.position(), target->transform().position());
     if (dist <= 0.1f && index == 0) {
-        Show(pnlFade);
+        SetShown(pnlFade, true);
         index = 1;
         target = target2;
         if (target) FaceToward(gameObject(), target->transform().position());
     } else if (dist < 0.1f && index == 1) {
         doneCutscene = true;
-        Show(pnlFade);
+        SetShown(pnlFade, true);
         index = 2;
         target = target3;
         if (target) FaceToward(gameObject(), target->transform().position());
-        Show(pnlFade);
+        SetShown(pnlFade, true);
         index = 3;
         if (target3) {
             t.SetRotation(target3->transform().rotation());

@@ -29,10 +29,6 @@ void HideNative() {
 }
 }  // namespace
 
-void GameManager::SetShown(const ObjectRef& o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-
 void GameManager::Awake() {
     Time::SetTimeScale(1);
     if (!instance) instance = this;

@@ -228,7 +228,6 @@ private:
     void ChooseLevel();
     void ShowHorses();
     void OpenLevel();
-    static void SetShown(const ObjectRef& o, bool shown);
 };
 
 }  // namespace quill

@@ -156,4 +156,14 @@ T* Component::GetComponentInParent() const {
     return object_->GetComponentInParent<T>();
 }
 
+// Shows or hides the object a reference names, or a component's object; a reference to nothing,
+// or to something destroyed, is left alone, so a scene that leaves a panel out does not crash.
+inline void SetShown(const ObjectRef& object, bool shown) {
+    if (GameObject* o = object.get()) o->SetActive(shown);
+}
+template <class T>
+void SetShown(const Ref<T>& component, bool shown) {
+    if (T* c = component.get()) c->gameObject().SetActive(shown);
+}
+
 }  // namespace quill

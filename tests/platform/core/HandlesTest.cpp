@@ -1,5 +1,6 @@
 // References to objects and components read as none once their target is gone, also when its
-// slot is reused or the app run that made it has ended.
+// slot is reused or the app run that made it has ended; showing through one that reads as none
+// does nothing.
 #include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
@@ -60,6 +61,30 @@ TEST_F(HandlesTest, ComponentReferenceDiesWithItsComponentWhileTheObjectLives) {
     EXPECT_EQ(rb.get(), &b);
     EXPECT_TRUE(ObjectRef(&o));
     EXPECT_TRUE(ra == Ref<BoxCollider>()) << "a dead reference equals none";
+}
+
+TEST_F(HandlesTest, SetShownSwitchesTheNamedObjectAndLeavesNoneAndTheDeadAlone) {
+    GameObject& panel = engine.CreateObject("Panel");
+    GameObject& boxed = engine.CreateObject("Boxed");
+    const Ref<BoxCollider> box(&boxed.AddComponent<BoxCollider>());
+    GameObject& gone = engine.CreateObject("Gone");
+    const ObjectRef dead(&gone);
+    engine.Destroy(gone);
+    Frames(1);
+
+    SetShown(ObjectRef(&panel), false);
+    SetShown(box, false);
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(boxed.activeSelf()) << "a component reference switches its object";
+    SetShown(ObjectRef(&panel), true);
+    SetShown(box, true);
+    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(boxed.activeSelf());
+    for (bool shown : {true, false}) {
+        SetShown(ObjectRef(), shown);
+        SetShown(dead, shown);
+        SetShown(Ref<BoxCollider>(), shown);
+    }
 }
 
 TEST_F(HandlesTest, ReferencesFromAnEndedAppRunReadAsNone) {
