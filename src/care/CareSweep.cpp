@@ -15,6 +15,8 @@ void CareSweep::Circle(const ObjectRef& cam, const ObjectRef& player) {
 }
 
 void CareSweep::Complete(const ObjectRef& levelSuccess) {
+    // A level that failed, or already completed, while the camera circled shows no success effect.
+    if (GameManagerSurvivalCare::TooLateForSuccess()) return;
     if (GameObject* success = levelSuccess.get()) success->SetActive(true);
     if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get())
         care->LevelComplete();

@@ -1,6 +1,6 @@
 #pragma once
 // What the two end-of-level sweeps share: circling the camera around the horse at 25 degrees a
-// second, and completing the level when the sweep's 6.5 s are up.
+// second, and completing the level when the sweep's 6.5 s are up (unless it has ended meanwhile).
 #include "platform/core/Handles.h"
 
 namespace quill {

@@ -25,6 +25,9 @@ void Death_Count::Update() {
 }
 
 void Death_Count::winparticleactive() {
+    // The end object holds the level's success sweep: a level that has failed or already completed
+    // shows none.
+    if (GameManagerSurvivalCare::TooLateForSuccess()) return;
     if (GameObject* end = Endscene.get()) end->SetActive(true);
     if (GameObject* c = cage.get())
         if (auto* animator = c->GetComponent<Animator>()) animator->SetEnabled(true);

@@ -37,6 +37,8 @@ void Finish_Line::OnTriggerEnter(Collider& other) {
 
 Sequence Finish_Line::delaytofail() {
     co_await Wait{1.2};
+    // The level ended meanwhile (the other rival arrived first): no second ending.
+    if (GameManagerSurvivalCare::LevelHasEnded()) co_return;
     if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get())
         care->LevelFail();
     else

@@ -244,6 +244,11 @@ void GameManagerSurvivalCare::SetCoins(int Reward) {
     Debug::Log(fmt::format("checkcoins{}", sum));
 }
 
+bool GameManagerSurvivalCare::TooLateForSuccess() {
+    const GameManagerSurvivalCare* care = ins.get();
+    return care && care->isGameEnd && (care->failed_ || care->endFrame_ != Time::frameCount());
+}
+
 void GameManagerSurvivalCare::LevelComplete() {
     if (isGameEnd) return;
     SendLevelEvent("Success_Level", levelIndexCareSurv);
@@ -256,6 +261,7 @@ void GameManagerSurvivalCare::LevelComplete() {
     SetShown(pnlLevelComplete, true);
     ShowMrec(true);
     isGameEnd = true;
+    endFrame_ = Time::frameCount();
     if (!isFreeMode)
         if (GameObject* horse = ChosenHorse()) horse->SetActive(false);
     SetShown(controlCanves, false);
@@ -271,6 +277,8 @@ void GameManagerSurvivalCare::LevelFail() {
     if (AudioSource* sound = MFailSound.get()) sound->Play();
     SetShown(pnlLevelFail, true);
     isGameEnd = true;
+    failed_ = true;
+    endFrame_ = Time::frameCount();
     if (GameObject* horse = ChosenHorse()) horse->SetActive(false);
     SetShown(controlCanves, false);
 }

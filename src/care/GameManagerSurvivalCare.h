@@ -120,6 +120,16 @@ public:
 
     // Once the level has completed or failed, nothing may end it a second time.
     bool levelEnded() const { return isGameEnd; }
+    // Whether the live controller's level has completed or failed: a task's delayed step that
+    // would end it or show a failure does nothing then.
+    static bool LevelHasEnded() {
+        GameManagerSurvivalCare* care = ins.get();
+        return care && care->isGameEnd;
+    }
+    // Whether a delayed step that would show a success comes too late: the level has failed, or
+    // it completed in an earlier frame. A step due in the frame of the completion belongs to it
+    // (a walk-off and the sweep over it end the level together, whichever runs first).
+    static bool TooLateForSuccess();
     // The chosen horse, or null (with one log line) when "HorseIndex" names no entry.
     GameObject* ChosenHorse() const;
     // The tasks show and hide the control canvas through the live controller.
@@ -134,6 +144,9 @@ private:
     const levelsClass* CurrentLevel() const;
     void SwitchRoadTraffic();
     static void ShowMrec(bool shown);
+
+    bool failed_ = false;
+    long endFrame_ = -1;
 };
 
 }  // namespace quill

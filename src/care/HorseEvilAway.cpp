@@ -12,6 +12,7 @@ void HorseEvilAway::Declare(TypeBuilder<HorseEvilAway>& d) { d.Method("delaytoMC
 void HorseEvilAway::Start() { Invoke("delaytoMC", 6.5); }
 
 void HorseEvilAway::delaytoMC() {
+    if (GameManagerSurvivalCare::LevelHasEnded()) return;
     if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get())
         care->LevelComplete();
     else

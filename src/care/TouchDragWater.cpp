@@ -1,6 +1,7 @@
 #include "care/TouchDragWater.h"
 
 #include "care/DogBathing.h"
+#include "care/GameManagerSurvivalCare.h"
 #include "care/TouchRegions.h"
 #include "platform/services/Debug.h"
 
@@ -99,6 +100,8 @@ void TouchDragWater::Update() {
 
 Sequence TouchDragWater::delaytobar() {
     co_await Wait{2.5};
+    // The completion particles are the level's success: none once it has failed or completed.
+    if (GameManagerSurvivalCare::TooLateForSuccess()) co_return;
     DogBathing* panel = DogBathing::ins.get();
     if (!panel) {
         Debug::Log("TouchDragWater: no washing panel to finish the bar on");

@@ -4,11 +4,14 @@
 #include "care/CheckPointLast.h"
 #include "care/CheckPointsCrossing.h"
 #include "care/DeathBody.h"
+#include "care/Death_Count.h"
 #include "care/DogBathing.h"
 #include "care/Grass_Eaten.h"
 #include "care/RotateCam_Around.h"
+#include "care/Rotate_Cam_EndCutScene.h"
 #include "care/SweepRig.h"
 #include "care/TouchDrag.h"
+#include "care/TouchDragWater.h"
 #include "care/Water_Drinking.h"
 #include "care/arrowsurvivalcare.h"
 #include "platform/core/Time.h"
@@ -464,6 +467,98 @@ TEST_F(CareTasks, OnlyTheHorseSetsOffATask) {
     EXPECT_TRUE(horses[0]->GetChild(8)->activeSelf());
     EXPECT_FALSE(care.controlCanves->activeSelf());
 }
+
+}  // namespace
+}  // namespace quill::test
+
+namespace quill::test {
+namespace {
+
+// The delayed steps that would show a level's success: an end sweep's completion, a kill
+// target's end object (which holds the sweep), the washing's completion particles.
+enum class SuccessStep { Sweep, TaggedSweep, KillTarget, RinsedBar };
+
+struct EndedCase {
+    SuccessStep step;
+    bool failed;  // the level failed meanwhile; else it completed
+};
+
+class EndedLevel : public CareTest, public ::testing::WithParamInterface<EndedCase> {
+protected:
+    // Starts the step; returns the object that its delay would show.
+    GameObject& Begin(SuccessStep step) {
+        GameObject& cam = Object("SweepCam");
+        GameObject& rig = engine.CreateDormant("Step", nullptr);
+        GameObject& shown = engine.CreateDormant("Success", &rig);
+        shown.SetActive(false);
+        switch (step) {
+            case SuccessStep::Sweep: {
+                auto& sweep = rig.AddComponent<RotateCam_Around>();
+                sweep.cam = &cam;
+                sweep.player = horses[0];
+                sweep.LevelSuccess = &shown;
+                break;
+            }
+            case SuccessStep::TaggedSweep: {
+                auto& sweep = rig.AddComponent<Rotate_Cam_EndCutScene>();
+                sweep.cam = &cam;
+                sweep.LevelSuccess = &shown;
+                break;
+            }
+            case SuccessStep::KillTarget: {
+                auto& target = rig.AddComponent<Death_Count>();
+                target.deathcounting = 1;
+                target.Endscene = &shown;
+                KillCounter::kills = 1;
+                break;
+            }
+            case SuccessStep::RinsedBar: {
+                rig.AddComponent<DogBathing>();
+                auto& fill = rig.AddComponent<Image>();
+                fill.SetFillAmount(1);
+                auto& hose = rig.AddComponent<TouchDragWater>();
+                hose.water_bar_fill = &fill;
+                hose.MCParticles = &shown;
+                break;
+            }
+        }
+        engine.Wake(rig);
+        return shown;
+    }
+};
+
+// Once a level has failed or completed, a success step still pending shows nothing: no
+// sparkles over the failure panel, no second sweep after the completion panel.
+TEST_P(EndedLevel, APendingSuccessStepShowsNothing) {
+    const EndedCase& c = GetParam();
+    auto& care = Controller();
+    Frames(1, kFrame);
+    GameObject& success = Begin(c.step);
+    Run(1);
+    if (c.failed)
+        care.LevelFail();
+    else
+        care.LevelComplete();
+    const int coins = PlayerPrefs::GetInt(SavedProgress::Coins);
+    Run(7);
+    EXPECT_FALSE(success.activeSelf());
+    EXPECT_EQ(care.pnlLevelFail->activeSelf(), c.failed);
+    EXPECT_EQ(care.pnlLevelComplete->activeSelf(), !c.failed);
+    EXPECT_EQ(PlayerPrefs::GetInt(SavedProgress::Coins), coins);
+}
+
+std::string EndedCaseName(const ::testing::TestParamInfo<EndedCase>& info) {
+    static const char* const steps[] = {"Sweep", "TaggedSweep", "KillTarget", "RinsedBar"};
+    return std::string(steps[int(info.param.step)]) + (info.param.failed ? "AfterAFailure" : "AfterCompletion");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Care, EndedLevel,
+    ::testing::Values(EndedCase{SuccessStep::Sweep, true}, EndedCase{SuccessStep::Sweep, false},
+                      EndedCase{SuccessStep::TaggedSweep, true}, EndedCase{SuccessStep::TaggedSweep, false},
+                      EndedCase{SuccessStep::KillTarget, true}, EndedCase{SuccessStep::KillTarget, false},
+                      EndedCase{SuccessStep::RinsedBar, true}, EndedCase{SuccessStep::RinsedBar, false}),
+    EndedCaseName);
 
 }  // namespace
 }  // namespace quill::test
