@@ -44,7 +44,48 @@ def load_levels():
         return json.loads("".join(line for line in f if not line.lstrip().startswith("//")))
 
 
+# The keys each table's entries take: required, then optional. A misspelt key would otherwise
+# be dropped without a word and the level built without its extra.
+TABLE_KEYS = {
+    "horses": ({"look", "colour"}, set()),
+    "taxiLevels": ({"opening", "start", "pickup", "dropoff", "checkpoints", "passenger", "instruction"},
+                   {"cart", "footprints", "cutScenePickup", "turnOnMobCanvas", "endCutScene", "phoneCall"}),
+    "errands": ({"route", "turn", "pickup"}, set()),
+    "careLevels": ({"task", "centre", "instruction"},
+                   {"checkpoint", "checkpoints", "arena", "kills", "animals", "cage", "walkOff", "water", "grass",
+                    "length", "hurdles", "rivals"}),
+}
+
+
+def check_tables(data):
+    """Problems with levels.json's tables, one line each ("levels.json: taxiLevels[4]: ...")."""
+    problems = []
+    for table, (required, optional) in TABLE_KEYS.items():
+        entries = data.get(table)
+        if not isinstance(entries, list):
+            problems.append(f"levels.json: {table}: missing, or not a list")
+            continue
+        for i, entry in enumerate(entries):
+            where = f"levels.json: {table}[{i}]"
+            if not isinstance(entry, dict):
+                problems.append(f"{where}: not an object")
+                continue
+            for key in sorted(required - entry.keys()):
+                problems.append(f"{where}: no '{key}'")
+            for key in sorted(entry.keys() - required - optional):
+                problems.append(f"{where}: unknown key '{key}'")
+    if isinstance(data.get("horses"), list) and len(data["horses"]) != 4:
+        problems.append(f"levels.json: horses: {len(data['horses'])} slots, the shop has 4")
+    for i, errand in enumerate(data.get("errands") or []):
+        if isinstance(errand, dict) and not 0 <= errand.get("route", -1) < len(data.get("taxiLevels") or []):
+            problems.append(f"levels.json: errands[{i}]: route {errand.get('route')} is no taxi level")
+    return problems
+
+
 LEVELS_DATA = load_levels()
+_problems = check_tables(LEVELS_DATA)
+if _problems:
+    raise SystemExit("\n".join(_problems))
 HORSE_COLOURS = [h["colour"] for h in LEVELS_DATA["horses"]]
 
 HORSE_STATES = ["H_Idle", "H_Walk", "H_Canter", "H_Gallop", "H_Jump_Canter", "H_Fly", "H_Drink", "H_Eat",

@@ -17,6 +17,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+import common  # noqa: E402
 from common import MARK, ROOT  # noqa: E402
 
 # In order: the world prefabs read the hand-written onboarding scene only; the scenarios read
@@ -28,7 +29,8 @@ GENERATED_FOLDERS = ["scenes", "tests/scenarios"]
 
 def run_all(out):
     for script in GENERATORS:
-        subprocess.run([sys.executable, os.path.join(HERE, script), "--out", out], check=True)
+        # -B: no bytecode caches beside the scripts (the scene folder is installed and packed as it is).
+        subprocess.run([sys.executable, "-B", os.path.join(HERE, script), "--out", out], check=True)
 
 
 def files_under(root):

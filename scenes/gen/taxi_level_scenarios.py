@@ -52,9 +52,6 @@ def level(i, lv):
     w("frames 2")
     w(f"expect {root}.active == true")
     w(f"expect #GameManager.levelIndex == {i}")
-    for k in range(12):
-        if k != i:
-            pass
     w(f"expect /Levels/Level{(i + 1) % 12}.active == false")
     if cart:
         w("expect /Horse0.active == false")
@@ -192,7 +189,7 @@ def level(i, lv):
     w("expect prefs Coins == 300")
     w('expect /Hud/CoinBox/Coins.text == "300"')
     w(f"expect prefs UnlockedLevel == {i + 1}")
-    w("expect /Rider.shown == false" if False else "expect #RiderLocomotion.shown == false")
+    w("expect #RiderLocomotion.shown == false")
     w("expect /ControlCanvas.active == false")
     with open(out_path(f"tests/scenarios/taxi_level_{i:02d}.scn"), "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(L) + "\n")

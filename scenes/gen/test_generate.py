@@ -1,5 +1,7 @@
 """The check of generate.py: a committed tree that differs from what the generators write is
-reported file by file, and a tree that matches is not."""
+reported file by file, and a tree that matches is not; a slip in levels.json is named with its
+entry before anything is written."""
+import copy
 import os
 import shutil
 import sys
@@ -74,6 +76,36 @@ class GeneratedFilesCheck(unittest.TestCase):
         with open(self.path("tests/scenarios/menu_shop.scn"), "w", encoding="utf-8") as f:
             f.write("# by hand\nstart\n")
         self.assertEqual(generate.compare(self.fresh, self.committed), [])
+
+
+class LevelTables(unittest.TestCase):
+    def test_the_shipped_tables_are_sound(self):
+        self.assertEqual(generate.common.check_tables(generate.common.load_levels()), [])
+
+    def test_a_designer_slip_is_named_with_its_entry(self):
+        def misspell(d):
+            d["taxiLevels"][4]["endCutscene"] = d["taxiLevels"][4].pop("endCutScene")
+
+        def drop_instruction(d):
+            del d["careLevels"][2]["instruction"]
+
+        def errand_past_the_routes(d):
+            d["errands"][3]["route"] = len(d["taxiLevels"])
+
+        def three_horses(d):
+            d["horses"].pop()
+
+        cases = [
+            ("a misspelt optional key", misspell, "levels.json: taxiLevels[4]: unknown key 'endCutscene'"),
+            ("a required key left out", drop_instruction, "levels.json: careLevels[2]: no 'instruction'"),
+            ("an errand on no route", errand_past_the_routes, "levels.json: errands[3]: route 12 is no taxi level"),
+            ("a slot short", three_horses, "levels.json: horses: 3 slots, the shop has 4"),
+        ]
+        for what, change, problem in cases:
+            with self.subTest(what):
+                data = copy.deepcopy(generate.common.load_levels())
+                change(data)
+                self.assertEqual(generate.common.check_tables(data), [problem])
 
 
 if __name__ == "__main__":
