@@ -21,13 +21,16 @@ constexpr double kLoopBeats = 16;
 double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // A sine table read with linear steps: the music renders millions of partials at start.
+// `cycles` is the phase in whole turns, never negative.
 float Sine(double cycles) {
     static const std::array<float, 4097> table = [] {
         std::array<float, 4097> t{};
         for (std::size_t i = 0; i < t.size(); ++i) t[i] = float(std::sin(2 * kPi * double(i) / 4096));
         return t;
     }();
-    const double f = (cycles - std::floor(cycles)) * 4096;
+    // Every phase here is positive, so a cast takes the whole cycles off (floor is a library
+    // call on the baseline instruction set).
+    const double f = (cycles - double(std::int64_t(cycles))) * 4096;
     const auto i = std::size_t(f);
     const float k = float(f - double(i));
     return table[i] + (table[i + 1] - table[i]) * k;
@@ -82,7 +85,11 @@ Buffer Shape(double seconds, const std::function<float(double)>& sample) {
 // Adds `voice` into `into` from frame `at`, wrapping past the end: a note that rings over a
 // loop's last bar rings on into its first, so the loop has no seam.
 void AddWrapped(Buffer& into, std::size_t at, const Buffer& voice, float gain) {
-    for (std::size_t i = 0; i < voice.size(); ++i) into[(at + i) % into.size()] += voice[i] * gain;
+    std::size_t j = at % into.size();
+    for (float v : voice) {
+        into[j] += v * gain;
+        if (++j == into.size()) j = 0;
+    }
 }
 
 // A loop of steady noise: rendered a little long, its tail fades into its head.
@@ -127,6 +134,13 @@ Buffer Note(Instrument instrument, double freq, double length, std::uint32_t see
     Buffer b(Frames(length + env.release));
     Noise noise{seed * 2654435761u + 1};
     LowPass soft(2500), hiss(6000);
+    // Decays kept as running products: exp() per sample would dominate the music's start-up.
+    struct Decay {
+        float value = 1, step;
+        explicit Decay(double rate) : step(float(std::exp(-rate / kRate))) {}
+        float Next() { return (value *= step) / step; }
+    };
+    Decay fast(9), bell6(6), bell10(10), kick30(30);
     for (std::size_t i = 0; i < b.size(); ++i) {
         const double t = double(i) / kRate;
         const float e = env.At(t, length);
@@ -140,17 +154,17 @@ Buffer Note(Instrument instrument, double freq, double length, std::uint32_t see
                 break;
             case Instrument::Pluck: {
                 // The bright partials die away faster than the body of the note.
-                const float bright = float(std::exp(-t * 9));
+                const float bright = fast.Next();
                 s = Sine(freq * t) + 0.45f * bright * Sine(2 * freq * t) + 0.2f * bright * Sine(3 * freq * t);
                 break;
             }
             case Instrument::Bass: s = Sine(freq * t) + 0.3f * Sine(2 * freq * t); break;
             case Instrument::Bell:
-                s = Sine(freq * t) + 0.35f * float(std::exp(-t * 6)) * Sine(2.76 * freq * t) +
-                    0.15f * float(std::exp(-t * 10)) * Sine(5.4 * freq * t);
+                s = Sine(freq * t) + 0.35f * bell6.Next() * Sine(2.76 * freq * t) +
+                    0.15f * bell10.Next() * Sine(5.4 * freq * t);
                 break;
             case Instrument::Kick: {
-                const double sweep = 48 * t + 100 * (1 - std::exp(-t * 30)) / 30;
+                const double sweep = 48 * t + 100 * (1 - kick30.Next()) / 30;
                 s = Sine(sweep);
                 break;
             }
