@@ -59,7 +59,6 @@ void main() {
 )";
 
 const char* const kFragment = R"(
-precision mediump float;
 in vec4 vColor;
 in vec2 vUv;
 in float vFog;
@@ -89,7 +88,6 @@ void main() {
 )";
 
 const char* const kSkyFragment = R"(
-precision mediump float;
 in vec4 vColor;
 out vec4 fragColor;
 void main() { fragColor = vColor; }
@@ -481,9 +479,35 @@ void SceneRenderer::DrawSky(const Camera& cam, float aspect) {
     ++counts_.drawCalls;
 }
 
-void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::ivec2 size,
-                               const std::vector<MeshRenderer*>& renderers, const std::vector<Terrain*>& terrains) {
-    if (IsInset(cam)) {
+// What one camera's picture is drawn with, worked out once before its passes.
+struct SceneRenderer::View {
+    Camera& cam;
+    glm::ivec2 lo, size;
+    float aspect = 1;
+    unsigned mask = ~0u;
+    bool topDown = false, main = false;
+    glm::mat4 vp{1};
+    Frustum frustum;
+    glm::vec3 eye{0};
+
+    View(Camera& c, glm::ivec2 l, glm::ivec2 s)
+        : cam(c),
+          lo(l),
+          size(s),
+          aspect(float(s.x) / float(s.y)),
+          mask(CullingMask(c)),
+          // The main view gets a sky and fog; a view from above (the minimap) and other cameras
+          // keep their plain background.
+          topDown(c.transform().forward().y < -0.7f),
+          main(c.gameObject().CompareTag("MainCamera") && !topDown),
+          vp(c.ProjectionMatrix(aspect) * c.ViewMatrix()),
+          frustum(vp),
+          eye(c.transform().position()) {}
+};
+
+void SceneRenderer::ClearView(const View& view) {
+    const glm::ivec2 lo = view.lo, size = view.size;
+    if (IsInset(view.cam)) {
         // A small view (the minimap) gets a dark frame round it.
         const int border = kInsetBorder;
         gl::Scissor(lo.x - border, lo.y - border, size.x + 2 * border, size.y + 2 * border);
@@ -492,63 +516,72 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
     }
     gl::Viewport(lo.x, lo.y, size.x, size.y);
     gl::Scissor(lo.x, lo.y, size.x, size.y);
-    const glm::vec4 bg = cam.backgroundColor;
+    const glm::vec4 bg = view.cam.backgroundColor;
     gl::ClearColor(bg.r, bg.g, bg.b, 1);
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
-    const float aspect = float(size.x) / float(size.y);
-    // The main view gets a sky and fog; a view from above (the minimap) and other cameras keep
-    // their plain background.
-    const bool topDown = cam.transform().forward().y < -0.7f;
-    const bool main = cam.gameObject().CompareTag("MainCamera") && !topDown;
-    gl::Enable(GL_DEPTH_TEST);
-
-    const unsigned mask = CullingMask(cam);
-    const glm::mat4 vp = cam.ProjectionMatrix(aspect) * cam.ViewMatrix();
-    const Frustum frustum(vp);
-    const glm::vec3 eye = cam.transform().position();
-    const float far = cam.farClipPlane;
+void SceneRenderer::SetViewUniforms(const View& view) {
+    const glm::vec4 bg = view.cam.backgroundColor;
+    const float far = view.cam.farClipPlane;
+    const glm::vec3 forward = view.cam.transform().forward();
     for (auto& p : programs_) {
         gl::UseProgram(p.id);
-        gl::Uniform3f(p.uEye, eye.x, eye.y, eye.z);
-        const glm::vec3 forward = cam.transform().forward();
+        gl::Uniform3f(p.uEye, view.eye.x, view.eye.y, view.eye.z);
         gl::Uniform3f(p.uForward, forward.x, forward.y, forward.z);
-        gl::Uniform3f(p.uFog, far * 0.45f, far * 0.97f, main ? 1.0f : 0.0f);
+        gl::Uniform3f(p.uFog, far * 0.45f, far * 0.97f, view.main ? 1.0f : 0.0f);
         gl::Uniform3f(p.uFogColor, bg.r, bg.g, bg.b);
         gl::Uniform1f(p.uUnlit, 0);
         gl::Uniform2f(p.uUvOffset, 0, 0);
     }
     current_ = -1;
-    const glm::mat4 identity(1);
-    const glm::vec4 white(1);
+}
 
-    // Near things first, so the ground behind them is not shaded twice.
+void SceneRenderer::DrawPosedPass(const View& view) {
     // Posed creatures the view does not see are left out of the stream's draws; runs of seen
     // ones go as one draw.
+    const auto sees = [&](const PosedPiece& p) { return view.frustum.Sees(p.min, p.max); };
     for (std::size_t i = 0; i < posedPieces_.size();) {
-        if (!frustum.Sees(posedPieces_[i].min, posedPieces_[i].max)) {
+        if (!sees(posedPieces_[i])) {
             ++i;
             continue;
         }
         const GLsizei first = posedPieces_[i].first;
         GLsizei count = 0;
-        for (; i < posedPieces_.size() && frustum.Sees(posedPieces_[i].min, posedPieces_[i].max); ++i)
-            count += posedPieces_[i].count;
-        DrawGpu(posed_, vp, identity, white, 0, first, count);
+        for (; i < posedPieces_.size() && sees(posedPieces_[i]); ++i) count += posedPieces_[i].count;
+        DrawGpu(posed_, view.vp, glm::mat4(1), glm::vec4(1), 0, first, count);
     }
-    // Patches nearest first too, so the near ones hide what lies behind them from the depth test.
+}
+
+void SceneRenderer::DrawPatchPass(const View& view) {
+    // Nearest first, so the near patches hide what lies behind them from the depth test.
     std::vector<std::pair<float, const Gpu*>> patches;
     for (auto& [key, b] : batches_)
-        if (Shows(mask, b.layer) && frustum.Sees(b.min, b.max))
-            patches.emplace_back(glm::length(glm::clamp(eye, b.min, b.max) - eye), &b.gpu);
+        if (Shows(view.mask, b.layer) && view.frustum.Sees(b.min, b.max))
+            patches.emplace_back(glm::length(glm::clamp(view.eye, b.min, b.max) - view.eye), &b.gpu);
     std::stable_sort(patches.begin(), patches.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& [distance, gpu] : patches) DrawGpu(*gpu, vp, identity, white);
+    for (auto& [distance, gpu] : patches) DrawGpu(*gpu, view.vp, glm::mat4(1), glm::vec4(1));
+}
 
-    std::vector<MeshRenderer*> blended, markers;
+void SceneRenderer::DrawLoose(const View& view, const MeshRenderer& r, const Tracked& t, const KindMesh& k) {
+    const Texture* tex = textures_.Find(r.texture);
+    if (tex) {
+        if (current_ != 1) gl::UseProgram(programs_[1].id);
+        current_ = 1;
+        gl::Uniform2f(programs_[1].uUvOffset, r.textureOffset.x, r.textureOffset.y);
+        gl::BindTexture(GL_TEXTURE_2D, tex->id);
+    }
+    DrawGpu(k.gpu, view.vp, t.model, t.color, tex ? 1 : 0);
+}
+
+void SceneRenderer::DrawLoosePass(const View& view, const std::vector<MeshRenderer*>& renderers,
+                                  std::vector<MeshRenderer*>& blended, std::vector<MeshRenderer*>& markers) {
+    // Renderers not merged into a patch, each drawn on its own; see-through ones and map
+    // markers are handed back for the passes after the opaque ones.
     for (MeshRenderer* r : renderers) {
         const int layer = r->gameObject().layer();
-        if (!Shows(mask, layer) || IsPosedKind(r->shape)) continue;
+        if (!Shows(view.mask, layer) || IsPosedKind(r->shape)) continue;
         auto t = tracked_.find(KeyOf(*r));
         if (t == tracked_.end() || t->second.batch >= 0) continue;
         if (layer == kMapLayer) {
@@ -564,44 +597,46 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
         const glm::mat4& m = t->second.model;
         const float scale =
             std::max({glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
-        if (!frustum.Sees(glm::vec3(m * glm::vec4(k->bounds.center, 1)), k->bounds.radius * scale)) continue;
-        const Texture* tex = textures_.Find(r->texture);
-        if (tex) {
-            if (current_ != 1) gl::UseProgram(programs_[1].id);
-            current_ = 1;
-            gl::Uniform2f(programs_[1].uUvOffset, r->textureOffset.x, r->textureOffset.y);
-            gl::BindTexture(GL_TEXTURE_2D, tex->id);
-        }
-        DrawGpu(k->gpu, vp, m, t->second.color, tex ? 1 : 0);
+        if (!view.frustum.Sees(glm::vec3(m * glm::vec4(k->bounds.center, 1)), k->bounds.radius * scale)) continue;
+        DrawLoose(view, *r, t->second, *k);
     }
+}
 
+SceneRenderer::TerrainCache& SceneRenderer::TerrainCacheFor(const Terrain& terrain) {
+    // Rebuilt only when what the ground is made from changes.
+    const glm::vec3 at = terrain.transform().position();
+    std::string signature;
+    signature.reserve(64);
+    signature += std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + ";" +
+                 std::to_string(terrain.size.x) + "," + std::to_string(terrain.size.y) + ";" +
+                 std::to_string(terrain.cellSize) + ";" + std::to_string(terrain.hills) + ";" +
+                 std::to_string(terrain.seed) + ";" + std::to_string(terrain.roads.size()) + ";" +
+                 std::to_string(terrain.ponds.size());
+    TerrainCache& cache = terrains_[KeyOf(terrain)];
+    if (cache.signature == signature) return cache;
+    for (auto& c : cache.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
+    cache.chunks.clear();
+    cache.signature = signature;
+    for (const TerrainChunkMesh& m : terrain.BuildChunks(16)) {
+        if (m.ground.indices.empty()) continue;
+        TerrainChunk c;
+        Upload(c.ground, m.ground);
+        if (!m.scatter.indices.empty()) Upload(c.scatter, m.scatter);
+        if (!m.grass.indices.empty()) Upload(c.grass, m.grass);
+        c.min = m.ground.boundsMin();
+        c.max = m.ground.boundsMax();
+        if (!m.scatter.indices.empty()) c.max.y = std::max(c.max.y, m.scatter.boundsMax().y);
+        cache.chunks.push_back(c);
+    }
+    return cache;
+}
+
+void SceneRenderer::DrawTerrainPass(const View& view, const std::vector<Terrain*>& terrains) {
+    const glm::mat4 identity(1);
+    const glm::vec4 white(1);
     for (Terrain* terrain : terrains) {
-        if (!Shows(mask, terrain->gameObject().layer())) continue;
-        const glm::vec3 at = terrain->transform().position();
-        std::string signature;
-        signature.reserve(64);
-        signature += std::to_string(at.x) + "," + std::to_string(at.y) + "," + std::to_string(at.z) + ";" +
-                     std::to_string(terrain->size.x) + "," + std::to_string(terrain->size.y) + ";" +
-                     std::to_string(terrain->cellSize) + ";" + std::to_string(terrain->hills) + ";" +
-                     std::to_string(terrain->seed) + ";" + std::to_string(terrain->roads.size()) + ";" +
-                     std::to_string(terrain->ponds.size());
-        TerrainCache& cache = terrains_[KeyOf(*terrain)];
-        if (cache.signature != signature) {
-            for (auto& c : cache.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
-            cache.chunks.clear();
-            cache.signature = signature;
-            for (const TerrainChunkMesh& m : terrain->BuildChunks(16)) {
-                if (m.ground.indices.empty()) continue;
-                TerrainChunk c;
-                Upload(c.ground, m.ground);
-                if (!m.scatter.indices.empty()) Upload(c.scatter, m.scatter);
-                if (!m.grass.indices.empty()) Upload(c.grass, m.grass);
-                c.min = m.ground.boundsMin();
-                c.max = m.ground.boundsMax();
-                if (!m.scatter.indices.empty()) c.max.y = std::max(c.max.y, m.scatter.boundsMax().y);
-                cache.chunks.push_back(c);
-            }
-        }
+        if (!Shows(view.mask, terrain->gameObject().layer())) continue;
+        const TerrainCache& cache = TerrainCacheFor(*terrain);
         glm::vec4 color(0.42f, 0.62f, 0.3f, 1);
         if (auto* r = terrain->gameObject().GetComponent<MeshRenderer>(); r && r->color != kDefaultColor)
             color = r->color;
@@ -609,21 +644,21 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
         // go nearest first.
         std::vector<std::pair<float, const TerrainChunk*>> chunks;
         for (auto& c : cache.chunks)
-            if (frustum.Sees(c.min, c.max)) chunks.emplace_back(glm::length(glm::clamp(eye, c.min, c.max) - eye), &c);
+            if (view.frustum.Sees(c.min, c.max))
+                chunks.emplace_back(glm::length(glm::clamp(view.eye, c.min, c.max) - view.eye), &c);
         std::stable_sort(chunks.begin(), chunks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [distance, chunk] : chunks) {
             const TerrainChunk& c = *chunk;
-            if (!topDown) {
-                DrawGpu(c.scatter, vp, identity, white);
-                const glm::vec3 nearest = glm::clamp(eye, c.min, c.max);
-                if (glm::length(nearest - eye) < 60) DrawGpu(c.grass, vp, identity, white);
+            if (!view.topDown) {
+                DrawGpu(c.scatter, view.vp, identity, white);
+                if (distance < 60) DrawGpu(c.grass, view.vp, identity, white);
             }
-            DrawGpu(c.ground, vp, identity, color);
+            DrawGpu(c.ground, view.vp, identity, color);
         }
     }
+}
 
-    if (main) DrawSky(cam, aspect);
-
+void SceneRenderer::DrawBlendedPass(const View& view, const std::vector<MeshRenderer*>& blended) {
     // Shadows and see-through objects blend over what is drawn, without writing depth.
     gl::Enable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
@@ -631,36 +666,100 @@ void SceneRenderer::DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::
         gl::UseProgram(programs_[0].id);
         current_ = 0;
         gl::Uniform1f(programs_[0].uUnlit, 1);
-        DrawGpu(shadows_, vp, identity, {0.05f, 0.07f, 0.03f, 0.22f});
+        DrawGpu(shadows_, view.vp, glm::mat4(1), {0.05f, 0.07f, 0.03f, 0.22f});
         gl::Uniform1f(programs_[0].uUnlit, 0);
     }
-    // A see-through or marker renderer, drawn on its own with its texture, if any.
-    auto drawOne = [&](MeshRenderer* r) {
+    for (MeshRenderer* r : blended) {
         const Tracked& t = tracked_[KeyOf(*r)];
-        KindMesh* k = KindFor(r->shape, t.variant);
-        if (!k) return;
-        const Texture* tex = textures_.Find(r->texture);
-        if (tex) {
-            if (current_ != 1) gl::UseProgram(programs_[1].id);
-            current_ = 1;
-            gl::Uniform2f(programs_[1].uUvOffset, r->textureOffset.x, r->textureOffset.y);
-            gl::BindTexture(GL_TEXTURE_2D, tex->id);
-        }
-        DrawGpu(k->gpu, vp, t.model, t.color, tex ? 1 : 0);
-    };
-    for (MeshRenderer* r : blended) drawOne(r);
+        if (KindMesh* k = KindFor(r->shape, t.variant)) DrawLoose(view, *r, t, *k);
+    }
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
+}
 
+void SceneRenderer::DrawMarkerPass(const View& view, const std::vector<MeshRenderer*>& markers) {
     // Map markers go on top of the view that shows them.
-    if (!markers.empty()) {
-        gl::Disable(GL_DEPTH_TEST);
-        gl::Enable(GL_BLEND);
-        for (MeshRenderer* r : markers) drawOne(r);
-        gl::Disable(GL_BLEND);
-    }
+    if (markers.empty()) return;
     gl::Disable(GL_DEPTH_TEST);
-    (void)engine;
+    gl::Enable(GL_BLEND);
+    for (MeshRenderer* r : markers) {
+        const Tracked& t = tracked_[KeyOf(*r)];
+        if (KindMesh* k = KindFor(r->shape, t.variant)) DrawLoose(view, *r, t, *k);
+    }
+    gl::Disable(GL_BLEND);
+}
+
+void SceneRenderer::DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, const std::vector<MeshRenderer*>& renderers,
+                               const std::vector<Terrain*>& terrains) {
+    const View view(cam, lo, size);
+    ClearView(view);
+    gl::Enable(GL_DEPTH_TEST);
+    SetViewUniforms(view);
+    // Near things first, so the ground behind them is not shaded twice.
+    DrawPosedPass(view);
+    DrawPatchPass(view);
+    std::vector<MeshRenderer*> blended, markers;
+    DrawLoosePass(view, renderers, blended, markers);
+    DrawTerrainPass(view, terrains);
+    if (view.main) DrawSky(cam, view.aspect);
+    DrawBlendedPass(view, blended);
+    DrawMarkerPass(view, markers);
+    gl::Disable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::ReleaseGoneTerrains(const std::vector<Terrain*>& terrains) {
+    for (auto it = terrains_.begin(); it != terrains_.end();) {
+        const bool live =
+            std::any_of(terrains.begin(), terrains.end(), [&](Terrain* t) { return KeyOf(*t) == it->first; });
+        if (live) {
+            ++it;
+            continue;
+        }
+        for (auto& c : it->second.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
+        it = terrains_.erase(it);
+    }
+}
+
+void SceneRenderer::SetFrameState() {
+    const glm::vec3 light = glm::normalize(glm::vec3(0.35f, 0.8f, -0.5f));
+    for (auto& p : programs_) {
+        gl::UseProgram(p.id);
+        gl::Uniform3f(p.uLight, light.x, light.y, light.z);
+        gl::Uniform1i(p.uTexture, 0);
+    }
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+std::vector<SceneRenderer::Viewport> SceneRenderer::VisibleViewports(const std::vector<Camera*>& cameras,
+                                                                     glm::ivec2 drawable) {
+    // Every camera clears its viewport, so one whose viewport (with its frame) a camera drawn
+    // after it covers shows nothing: a level's overview camera left on under the follow camera
+    // would otherwise cost a whole second picture of the scene each frame.
+    std::vector<Viewport> all;
+    for (Camera* cam : cameras) {
+        const glm::vec2 full(drawable);
+        const glm::ivec2 lo =
+            glm::ivec2(glm::round(glm::clamp(glm::vec2(cam->rect.x, cam->rect.y), 0.0f, 1.0f) * full));
+        const glm::ivec2 hi = glm::ivec2(
+            glm::round(glm::clamp(glm::vec2(cam->rect.x + cam->rect.z, cam->rect.y + cam->rect.w), 0.0f, 1.0f) * full));
+        const glm::ivec2 size = hi - lo;
+        if (size.x <= 0 || size.y <= 0) continue;
+        const int border = IsInset(*cam) ? kInsetBorder : 0;
+        all.push_back({cam, lo, size, lo - border, hi + border});
+    }
+    std::vector<Viewport> seen;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Viewport& v = all[i];
+        const bool hidden = std::any_of(all.begin() + std::ptrdiff_t(i) + 1, all.end(), [&](const Viewport& w) {
+            return w.lo.x <= v.outerLo.x && w.lo.y <= v.outerLo.y && w.lo.x + w.size.x >= v.outerHi.x &&
+                   w.lo.y + w.size.y >= v.outerHi.y;
+        });
+        if (!hidden) seen.push_back(v);
+    }
+    return seen;
 }
 
 int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
@@ -685,60 +784,14 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
     UpdateTracking(engine, renderers);
     RebuildBatches();
     BuildPosed(engine, renderers, dt);
-    for (auto it = terrains_.begin(); it != terrains_.end();) {
-        const bool live =
-            std::any_of(terrains.begin(), terrains.end(), [&](Terrain* t) { return KeyOf(*t) == it->first; });
-        if (live) {
-            ++it;
-            continue;
-        }
-        for (auto& c : it->second.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
-        it = terrains_.erase(it);
-    }
+    ReleaseGoneTerrains(terrains);
 
-    const glm::vec3 light = glm::normalize(glm::vec3(0.35f, 0.8f, -0.5f));
-    for (auto& p : programs_) {
-        gl::UseProgram(p.id);
-        gl::Uniform3f(p.uLight, light.x, light.y, light.z);
-        gl::Uniform1i(p.uTexture, 0);
-    }
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::Enable(GL_SCISSOR_TEST);
-    gl::DepthFunc(GL_LEQUAL);
-    gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    // Every camera clears its viewport, so one whose viewport (with its frame) a camera drawn
-    // after it covers shows nothing: a level's overview camera left on under the follow camera
-    // would otherwise cost a whole second picture of the scene each frame.
-    struct View {
-        Camera* cam;
-        glm::ivec2 lo, size, outerLo, outerHi;
-    };
-    std::vector<View> views;
-    for (Camera* cam : cameras) {
-        const glm::vec2 full(drawable);
-        const glm::ivec2 lo =
-            glm::ivec2(glm::round(glm::clamp(glm::vec2(cam->rect.x, cam->rect.y), 0.0f, 1.0f) * full));
-        const glm::ivec2 hi = glm::ivec2(
-            glm::round(glm::clamp(glm::vec2(cam->rect.x + cam->rect.z, cam->rect.y + cam->rect.w), 0.0f, 1.0f) * full));
-        const glm::ivec2 size = hi - lo;
-        if (size.x <= 0 || size.y <= 0) continue;
-        const int border = IsInset(*cam) ? kInsetBorder : 0;
-        views.push_back({cam, lo, size, lo - border, hi + border});
-    }
-    int drawn = 0;
-    for (std::size_t i = 0; i < views.size(); ++i) {
-        const View& v = views[i];
-        const bool hidden = std::any_of(views.begin() + std::ptrdiff_t(i) + 1, views.end(), [&](const View& w) {
-            return w.lo.x <= v.outerLo.x && w.lo.y <= v.outerLo.y && w.lo.x + w.size.x >= v.outerHi.x &&
-                   w.lo.y + w.size.y >= v.outerHi.y;
-        });
-        if (hidden) continue;
-        ++drawn;
-        DrawCamera(engine, *v.cam, v.lo, v.size, renderers, terrains);
-    }
+    SetFrameState();
+    const std::vector<Viewport> viewports = VisibleViewports(cameras, drawable);
+    for (const Viewport& v : viewports) DrawCamera(*v.cam, v.lo, v.size, renderers, terrains);
     gl::BindVertexArray(0);
     gl::Disable(GL_SCISSOR_TEST);
-    return drawn;
+    return int(viewports.size());
 }
 
 }  // namespace quill

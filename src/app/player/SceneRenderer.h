@@ -94,9 +94,32 @@ private:
     void UpdateTracking(Engine& engine, const std::vector<MeshRenderer*>& renderers);
     void RebuildBatches();
     void BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt);
-    void DrawCamera(Engine& engine, Camera& cam, glm::ivec2 lo, glm::ivec2 size,
-                    const std::vector<MeshRenderer*>& renderers, const std::vector<Terrain*>& terrains);
+    // A camera's place on the drawable, and its frame's outer corners.
+    struct Viewport {
+        Camera* cam;
+        glm::ivec2 lo, size, outerLo, outerHi;
+    };
+    struct View;  // what one camera's passes draw with
+
+    void ReleaseGoneTerrains(const std::vector<Terrain*>& terrains);
+    void SetFrameState();
+    std::vector<Viewport> VisibleViewports(const std::vector<Camera*>& cameras, glm::ivec2 drawable);
+    // One camera's picture, pass by pass: opaque things nearest first, then the sky behind them,
+    // then what blends over them, then map markers on top.
+    void DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, const std::vector<MeshRenderer*>& renderers,
+                    const std::vector<Terrain*>& terrains);
+    void ClearView(const View& view);
+    void SetViewUniforms(const View& view);
+    void DrawPosedPass(const View& view);
+    void DrawPatchPass(const View& view);
+    void DrawLoosePass(const View& view, const std::vector<MeshRenderer*>& renderers,
+                       std::vector<MeshRenderer*>& blended, std::vector<MeshRenderer*>& markers);
+    void DrawLoose(const View& view, const MeshRenderer& r, const Tracked& t, const KindMesh& k);
+    TerrainCache& TerrainCacheFor(const Terrain& terrain);
+    void DrawTerrainPass(const View& view, const std::vector<Terrain*>& terrains);
     void DrawSky(const Camera& cam, float aspect);
+    void DrawBlendedPass(const View& view, const std::vector<MeshRenderer*>& blended);
+    void DrawMarkerPass(const View& view, const std::vector<MeshRenderer*>& markers);
     // Draws the buffer's indices [first, first + count), all of them by default.
     void DrawGpu(const Gpu& gpu, const glm::mat4& viewProjection, const glm::mat4& model, glm::vec4 color,
                  int program = 0, GLsizei first = 0, GLsizei count = -1);
