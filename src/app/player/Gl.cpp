@@ -22,14 +22,22 @@ bool Load(const char** missing) {
 
 namespace {
 
-GLuint Compile(GLenum kind, const char* body, const char* defines, std::string* error) {
+// The lines that open every shader on this target. Bodies use only what GLSL 3.30 and GLSL ES
+// 3.00 share and say nothing of version or precision, so a target differs only here.
+const char* Preamble(GLenum kind) {
 #ifdef __EMSCRIPTEN__
-    // WebGL 2 speaks GLSL ES 3.00, which names its precision.
-    const char* preamble = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    // WebGL 2 speaks GLSL ES 3.00, which names its precision; colour work in the fragment
+    // shaders is fine at medium precision, which is cheaper on a phone.
+    return kind == GL_FRAGMENT_SHADER ? "#version 300 es\nprecision mediump float;\nprecision highp int;\n"
+                                      : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
 #else
-    const char* preamble = "#version 330 core\n";
+    (void)kind;
+    return "#version 330 core\n";
 #endif
-    const char* sources[] = {preamble, defines, body};
+}
+
+GLuint Compile(GLenum kind, const char* body, const char* defines, std::string* error) {
+    const char* sources[] = {Preamble(kind), defines, body};
     GLuint shader = CreateShader(kind);
     ShaderSource(shader, 3, sources, nullptr);
     CompileShader(shader);

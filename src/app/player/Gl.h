@@ -69,8 +69,8 @@ QUILL_GL_FUNCTIONS(QUILL_GL_DECLARE)
 bool Load(const char** missing);
 
 // Compiles and links a program from the shared body of a vertex and a fragment shader; the
-// version line and `defines` (lines of "#define NAME") are added here, so the bodies stay
-// valid GLSL ES 3.00 as well. 0 on failure, after writing the driver's message into `error`.
+// target's preamble (version and precision lines) and `defines` (lines of "#define NAME") go
+// before the body, so one set of bodies serves the desktop and GLSL ES 3.00. 0 on failure, after writing the driver's message into `error`.
 GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::string* error, const char* defines = "");
 
 }  // namespace quill::gl

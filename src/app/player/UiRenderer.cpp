@@ -22,7 +22,6 @@ void main() {
 )";
 
 const char* const kFragment = R"(
-precision mediump float;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
