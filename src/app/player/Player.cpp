@@ -12,6 +12,7 @@
 #include "app/Session.h"
 #include "app/player/AdOverlay.h"
 #include "app/player/FrameStats.h"
+#include "platform/core/PrintableText.h"
 #include "platform/services/Platform.h"
 #include "platform/services/UrlOpener.h"
 
@@ -85,11 +86,10 @@ int RunPlayer(const PlayerOptions& options) {
     WindowSettings placement;
     placement.width = options.width, placement.height = options.height, placement.fullscreen = options.fullscreen;
     if (!options.placementGiven) {
-        std::string error;
-        if (auto saved = WindowSettings::Load(settingsFile, &error))
-            placement = *saved;
-        else if (!error.empty())
-            std::cerr << error << "\n";
+        if (auto saved = WindowSettings::Load(settingsFile); !saved)
+            std::cerr << Printable(saved.error().ToString()) << "; the window opens with its defaults\n";
+        else if (*saved)
+            placement = **saved;
     }
     PlayerWindow window;
     if (!window.Open(placement.width, placement.height, placement.fullscreen,
@@ -137,8 +137,8 @@ int RunPlayer(const PlayerOptions& options) {
         stats.AddCounts(window.sceneCounts().first, window.sceneCounts().second);
     }
     window.Detach(session);
-    if (!window.Placement().Save(settingsFile))
-        std::cerr << settingsFile.string() << ": cannot save the window settings\n";
+    if (auto saved = window.Placement().Save(settingsFile); !saved)
+        std::cerr << "cannot save the window settings: " << Printable(saved.error().ToString()) << "\n";
     if (options.stats) std::cout << stats.Report();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "app/player/TextureLibrary.h"
 #include "app/player/UiRenderer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PrintableText.h"
 #include "platform/media/AudioSource.h"
 #include "platform/services/Platform.h"
 #include "platform/ui/Ui.h"
@@ -457,11 +458,12 @@ void PlayerWindow::Render(Session& session) {
         const auto file = std::exchange(pendingShot_, {});
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        if (lastFrame_->Write(file)) {
-            std::cout << "screenshot: " << file.string() << "\n";
+        // The data folder may hold a link planted at the name: the shot takes a new file beside it.
+        if (auto saved = lastFrame_->WriteNew(file)) {
+            std::cout << "screenshot: " << Printable(saved->string()) << "\n";
             ShowToast("Screenshot saved");
         } else {
-            std::cerr << file.string() << ": cannot write the screenshot\n";
+            std::cerr << "cannot write the screenshot: " << Printable(saved.error().ToString()) << "\n";
         }
     }
     SDL_GL_SwapWindow(window_);
@@ -472,8 +474,8 @@ bool PlayerWindow::SaveScreenshot(const std::filesystem::path& file) {
         std::cerr << file.string() << ": no frame was kept to save\n";
         return false;
     }
-    if (!lastFrame_->Write(file)) {
-        std::cerr << file.string() << ": cannot write the screenshot\n";
+    if (auto saved = lastFrame_->Write(file); !saved) {
+        std::cerr << "cannot write the screenshot: " << Printable(saved.error().ToString()) << "\n";
         return false;
     }
     return true;

@@ -7,6 +7,8 @@
 
 #include <zlib.h>
 
+#include "platform/services/DataFile.h"
+
 namespace quill {
 namespace {
 
@@ -37,8 +39,8 @@ int Paeth(int a, int b, int c) {
 
 }  // namespace
 
-bool PngImage::Write(const std::filesystem::path& file) const {
-    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * height * 4) return false;
+std::string PngImage::Encode() const {
+    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * height * 4) return {};
     // Each row gets the "up" filter: flat UI colours then compress to almost nothing.
     const std::size_t stride = std::size_t(width) * 4;
     std::vector<std::uint8_t> raw;
@@ -51,7 +53,7 @@ bool PngImage::Write(const std::filesystem::path& file) const {
     }
     uLongf packedSize = compressBound(uLong(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 6) != Z_OK) return false;
+    if (compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 6) != Z_OK) return {};
     packed.resize(packedSize);
 
     std::vector<std::uint8_t> out(std::begin(kSignature), std::end(kSignature));
@@ -62,9 +64,19 @@ bool PngImage::Write(const std::filesystem::path& file) const {
     PutChunk(out, "IHDR", header);
     PutChunk(out, "IDAT", packed);
     PutChunk(out, "IEND", {});
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(out.data()), std::streamsize(out.size()));
-    return bool(f);
+    return std::string(out.begin(), out.end());
+}
+
+Expected<void> PngImage::Write(const std::filesystem::path& file) const {
+    const std::string bytes = Encode();
+    if (bytes.empty()) return SourceError{file.string(), 0, "the image has no pixels"};
+    return ReplaceFile(file, bytes);
+}
+
+Expected<std::filesystem::path> PngImage::WriteNew(const std::filesystem::path& file) const {
+    const std::string bytes = Encode();
+    if (bytes.empty()) return SourceError{file.string(), 0, "the image has no pixels"};
+    return WriteNewFileNamedLike(file, bytes);
 }
 
 Expected<PngImage> PngImage::Read(const std::filesystem::path& file) {

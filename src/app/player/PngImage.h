@@ -23,7 +23,12 @@ public:
     // Reads 8-bit greyscale, RGB, RGBA and grey-alpha files without interlacing, which is
     // what image tools write for small sprites; anything else is an error naming the file.
     static Expected<PngImage> Read(const std::filesystem::path& file);
-    bool Write(const std::filesystem::path& file) const;
+    // The PNG file's bytes; empty for an image without pixels.
+    std::string Encode() const;
+    // Replaces `file` whole (through a temporary name, never through a link at that name).
+    Expected<void> Write(const std::filesystem::path& file) const;
+    // Creates `file`, or a name like it when that one is taken (by a link too); returns the name.
+    Expected<std::filesystem::path> WriteNew(const std::filesystem::path& file) const;
 };
 
 }  // namespace quill

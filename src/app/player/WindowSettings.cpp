@@ -1,23 +1,19 @@
 #include "app/player/WindowSettings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/core/SourceFile.h"
+#include "platform/services/DataFile.h"
 
 namespace quill {
 
-std::optional<WindowSettings> WindowSettings::Load(const std::filesystem::path& file, std::string* error) {
+Expected<std::optional<WindowSettings>> WindowSettings::Load(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    auto fail = [&](const std::string& why) -> std::optional<WindowSettings> {
-        if (error) *error = file.string() + ": " + why + "; the window opens with its defaults";
-        return std::nullopt;
-    };
-    const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    if (!std::filesystem::exists(file, ec)) return std::optional<WindowSettings>();
+    auto fail = [&](const std::string& why) { return SourceError{file.string(), 0, why}; };
+    auto text = ReadSourceFile(file);
+    if (!text) return text.error();
+    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return fail("not a settings file");
     WindowSettings s;
     auto number = [&](const char* key, int& out) {
@@ -36,22 +32,15 @@ std::optional<WindowSettings> WindowSettings::Load(const std::filesystem::path& 
         if (!j["fullscreen"].is_boolean()) return fail("fullscreen must be true or false");
         s.fullscreen = j["fullscreen"].get<bool>();
     }
-    return s;
+    return std::optional<WindowSettings>(s);
 }
 
-bool WindowSettings::Save(const std::filesystem::path& file) const {
+Expected<void> WindowSettings::Save(const std::filesystem::path& file) const {
     nlohmann::json j{{"width", width}, {"height", height}, {"fullscreen", fullscreen}};
     if (hasPosition) j["x"] = x, j["y"] = y;
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temp = file.string() + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << j.dump(2) << "\n";
-        if (!out.flush()) return false;
-    }
-    std::filesystem::rename(temp, file, ec);
-    return !ec;
+    return ReplaceFile(file, j.dump(2) + "\n");
 }
 
 }  // namespace quill

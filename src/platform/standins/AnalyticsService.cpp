@@ -1,11 +1,11 @@
 #include "platform/standins/AnalyticsService.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/services/DataFile.h"
 #include "platform/services/Platform.h"
 
 namespace quill {
@@ -87,8 +87,11 @@ void AnalyticsService::LogEvent(const std::string& name, const Params& params) {
         std::visit([&](auto&& v) { list.push_back(nlohmann::json::array({key, v})); }, param.second);
     }
     if (!platform_.dataDir.empty()) {
-        std::ofstream out(std::filesystem::path(platform_.dataDir) / "analytics.jsonl", std::ios::app);
-        out << nlohmann::json{{"name", name}, {"params", list}}.dump() << "\n";
+        // What would be sent, kept in the data folder; a link planted there is not written through.
+        const auto written = AppendToFile(std::filesystem::path(platform_.dataDir) / "analytics.jsonl",
+                                          nlohmann::json{{"name", name}, {"params", list}}.dump() + "\n");
+        if (!written && !reportedLogFault_) platform_.Log("analytics: " + written.error().ToString());
+        reportedLogFault_ = reportedLogFault_ || !written;
     }
     platform_.Trace("analytics", {{"name", name}, {"params", list}});
 }

@@ -44,6 +44,7 @@ public:
 private:
     void Finish();
     Platform& platform_;
+    bool reportedLogFault_ = false;  // a log that cannot be written is told of once
     int nextStatus_ = 0;
     bool hold_ = false;
     std::mutex mutex_;

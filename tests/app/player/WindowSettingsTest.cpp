@@ -35,23 +35,27 @@ protected:
 };
 
 TEST_F(WindowSettingsTest, SavedSettingsComeBackAndNoFileMeansNone) {
-    EXPECT_FALSE(WindowSettings::Load(File()));
+    auto none = WindowSettings::Load(File());
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
     WindowSettings s;
     s.width = 1600, s.height = 900, s.hasPosition = true, s.x = 40, s.y = -20, s.fullscreen = true;
     ASSERT_TRUE(s.Save(File()));  // creates the data folder
-    auto back = WindowSettings::Load(File());
-    ASSERT_TRUE(back);
+    auto loaded = WindowSettings::Load(File());
+    ASSERT_TRUE(loaded && *loaded);
+    const auto& back = *loaded;
     EXPECT_EQ(back->width, 1600);
     EXPECT_EQ(back->height, 900);
     EXPECT_TRUE(back->hasPosition);
     EXPECT_EQ(back->x, 40);
     EXPECT_EQ(back->y, -20);
     EXPECT_TRUE(back->fullscreen);
-    EXPECT_FALSE(std::filesystem::exists(File().string() + ".tmp"));
+    for (auto& entry : std::filesystem::directory_iterator(File().parent_path()))
+        EXPECT_EQ(entry.path().filename(), "window.json") << "no temporary file is left behind";
 
     WindowSettings unplaced;
     ASSERT_TRUE(unplaced.Save(File()));
-    EXPECT_FALSE(WindowSettings::Load(File())->hasPosition);
+    EXPECT_FALSE((*WindowSettings::Load(File()))->hasPosition);
 }
 
 TEST_F(WindowSettingsTest, AFileThatCannotBeUsedIsIgnoredWithAReason) {
@@ -66,16 +70,39 @@ TEST_F(WindowSettingsTest, AFileThatCannotBeUsedIsIgnoredWithAReason) {
     };
     for (const char* text : bad) {
         Write(text);
-        std::string error;
-        EXPECT_FALSE(WindowSettings::Load(File(), &error)) << text;
-        EXPECT_NE(error.find("window.json"), std::string::npos) << text << ": " << error;
+        auto loaded = WindowSettings::Load(File());
+        ASSERT_FALSE(loaded) << text;
+        EXPECT_NE(loaded.error().ToString().find("window.json"), std::string::npos) << text;
     }
     Write(R"({"width": 1024, "height": 768})");
-    auto s = WindowSettings::Load(File());
-    ASSERT_TRUE(s);
+    auto loaded = WindowSettings::Load(File());
+    ASSERT_TRUE(loaded && *loaded);
+    const auto& s = *loaded;
     EXPECT_EQ(s->width, 1024);
     EXPECT_FALSE(s->hasPosition);
     EXPECT_FALSE(s->fullscreen);
+}
+
+// Links planted in the data folder, at the settings' name or at the temporary name an earlier
+// version used, are never written through: the file they point at stays as it was.
+TEST_F(WindowSettingsTest, SavingNeverWritesThroughALinkInTheDataFolder) {
+    const std::filesystem::path victim = dir_ / "victim";
+    for (const std::string name : {"window.json", "window.json.tmp"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(File().parent_path());
+        std::filesystem::create_directories(File().parent_path());
+        std::ofstream(victim) << "precious";
+        std::filesystem::create_symlink(victim, File().parent_path() / name);
+        WindowSettings s;
+        s.width = 1600;
+        ASSERT_TRUE(s.Save(File()));
+        std::ifstream in(victim);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+        EXPECT_FALSE(std::filesystem::is_symlink(File()));
+        auto back = WindowSettings::Load(File());
+        ASSERT_TRUE(back && *back);
+        EXPECT_EQ((*back)->width, 1600);
+    }
 }
 
 // Free play stamps claims and waits with the machine's local time, so they hold across launches;
