@@ -152,11 +152,13 @@ void MainMenu::OpenCloseDailyRewds(bool yes) {
     SetShown(panelDailyReward, true);
     SetCanvas(panelDailyReward, yes);
     // The window's own close button hides the window inside the panel; the daily button must
-    // still show the calendar after that. Shown first, it covers the timed window and gives it
-    // back when its own close button hides it.
+    // still show the calendar after that.
     if (yes && window) SetShown(window->canvas, true);
-    if (window) window->CoverMainCanvas();
+    // The timed window is switched before the calendar covers what lies behind it, so the cover
+    // keeps the timed window off when the calendar's own close button hides the calendar: that
+    // button hides the calendar alone, and the timed window comes back with its own button.
     SetCanvas(pnlTimeReward, !yes);
+    if (window) window->CoverMainCanvas();
 }
 
 void MainMenu::OpenOffers(bool yes) { SetCanvas(pnlTimeReward, yes); }
