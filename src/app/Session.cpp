@@ -95,7 +95,7 @@ void Session::Start() {
     if (!launchError.empty()) return;
     const auto& list = engine_->scenes().SceneList();
     if (list.empty()) {
-        platform_->Log("The scene list is empty: nothing to start");
+        platform_->Log("Session: the scene list is empty, so there is nothing to start");
         launchError = (options_.scenesDir / "scenes.json").string() + ":1: the scene list is empty: nothing to start";
         return;
     }

@@ -21,7 +21,7 @@ void CareSweep::Complete(const ObjectRef& levelSuccess) {
     if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get())
         care->LevelComplete();
     else
-        Debug::Log("end sweep: no live care controller to complete the level");
+        Debug::Log("CareSweep: no live care controller to complete the level");
 }
 
 }  // namespace quill

@@ -36,7 +36,7 @@ void ThreeTwoOneGo::PlayOnRivals(const char* state) {
         if (animator)
             animator->Play(state);
         else
-            Debug::Log(fmt::format("race: no rival tagged {} with an animator", tag));
+            Debug::Log(fmt::format("ThreeTwoOneGo: no rival tagged {} with an animator", tag));
     }
 }
 

@@ -24,7 +24,7 @@ void CrossPromoLinks::OnEnable() {
 
 void CrossPromoLinks::OpenGame() {
     if (url.empty()) {
-        Debug::Log(fmt::format("cross promotion: no game {}", int(gamename)));
+        Debug::Log(fmt::format("CrossPromoLinks: no game {}", int(gamename)));
         return;
     }
     Application::OpenURL(url);

@@ -125,7 +125,7 @@ void LevelSelection::BTN_Back_Survival() {
 void LevelSelection::AskSkipVideo(void (LevelSelection::*reward)()) {
     auto* ads = MaxSDKManager::instance.get();
     if (!ads) {
-        Debug::Log("skip level: no ad manager");
+        Debug::Log("LevelSelection: no ad manager to skip the level");
         return;
     }
     // The ad manager outlives the menu scene: the reward holds a handle and does nothing once

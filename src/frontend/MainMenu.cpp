@@ -127,7 +127,7 @@ std::string MainMenu::DeveloperPageUrl() const {
 void MainMenu::BTN_More() {
     const std::string url = DeveloperPageUrl();
     if (url.empty()) {
-        Debug::Log("store link: the store host setting is not a host name");
+        Debug::Log("MainMenu: the store host setting is not a host name");
         return;
     }
     Application::OpenURL(url);
@@ -136,7 +136,7 @@ void MainMenu::BTN_More() {
 void MainMenu::BTN_WatchVideo() {
     auto* ads = MaxSDKManager::instance.get();
     if (!ads) {
-        Debug::Log("free coins: no ad manager");
+        Debug::Log("MainMenu: no ad manager for free coins");
         return;
     }
     // The ad manager outlives this scene: its callback holds a handle, never this.

@@ -70,7 +70,7 @@ void Shop::ShowBars(int index) {
 
 void Shop::BTN_Next(int index) {
     if (!Record(index)) {
-        Debug::Log("shop: no horse " + std::to_string(index));
+        Debug::Log("Shop: no horse " + std::to_string(index));
         return;
     }
     horseIndex = index;
@@ -115,7 +115,7 @@ void Shop::BTN_Buy() {
     const Horses* shown = Record(horseIndex);
     if (!shown || IsOwned(horseIndex)) return;
     if (shown->price < 0) {
-        Debug::Log("shop: horse " + std::to_string(horseIndex) + " is not for sale");
+        Debug::Log("Shop: horse " + std::to_string(horseIndex) + " is not for sale");
         return;
     }
     // The wallet is read afresh: a claim or a reward may have changed it since the last frame.

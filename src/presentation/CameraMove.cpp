@@ -22,7 +22,7 @@ glm::vec3 MoveTowards(glm::vec3 from, glm::vec3 to, float maxStep) {
 
 void CameraMove::StartCamera() {
     if (!newCamera || !target)
-        Debug::Log(fmt::format("CameraMove on {} has no camera or first waypoint to fly to", PathOf(&gameObject())));
+        Debug::Log(fmt::format("CameraMove: {} has no camera or first waypoint to fly to", PathOf(&gameObject())));
     blStart = true;
     if (buggyCamera) buggyCamera->SetActive(false);
     if (newCamera) newCamera->SetActive(true);

@@ -21,7 +21,7 @@ void PlayFootSound::Start() { audioSource = GetComponent<AudioSource>(); }
 
 void PlayFootSound::PlaySound2d(std::string clip) {
     if (!audioSource) {
-        Debug::Log(fmt::format("PlayFootSound on {} has no AudioSource to play '{}'", PathOf(&gameObject()), clip));
+        Debug::Log(fmt::format("PlayFootSound: {} has no AudioSource to play '{}'", PathOf(&gameObject()), clip));
         return;
     }
     // One-shots, so that quick footsteps overlap instead of cutting each other off.

@@ -52,14 +52,13 @@ void TW_Regular::Awake() {
     if (auto* label = GetComponent<Text>())
         ORIGINAL_TEXT = label->text;
     else
-        Debug::Log(fmt::format("TW_Regular on {} needs a Text on the same object", PathOf(&gameObject())));
+        Debug::Log(fmt::format("TW_Regular: {} needs a Text on the same object", PathOf(&gameObject())));
 }
 
 void TW_Regular::Start() {
     if (auto* label = GetComponent<Text>()) label->text.clear();
     if (!tiksound.empty() && !GetComponent<AudioSource>())
-        Debug::Log(
-            fmt::format("TW_Regular on {} has a tick sound but no AudioSource to play it", PathOf(&gameObject())));
+        Debug::Log(fmt::format("TW_Regular: {} has a tick sound but no AudioSource to play it", PathOf(&gameObject())));
     if (LaunchOnStart) {
         start = true;
         time = 0;

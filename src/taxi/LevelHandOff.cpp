@@ -11,7 +11,8 @@ void HandOffToLevel(GameManager* controller) {
     if (!controller) return;
     const auto* level = controller->CurrentLevel();
     if (!level) {
-        Debug::Log(fmt::format("cut scene: level {} does not exist", controller->levelIndex));
+        Debug::Log(
+            fmt::format("GameManager: no level {} for the opening flight to hand over to", controller->levelIndex));
         return;
     }
     if (level->havePhoneCall) {

@@ -146,7 +146,7 @@ TEST_F(CameraMoveTest, MissingCameraIsReportedAndNothingFlies) {
     move.StartCamera();
     Frames(5);
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "CameraMove on /Flight has no camera or first waypoint to fly to");
+    EXPECT_EQ(log[0], "CameraMove: /Flight has no camera or first waypoint to fly to");
     EXPECT_FALSE(oldCamera.activeSelf());
     EXPECT_FALSE(passenger.activeSelf());
 }

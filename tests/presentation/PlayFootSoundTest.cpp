@@ -53,7 +53,7 @@ TEST_F(PlayFootSoundTest, WithoutAudioSourceItSaysSo) {
     Frames(1);
     steps.PlaySound2d("step");
     EXPECT_TRUE(audio.empty());
-    EXPECT_EQ(log, std::vector<std::string>{"PlayFootSound on /Silent has no AudioSource to play 'step'"});
+    EXPECT_EQ(log, std::vector<std::string>{"PlayFootSound: /Silent has no AudioSource to play 'step'"});
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ TEST_F(TypewriterTest, MissingTextOrSourceIsReportedOnce) {
     GameObject& bare = engine.CreateObject("Bare");
     bare.AddComponent<TW_Regular>().tiksound = "tick";
     Frames(10);
-    EXPECT_EQ(log, (std::vector<std::string>{"TW_Regular on /Bare needs a Text on the same object",
-                                             "TW_Regular on /Bare has a tick sound but no AudioSource to play it"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"TW_Regular: /Bare needs a Text on the same object",
+                                             "TW_Regular: /Bare has a tick sound but no AudioSource to play it"}));
     EXPECT_TRUE(audio.empty());
 }
 

@@ -498,7 +498,7 @@ void Engine::LoadScene(std::string_view name) {
 void Engine::LoadScene(int buildIndex) {
     const auto& list = scenes_->SceneList();
     if (buildIndex < 0 || buildIndex >= int(list.size())) {
-        platform_.Log(fmt::format("Scene with build index {} is not in the scene list", buildIndex));
+        platform_.Log(fmt::format("Engine: scene with build index {} is not in the scene list", buildIndex));
         return;
     }
     LoadScene(list[std::size_t(buildIndex)]);
@@ -524,7 +524,7 @@ void Engine::PerformSceneLoad() {
         hasPendingScene_ = false;
         const std::string name = pendingScene_;
         if (!scenes_->HasScene(name)) {
-            platform_.Log(fmt::format("Scene '{}' couldn't be loaded because it is not in the scene folder", name));
+            platform_.Log(fmt::format("Engine: scene '{}' cannot be loaded: it is not in the scene folder", name));
             continue;
         }
         ReplaceScene(name, scenes_->SceneFile(name));

@@ -7,22 +7,27 @@
 
 namespace quill {
 
-// A fault in a text the game reads (a scene, a scenario, a list file). Every loader carries one of
-// these up unchanged, so the person fixing the file sees exactly one `FILE:LINE: message`.
+// Why something failed. For a fault in a text the game reads (a scene, a scenario, a list file) it
+// names the file and line, and every loader carries it up unchanged, so the person fixing the file
+// sees exactly one `FILE:LINE: message`; a fault outside any file (a program that does not start,
+// a shader the driver refuses) has the message alone.
 struct SourceError {
     std::string file;
     int line = 0;  // 1-based; 0 when the fault is not on any line, such as a file that cannot be read
     std::string message;
 
-    // "file:line: message", or "file: message" when there is no line to point at.
+    // "file:line: message", "file: message" when there is no line to point at, or the message
+    // alone when there is no file.
     std::string ToString() const {
+        if (file.empty()) return message;
         if (line <= 0) return file + ": " + message;
         return file + ":" + std::to_string(line) + ": " + message;
     }
 };
 
-// Either a value or the SourceError that prevented it. Parsers return this instead of throwing,
-// so a bad file never unwinds through game code. Reading value() of an error (or error() of a
+// Either a value or the SourceError that prevented it. Parsers and other fallible helpers return
+// this instead of throwing or filling in an error string, so a bad file never unwinds through game
+// code. Reading value() of an error (or error() of a
 // value) is a programming mistake and throws std::bad_variant_access.
 template <class T>
 class Expected {

@@ -232,7 +232,7 @@ void Animator::Play(const std::string& state) {
     const AnimatorState* s = Find(state);
     if (!s) {
         Engine::Get().platform().Log(
-            fmt::format("Animator on {}: state '{}' could not be found", PathOf(&gameObject()), state));
+            fmt::format("Animator: state '{}' could not be found on {}", state, PathOf(&gameObject())));
         return;
     }
     replayPending_ = false;

@@ -8,8 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 #include <thread>
+
+#include "platform/services/Debug.h"
 
 extern char** environ;
 
@@ -34,13 +35,14 @@ struct SpawnSetup {
 
 }  // namespace
 
-void OpenUrlOnDesktop(const std::string& url) { OpenUrlWith("xdg-open", url); }
+void OpenUrlOnDesktop(const std::string& url) {
+    if (Expected<void> opened = OpenUrlWith("xdg-open", url); !opened)
+        Debug::Log("UrlOpener: " + opened.error().ToString());
+}
 
-bool OpenUrlWith(const std::string& program, const std::string& url) {
-    if (url.empty() || url.front() == '-') {
-        std::cerr << "cannot open a link: it is empty or starts with '-'\n";
-        return false;
-    }
+Expected<void> OpenUrlWith(const std::string& program, const std::string& url) {
+    if (url.empty() || url.front() == '-')
+        return SourceError{.message = "cannot open a link: it is empty or starts with '-'"};
     SpawnSetup setup;
     // The opener must not read the terminal, nor inherit the game's files (the preferences
     // database, the display connection) into a browser that may outlive the game.
@@ -59,15 +61,14 @@ bool OpenUrlWith(const std::string& program, const std::string& url) {
     char* argv[] = {programArg.data(), urlArg.data(), nullptr};
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program.c_str(), &setup.actions, &setup.attributes, argv, environ);
-    if (error != 0) {
-        std::cerr << "cannot open a link: " << program << " did not start (" << std::strerror(error) << ")\n";
-        return false;
-    }
+    if (error != 0)
+        return SourceError{.message =
+                               "cannot open a link: " + program + " did not start (" + std::strerror(error) + ")"};
     // Reaped on the side, so the opener leaves no zombie and the game never waits for it.
     std::thread([pid] {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     }).detach();
-    return true;
+    return {};
 }
 
 }  // namespace quill

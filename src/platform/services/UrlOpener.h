@@ -4,15 +4,16 @@
 // can turn into another command; the program runs on its own and the game does not wait.
 #include <string>
 
+#include "platform/core/Expected.h"
+
 namespace quill {
 
-// The desktop player's Platform::urlOpener.
+// The desktop player's Platform::urlOpener; a link that cannot be opened is one line in the log.
 void OpenUrlOnDesktop(const std::string& url);
 
 // Starts `program` (looked up on PATH unless it names a path) with `url` as its only argument
-// and reaps it when it ends. False, after one line on standard error, when the link is refused
-// (empty, or starting with "-", which the opener would read as an option) or the program
-// does not start.
-bool OpenUrlWith(const std::string& program, const std::string& url);
+// and reaps it when it ends. An error says why when the link is refused (empty, or starting
+// with "-", which the opener would read as an option) or the program does not start.
+Expected<void> OpenUrlWith(const std::string& program, const std::string& url);
 
 }  // namespace quill

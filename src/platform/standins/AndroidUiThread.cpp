@@ -173,7 +173,7 @@ void AndroidUiThread::Toast::show() const {
     if (!activity) return;
     if (!activity->OnUiThread()) {
         // Android refuses toasts from threads without a looper; so does the stand-in.
-        activity->platform_.Log("Toast.show called off the UI thread; ignored");
+        activity->platform_.Log("AndroidUiThread: Toast.show called off the UI thread; ignored");
         return;
     }
     activity->PushToast(text_);

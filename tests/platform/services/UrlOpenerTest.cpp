@@ -1,6 +1,7 @@
 // The desktop link opener: the link reaches the program as one argument exactly as given,
 // whatever shell syntax it holds, and links or programs that cannot be used are refused with
-// one line. A stand-in program writes down its arguments, so no browser is ever started.
+// one reason, which the desktop opener writes to the platform's log and never to standard
+// error. A stand-in program writes down its arguments, so no browser is ever started.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/Platform.h"
 #include "platform/services/UrlOpener.h"
 
 namespace quill {
@@ -68,25 +70,37 @@ TEST_F(UrlOpenerTest, TheLinkArrivesAsOneUnchangedArgument) {
     for (const char* planted : {"pwned", "pwned2", "pwned3", "pwned4"}) EXPECT_FALSE(std::filesystem::exists(planted));
 }
 
-TEST_F(UrlOpenerTest, RefusesWhatTheOpenerCannotTakeWithOneLine) {
+TEST_F(UrlOpenerTest, RefusesWhatTheOpenerCannotTakeWithOneReason) {
     struct Case {
         const char* what;
-        std::string program, url, line;
+        std::string program, url, reason;
     };
     const Case cases[] = {
         {"a program that is not there", (dir_ / "no-such-opener").string(), "https://example.com",
-         "cannot open a link: " + (dir_ / "no-such-opener").string() + " did not start (No such file or directory)\n"},
-        {"an empty link", program_.string(), "", "cannot open a link: it is empty or starts with '-'\n"},
+         "cannot open a link: " + (dir_ / "no-such-opener").string() + " did not start (No such file or directory)"},
+        {"an empty link", program_.string(), "", "cannot open a link: it is empty or starts with '-'"},
         {"a link the opener would take for an option", program_.string(), "--manual",
-         "cannot open a link: it is empty or starts with '-'\n"},
+         "cannot open a link: it is empty or starts with '-'"},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
-        EXPECT_FALSE(OpenUrlWith(c.program, c.url)) << c.what;
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.line) << c.what;
+        const Expected<void> opened = OpenUrlWith(c.program, c.url);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.what;
+        ASSERT_FALSE(opened) << c.what;
+        EXPECT_EQ(opened.error().ToString(), c.reason) << c.what;
     }
     // Refused links never reach the program, so it has written nothing.
     EXPECT_FALSE(std::filesystem::exists(dir_ / "args"));
+}
+
+TEST_F(UrlOpenerTest, TheDesktopOpenerReportsARefusedLinkThroughTheLog) {
+    Platform platform;
+    std::vector<std::string> log;
+    platform.logSink = [&](const std::string& line) { log.push_back(line); };
+    ::testing::internal::CaptureStderr();
+    OpenUrlOnDesktop("--help");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(log, std::vector<std::string>{"UrlOpener: cannot open a link: it is empty or starts with '-'"});
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ std::optional<LocalDateTime> RewardClock::Load(std::string_view key) {
     const std::string text = PlayerPrefs::GetString(key);
     if (text.empty()) return std::nullopt;
     auto time = LocalDateTime::ParseIso(text);
-    if (!time) Debug::Log(fmt::format("rewards: unreadable claim time '{}' in {}; counted as none", text, key));
+    if (!time) Debug::Log(fmt::format("RewardClock: unreadable claim time '{}' in {}; counted as none", text, key));
     return time;
 }
 
