@@ -148,7 +148,10 @@ void Runner::Tap(GameObject& element) {
         if (auto* b = element.GetComponent<Button>()) b->Click();
         return;
     }
-    // The tap lands on the screen, so whatever covers the element there takes it.
+    // The tap lands on the screen, so whatever covers the element there takes it. A grid filled
+    // since the last frame has not been laid out yet: lay it out first, so the tap lands where the
+    // element will be drawn.
+    ui.Layout();
     const glm::vec2 at = rect->ScreenRect(ui.screenSize).center();
     if (at.x < 0 || at.y < 0 || at.x > ui.screenSize.x || at.y > ui.screenSize.y)
         Note(fmt::format("{}:{}: {} has its centre ({}, {}) off the screen: the tap lands there", script_.file,

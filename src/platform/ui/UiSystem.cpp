@@ -20,6 +20,13 @@ void LayoutGrids(GameObject& root) {
 
 }  // namespace
 
+void UiSystem::Layout() const {
+    std::vector<Canvas*> canvases;
+    for (auto* root : Engine::Get().Roots()) root->GetComponentsInChildren<Canvas>(canvases);
+    for (Canvas* canvas : canvases)
+        if (canvas->enabled()) LayoutGrids(canvas->gameObject());
+}
+
 std::vector<UiSystem::Drawn> UiSystem::DrawList() const {
     std::vector<Canvas*> canvases;
     for (auto* root : Engine::Get().Roots()) root->GetComponentsInChildren<Canvas>(canvases);
@@ -147,6 +154,7 @@ void UiSystem::Tap(GameObject& element) {
     }
     auto* rt = element.GetComponent<RectTransform>();
     if (!rt || !element.activeInHierarchy()) return;
+    Layout();
     const glm::vec2 at = rt->ScreenRect(screenSize).center();
     Pointer(PointerPhase::Down, at);
     Pointer(PointerPhase::Up, at);

@@ -27,6 +27,9 @@ public:
     bool pointerHeld = false;
 
     void Pointer(PointerPhase phase, glm::vec2 position);
+    // Lays out the grids of every enabled canvas, as drawing and hit-testing do, so that where an
+    // element is on screen can be read before the next frame is drawn.
+    void Layout() const;
     // A tap on an element as the event system would deliver it: a button's click, or a
     // press and release at the element's centre.
     void Tap(GameObject& element);
