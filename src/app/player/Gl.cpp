@@ -8,16 +8,13 @@ namespace quill::gl {
 QUILL_GL_FUNCTIONS(QUILL_GL_DEFINE)
 #undef QUILL_GL_DEFINE
 
-bool Load(const char** missing) {
+Expected<void> Load() {
 #define QUILL_GL_LOAD(type, name)                                     \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress("gl" #name)); \
-    if (!name) {                                                      \
-        if (missing) *missing = "gl" #name;                           \
-        return false;                                                 \
-    }
+    if (!name) return SourceError{.message = "the OpenGL driver lacks gl" #name};
     QUILL_GL_FUNCTIONS(QUILL_GL_LOAD)
 #undef QUILL_GL_LOAD
-    return true;
+    return {};
 }
 
 namespace {
@@ -36,7 +33,8 @@ const char* Preamble(GLenum kind) {
 #endif
 }
 
-GLuint Compile(GLenum kind, const char* body, const char* defines, std::string* error) {
+// The shader, or the driver's message when it does not compile.
+Expected<GLuint> Compile(GLenum kind, const char* body, const char* defines) {
     const char* sources[] = {Preamble(kind), defines, body};
     GLuint shader = CreateShader(kind);
     ShaderSource(shader, 3, sources, nullptr);
@@ -46,37 +44,36 @@ GLuint Compile(GLenum kind, const char* body, const char* defines, std::string* 
     if (!ok) {
         char log[1024] = {};
         GetShaderInfoLog(shader, sizeof log, nullptr, log);
-        if (error) *error = log;
         DeleteShader(shader);
-        return 0;
+        return SourceError{.message = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                                      " shader does not compile: " + log};
     }
     return shader;
 }
 
 }  // namespace
 
-GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::string* error, const char* defines) {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, defines, error);
-    if (!vs) return 0;
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, defines, error);
+Expected<GLuint> BuildProgram(const char* vertexBody, const char* fragmentBody, const char* defines) {
+    const Expected<GLuint> vs = Compile(GL_VERTEX_SHADER, vertexBody, defines);
+    if (!vs) return vs.error();
+    const Expected<GLuint> fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, defines);
     if (!fs) {
-        DeleteShader(vs);
-        return 0;
+        DeleteShader(*vs);
+        return fs.error();
     }
     const GLuint program = CreateProgram();
-    AttachShader(program, vs);
-    AttachShader(program, fs);
+    AttachShader(program, *vs);
+    AttachShader(program, *fs);
     LinkProgram(program);
-    DeleteShader(vs);
-    DeleteShader(fs);
+    DeleteShader(*vs);
+    DeleteShader(*fs);
     GLint ok = 0;
     GetProgramiv(program, GL_LINK_STATUS, &ok);
     if (!ok) {
         char log[1024] = {};
         GetProgramInfoLog(program, sizeof log, nullptr, log);
-        if (error) *error = log;
         DeleteProgram(program);
-        return 0;
+        return SourceError{.message = std::string("program does not link: ") + log};
     }
     return program;
 }

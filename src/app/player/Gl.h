@@ -5,6 +5,8 @@
 
 #include <GL/glcorearb.h>
 
+#include "platform/core/Expected.h"
+
 namespace quill::gl {
 
 #define QUILL_GL_FUNCTIONS(X)                                    \
@@ -65,12 +67,13 @@ namespace quill::gl {
 QUILL_GL_FUNCTIONS(QUILL_GL_DECLARE)
 #undef QUILL_GL_DECLARE
 
-// Needs a current context; false (naming the first missing call) when the driver lacks one.
-bool Load(const char** missing);
+// Needs a current context; an error naming the first missing call when the driver lacks one.
+Expected<void> Load();
 
 // Compiles and links a program from the shared body of a vertex and a fragment shader; the
 // target's preamble (version and precision lines) and `defines` (lines of "#define NAME") go
-// before the body, so one set of bodies serves the desktop and GLSL ES 3.00. 0 on failure, after writing the driver's message into `error`.
-GLuint BuildProgram(const char* vertexBody, const char* fragmentBody, std::string* error, const char* defines = "");
+// before the body, so one set of bodies serves the desktop and GLSL ES 3.00. On failure, an error
+// with the driver's message.
+Expected<GLuint> BuildProgram(const char* vertexBody, const char* fragmentBody, const char* defines = "");
 
 }  // namespace quill::gl

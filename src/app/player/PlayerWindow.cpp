@@ -167,9 +167,8 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen, std::optional<gl
         std::cerr << "no OpenGL 3.3 core context: " << SDL_GetError() << "\n";
         return false;
     }
-    const char* missing = nullptr;
-    if (!gl::Load(&missing)) {
-        std::cerr << "the OpenGL driver lacks " << missing << "\n";
+    if (const Expected<void> loaded = gl::Load(); !loaded) {
+        std::cerr << loaded.error().ToString() << "\n";
         return false;
     }
     windowed_.width = width;

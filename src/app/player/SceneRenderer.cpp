@@ -173,13 +173,13 @@ float ShadowRadius(const std::string& kind) {
 
 SceneRenderer::SceneRenderer(TextureLibrary& textures) : textures_(textures) {
     for (int i = 0; i < 2; ++i) {
-        std::string error;
         Program& p = programs_[i];
-        p.id = gl::BuildProgram(kVertex, kFragment, &error, i ? "#define TEXTURED 1\n" : "");
-        if (!p.id) {
-            std::cerr << "the scene shader does not build: " << error << "\n";
+        const Expected<GLuint> built = gl::BuildProgram(kVertex, kFragment, i ? "#define TEXTURED 1\n" : "");
+        if (!built) {
+            std::cerr << "the scene shader does not build: " << built.error().ToString() << "\n";
             return;
         }
+        p.id = *built;
         p.uMvp = gl::GetUniformLocation(p.id, "uMvp");
         p.uModel = gl::GetUniformLocation(p.id, "uModel");
         p.uNormal = gl::GetUniformLocation(p.id, "uNormal");
@@ -193,12 +193,13 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures) : textures_(textures) {
         p.uUnlit = gl::GetUniformLocation(p.id, "uUnlit");
         p.uForward = gl::GetUniformLocation(p.id, "uForward");
     }
-    std::string error;
-    skyProgram_ = gl::BuildProgram(kSkyVertex, kSkyFragment, &error);
-    if (!skyProgram_) {
-        std::cerr << "the sky shader does not build: " << error << "\n";
+    const Expected<GLuint> sky = gl::BuildProgram(kSkyVertex, kSkyFragment);
+    if (!sky) {
+        std::cerr << "the sky shader does not build: " << sky.error().ToString() << "\n";
         programs_[0].id = 0;
+        return;
     }
+    skyProgram_ = *sky;
 }
 
 SceneRenderer::~SceneRenderer() {

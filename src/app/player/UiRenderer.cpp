@@ -56,13 +56,13 @@ const Button* OwnButton(const GameObject& o) { return o.GetComponent<Button>(); 
 
 UiRenderer::UiRenderer(TextureLibrary& textures, FontCache& fonts) : textures_(textures), fonts_(fonts) {
     for (int i = 0; i < 2; ++i) {
-        std::string error;
         Program& p = programs_[i];
-        p.id = gl::BuildProgram(kVertex, kFragment, &error, i ? "#define TEXTURED 1\n" : "");
-        if (!p.id) {
-            std::cerr << "the UI shader does not build: " << error << "\n";
+        const Expected<GLuint> built = gl::BuildProgram(kVertex, kFragment, i ? "#define TEXTURED 1\n" : "");
+        if (!built) {
+            std::cerr << "the UI shader does not build: " << built.error().ToString() << "\n";
             return;
         }
+        p.id = *built;
         p.uScreen = gl::GetUniformLocation(p.id, "uScreen");
         p.uColor = gl::GetUniformLocation(p.id, "uColor");
         p.uTexture = gl::GetUniformLocation(p.id, "uTexture");
