@@ -108,6 +108,25 @@ std::string SqlitePath(const std::filesystem::path& path) {
 
 std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
+// The file as a URI that tells SQLite nothing will change it while it is open, so a store in a
+// folder it cannot write (where it could not make the log's index beside it) still reads.
+std::string ImmutableUri(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (const unsigned char c : SqlitePath(path)) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            uri += static_cast<char>(c);
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // Runs a statement that yields at most one integer, such as a PRAGMA query.
 int QueryInt(sqlite3* db, const char* sql, std::int64_t& out) {
     sqlite3_stmt* statement = nullptr;
@@ -255,6 +274,14 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
                    Quoted(aside) + " and started an empty store");
         if (!createIfMissing()) return store;
         result = store->Attach(reason);
+    }
+    if (result == AttachResult::ReadOnly) {
+        // The values were read; writes fail as they would on any store that cannot be saved.
+        store->Detach();
+        store->lastProblem = "it is read-only (its folder cannot be written)";
+        store->Log("preferences: " + Quoted(file) + " is read-only (its folder cannot be written): its values are " +
+                   "shown" + thisRunOnly);
+        return store;
     }
     if (result != AttachResult::Attached) {
         // Whatever was read before the failure stays readable; only the file is out of reach.
@@ -415,7 +442,7 @@ PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
 // set aside for inspection should be set aside exactly as it was found.
 PreferencesStore::AttachResult PreferencesStore::Probe(std::string& reason, bool& fresh) {
     int code = SQLITE_OK;
-    const AttachResult result = ProbeOnce(reason, fresh, code);
+    AttachResult result = ProbeOnce(reason, fresh, code, false);
     // A process killed in the middle of a write can leave a journal that only a writable
     // connection may roll back (or a log that needs recovering); let one do that, then look again.
     if (result == AttachResult::Unavailable &&
@@ -427,12 +454,23 @@ PreferencesStore::AttachResult PreferencesStore::Probe(std::string& reason, bool
             sqlite3_exec(writer, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
         }
         sqlite3_close_v2(writer);
-        return ProbeOnce(reason, fresh, code);
+        result = ProbeOnce(reason, fresh, code, false);
+    }
+    // In a folder it cannot write, SQLite cannot make the log's index it reads through. With no
+    // log waiting to be copied in, the file alone holds every value and can be read as it is.
+    std::error_code error;
+    const std::filesystem::path log = WithSuffix(file, "-wal");
+    const bool logWaiting = std::filesystem::exists(log, error) && std::filesystem::file_size(log, error) > 0;
+    if (result == AttachResult::Unavailable && !logWaiting &&
+        (code == SQLITE_READONLY_DIRECTORY || code == SQLITE_READONLY_CANTINIT || code == SQLITE_READONLY_RECOVERY)) {
+        result = ProbeOnce(reason, fresh, code, true);
+        if (result == AttachResult::Attached) return AttachResult::ReadOnly;
     }
     return result;
 }
 
-PreferencesStore::AttachResult PreferencesStore::ProbeOnce(std::string& reason, bool& fresh, int& code) {
+PreferencesStore::AttachResult PreferencesStore::ProbeOnce(std::string& reason, bool& fresh, int& code,
+                                                           bool immutable) {
     sqlite3* probe = nullptr;
     const auto close = [&] {
         if (probe) sqlite3_exec(probe, "COMMIT", nullptr, nullptr, nullptr);
@@ -450,7 +488,10 @@ PreferencesStore::AttachResult PreferencesStore::ProbeOnce(std::string& reason, 
         return AttachResult::NotAStore;
     };
 
-    int rc = sqlite3_open_v2(SqlitePath(file).c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = immutable ? sqlite3_open_v2(ImmutableUri(file).c_str(), &probe,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                       : sqlite3_open_v2(SqlitePath(file).c_str(), &probe, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                         nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(probe, 1);
     sqlite3_busy_timeout(probe, 2000);

@@ -98,13 +98,14 @@ private:
     };
     using Cache = std::unordered_map<std::string, PrefValue, KeyHash, std::equal_to<>>;
 
-    enum class AttachResult { Attached, NotAStore, Unavailable };
+    // ReadOnly: the file reads, but its folder cannot be written, so neither can the store.
+    enum class AttachResult { Attached, ReadOnly, NotAStore, Unavailable };
 
     PreferencesStore(std::filesystem::path file, LogFn log);
 
     AttachResult Attach(std::string& reason);
     AttachResult Probe(std::string& reason, bool& fresh);
-    AttachResult ProbeOnce(std::string& reason, bool& fresh, int& openCode);
+    AttachResult ProbeOnce(std::string& reason, bool& fresh, int& openCode, bool immutable);
     static AttachResult Load(sqlite3* source, Cache& loaded, std::string& reason);
     bool CreateInPlace(std::string& reason);
     void Detach();
