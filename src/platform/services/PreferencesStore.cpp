@@ -186,14 +186,12 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     return candidate;
 }
 
-bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& failure) {
-    aside = AsideName(file);
+// Where the file went.
+Expected<std::filesystem::path> MoveAside(const std::filesystem::path& file) {
+    const std::filesystem::path aside = AsideName(file);
     std::error_code error;
     std::filesystem::rename(file, aside, error);
-    if (error) {
-        failure = error.message();
-        return false;
-    }
+    if (error) return SourceError{file.string(), 0, error.message()};
     // A left-over write-ahead log would otherwise be replayed into the fresh store.
     for (std::string_view companion : {"-wal", "-shm"}) {
         const std::filesystem::path from = WithSuffix(file, companion);
@@ -202,7 +200,7 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
             if (error) std::filesystem::remove(from, error);
         }
     }
-    return true;
+    return aside;
 }
 
 }  // namespace
@@ -254,24 +252,25 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
         const bool empty =
             !missing && std::filesystem::is_regular_file(file, e) && std::filesystem::file_size(file, e) == 0 && !e;
         if (!missing && !empty) return true;
-        if (store->CreateInPlace(reason)) return true;
-        store->lastProblem = "cannot create it (" + reason + ")";
-        store->Log("preferences: cannot create " + Quoted(file) + " (" + reason + ")" + thisRunOnly);
+        const auto created = store->CreateInPlace();
+        if (created) return true;
+        const std::string& why = created.error().message;
+        store->lastProblem = "cannot create it (" + why + ")";
+        store->Log("preferences: cannot create " + Quoted(file) + " (" + why + ")" + thisRunOnly);
         return false;
     };
     if (!createIfMissing()) return store;
     AttachResult result = store->Attach(reason);
     if (result == AttachResult::NotAStore) {
         store->Detach();
-        std::filesystem::path aside;
-        std::string failure;
-        if (!MoveAside(file, aside, failure)) {
+        const auto aside = MoveAside(file);
+        if (!aside) {
             store->Log("preferences: " + Quoted(file) + " is not a usable store (" + reason +
-                       ") and could not be moved aside (" + failure + ")" + thisRunOnly);
+                       ") and could not be moved aside (" + aside.error().message + ")" + thisRunOnly);
             return store;
         }
         store->Log("preferences: " + Quoted(file) + " is not a usable store (" + reason + "); moved it to " +
-                   Quoted(aside) + " and started an empty store");
+                   Quoted(*aside) + " and started an empty store");
         if (!createIfMissing()) return store;
         result = store->Attach(reason);
     }
@@ -297,7 +296,8 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
 // Builds an empty store under a name of its own beside the file, then renames it into place:
 // the file is either absent (or empty) or a complete store, never half made. The caller holds
 // the folder's lock, so any such file left beside the store is from a creator that was killed.
-bool PreferencesStore::CreateInPlace(std::string& reason) {
+Expected<void> PreferencesStore::CreateInPlace() {
+    const auto fault = [&](std::string why) { return SourceError{file.string(), 0, std::move(why)}; };
     const std::string prefix = file.filename().string() + ".new-";
     std::error_code error;
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -321,10 +321,9 @@ bool PreferencesStore::CreateInPlace(std::string& reason) {
     std::string journalMode;
     if (rc == SQLITE_OK) rc = QueryText(fresh, "PRAGMA journal_mode = WAL", journalMode);
     if (rc == SQLITE_OK && journalMode != "wal") {
-        reason = "cannot use a write-ahead log (journal mode " + journalMode + ")";
         sqlite3_close_v2(fresh);
         discard();
-        return false;
+        return fault("cannot use a write-ahead log (journal mode " + journalMode + ")");
     }
     if (rc == SQLITE_OK) {
         const std::string script = std::string("BEGIN IMMEDIATE;") + kCreateSql +
@@ -333,30 +332,28 @@ bool PreferencesStore::CreateInPlace(std::string& reason) {
         rc = sqlite3_exec(fresh, script.c_str(), nullptr, nullptr, nullptr);
     }
     if (rc != SQLITE_OK) {
-        reason = fresh ? sqlite3_errmsg(fresh) : sqlite3_errstr(rc);
+        std::string why = fresh ? sqlite3_errmsg(fresh) : sqlite3_errstr(rc);
         sqlite3_close_v2(fresh);
         discard();
-        return false;
+        return fault(std::move(why));
     }
     // The last connection's close copies the log into the file and syncs it.
     if ((rc = sqlite3_close(fresh)) != SQLITE_OK) {
-        reason = sqlite3_errstr(rc);
         sqlite3_close_v2(fresh);
         discard();
-        return false;
+        return fault(sqlite3_errstr(rc));
     }
     std::filesystem::rename(building, file, error);
     if (error) {
-        reason = error.message();
         discard();
-        return false;
+        return fault(error.message());
     }
     // The new name reaches the disk too, so a power loss cannot take the store back.
     if (const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    return true;
+    return {};
 }
 
 PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {

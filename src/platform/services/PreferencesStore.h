@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/Expected.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -107,7 +109,7 @@ private:
     AttachResult Probe(std::string& reason, bool& fresh);
     AttachResult ProbeOnce(std::string& reason, bool& fresh, int& openCode, bool immutable);
     static AttachResult Load(sqlite3* source, Cache& loaded, std::string& reason);
-    bool CreateInPlace(std::string& reason);
+    Expected<void> CreateInPlace();
     void Detach();
     bool Set(std::string_view key, PrefValue value);
     bool Run(sqlite3_stmt* statement, std::string_view key);
