@@ -11,22 +11,64 @@
 
 namespace quill {
 
-int BackRank(std::string_view call) {
+namespace {
+
+// The operation of a click binding: the part after "Type.".
+std::string_view OperationOf(std::string_view call) {
     const auto dot = call.rfind('.');
-    std::string name(dot == std::string_view::npos ? call : call.substr(dot + 1));
+    return dot == std::string_view::npos ? call : call.substr(dot + 1);
+}
+
+// The level scenes' controllers name their pause panel's buttons without the prefix: the top
+// bar's pause, the pause panel's resume and the help panel's close. The menu's reward windows
+// and its exit question close through operations of their own.
+constexpr BackOperation kBackOperations[] = {{"levelpause", 2},           {"levelresume", 3}, {"info_resume", 3},
+                                             {"closewindow", 5},          {"closereward", 5}, {"btn_exit_no", 5},
+                                             {"closeavailablerewards", 5}};
+
+constexpr KeyOperation kKeyOperations[] = {
+    {"jump", "Jump"},
+    {"gallop", "Gallop"},
+    {"gallop", "BTN_Speed"},
+    {"fly", "Fly"},
+    {"fly", "BTN_Fly"},
+    {"fly", "BTN_Fly_2"},
+    {"up", "Up"},
+    {"up", "BTN_Up"},
+    {"down", "Down"},
+    {"mount", "Mount"},
+    {"mount", "BTN_Mount"},
+    {"strike", "AttackFunc"},
+    {"confirm", "BTN_Ins_OK"},
+    {"confirm", "PhoneCall_OK_BTN"},
+    {"confirm", "yesDone"},
+    {"confirm", "congratsOk"},
+    {"confirm", "congratsOksurv"},
+    {"confirm", "PlayNextLevel"},
+    {"confirm", "PlayNextLevelSurvivalCare"},
+};
+
+}  // namespace
+
+std::span<const BackOperation> BackOperations() { return kBackOperations; }
+
+std::span<const KeyOperation> KeyOperations() { return kKeyOperations; }
+
+int BackRank(std::string_view call) {
+    std::string name(OperationOf(call));
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     static constexpr std::string_view ranked[] = {"btn_home", "btn_pause", "btn_resume", "btn_back", "btn_close"};
     for (int i = int(std::size(ranked)) - 1; i >= 0; --i)
         if (name.starts_with(ranked[i])) return i + 1;
-    // The level scenes' controllers name their pause panel's buttons without the prefix: the
-    // top bar's pause, the pause panel's resume and the help panel's close.
-    // The menu's reward windows and its exit question close through operations of their own.
-    static constexpr std::pair<std::string_view, int> levelOperations[] = {
-        {"levelpause", 2},  {"levelresume", 3}, {"info_resume", 3},          {"closewindow", 5},
-        {"closereward", 5}, {"btn_exit_no", 5}, {"closeavailablerewards", 5}};
-    for (const auto& [operation, rank] : levelOperations)
+    for (const auto& [operation, rank] : kBackOperations)
         if (name == operation) return rank;
     return 0;
+}
+
+std::string_view KeyControlOf(std::string_view call) {
+    for (const auto& [control, operation] : kKeyOperations)
+        if (operation == OperationOf(call)) return control;
+    return {};
 }
 
 namespace {
@@ -65,27 +107,17 @@ Button* BackButton(Engine& engine) {
     return best;
 }
 
-Button* BoundButton(Engine& engine, std::string_view operation) {
+Button* BoundButton(Engine& engine, std::string_view control) {
+    if (control.empty()) return nullptr;
     Button* found = nullptr;
     for (const auto& d : engine.ui().DrawList()) {
         auto* b = d.graphic->GetComponent<Button>();
         // A button under a panel (the pause panel over the ride buttons) is not the player's to press.
         if (!b || !b->IsReachable() || Covered(engine.ui(), *b)) continue;
-        for (const auto& binding : b->onClick) {
-            const auto dot = binding.call.rfind('.');
-            if (std::string_view(binding.call).substr(dot == std::string::npos ? 0 : dot + 1) == operation) found = b;
-        }
+        for (const auto& binding : b->onClick)
+            if (KeyControlOf(binding.call) == control) found = b;
     }
     return found;
-}
-
-std::string_view RideOperation(std::string_view control) {
-    static constexpr std::pair<std::string_view, std::string_view> table[] = {
-        {"jump", "Jump"}, {"gallop", "Gallop"}, {"fly", "Fly"},          {"up", "Up"},
-        {"down", "Down"}, {"mount", "Mount"},   {"strike", "AttackFunc"}};
-    for (const auto& [name, op] : table)
-        if (name == control) return op;
-    return {};
 }
 
 glm::vec2 JoystickAxis(bool left, bool right, bool down, bool up) {

@@ -37,10 +37,13 @@ bool IsMoveKey(SDL_Scancode k) {
     }
 }
 
-// The ride control a key stands for: Shift gallops, Space jumps, F flies, R and C (or Page
-// Up and Page Down) climb and descend, E mounts, X strikes (the care levels' fights).
+// The control a key stands for: Shift gallops, Space jumps, F flies, R and C (or Page Up and
+// Page Down) climb and descend, E mounts, X strikes (the care levels' fights), Enter goes on
+// from the panel on top.
 std::string_view RideKey(SDL_Keycode k) {
     switch (k) {
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return "confirm";
         case SDLK_LSHIFT:
         case SDLK_RSHIFT: return "gallop";
         case SDLK_SPACE: return "jump";
@@ -71,7 +74,7 @@ std::string_view RidePadButton(Uint8 b) {
 
 void PressRide(Session& session, std::string_view control) {
     if (!session.running() || control.empty()) return;
-    if (Button* b = BoundButton(session.engine(), RideOperation(control))) b->Click();
+    if (Button* b = BoundButton(session.engine(), control)) b->Click();
 }
 
 // The object that takes a press on `hit`: the first one with a selectable, up to its canvas.
@@ -315,7 +318,9 @@ void PlayerWindow::KeyDown(Session& session, int key) {
         case SDLK_c:
         case SDLK_PAGEDOWN:
         case SDLK_e:
-        case SDLK_x: PressRide(session, RideKey(key)); break;
+        case SDLK_x:
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: PressRide(session, RideKey(key)); break;
         case SDLK_F12:
             pendingShot_ = ScreenshotPath(screenshotDir.empty() ? session.options().dataDir : screenshotDir);
             break;

@@ -1,15 +1,80 @@
-// The key table: which operations Escape takes for back-like, and what each ride key presses.
-// Built only into quill_player_tests (the table lives in the window player).
+// The key table against the shipped scenes (every operation in it is a button's, every button
+// labelled with a key answers that key), and the keys played in the window: the first ride,
+// Enter on the panels that go on, and nothing Enter must not press.
+// Built only into quill_player_tests; run under Xvfb by the player.care CTest case.
 #ifdef QUILL_HAS_PLAYER
 
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "WindowPlayTest.h"
 #include "app/player/KeyBindings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLibrary.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PlayerPrefs.h"
+#include "platform/ui/Ui.h"
 
 namespace quill {
 namespace {
 
-TEST(KeyBindingsTest, EscapeRanksCloseOverResumeOverPauseOverHome) {
+std::string OperationOf(const std::string& call) {
+    const auto dot = call.rfind('.');
+    return dot == std::string::npos ? call : call.substr(dot + 1);
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+class KeyBindingsTest : public WindowPlayTest {
+protected:
+    // A button of a shipped scene as that scene has it once it has started (controllers bind
+    // some buttons in code), with its click bindings and the first text on it.
+    struct ShippedButton {
+        std::string where, label;
+        std::vector<std::string> calls;
+    };
+    std::vector<ShippedButton> ShippedButtons() {
+        std::vector<ShippedButton> out;
+        const std::vector<std::string> scenes = engine().scenes().SceneList();
+        EXPECT_FALSE(scenes.empty());
+        for (const std::string& scene : scenes) {
+            engine().LoadScene(scene);
+            EXPECT_EQ(engine().activeSceneName(), scene);
+            Frame();
+            Frame();
+            for (Button* b : engine().FindObjectsOfType<Button>(true)) {
+                ShippedButton shipped{scene + ": " + PathOf(&b->gameObject()), "", {}};
+                std::vector<Text*> texts;
+                b->gameObject().GetComponentsInChildren<Text>(texts, true);
+                if (!texts.empty()) shipped.label = texts.front()->text;
+                for (const auto& binding : b->onClick) shipped.calls.push_back(binding.call);
+                out.push_back(std::move(shipped));
+            }
+        }
+        return out;
+    }
+
+    // Taxi level `index` as the menu leaves it.
+    void PlayTaxi(int index) {
+        PlayerPrefs::SetInt("LevelIndex", index);
+        PlayerPrefs::SetInt("HorseIndex", 0);
+        PlayerPrefs::SetInt("HorseBought0", 1);
+        PlayerPrefs::SetInt("UnlockedLevel", index);
+        engine().LoadScene("MainScene");
+        ASSERT_EQ(engine().activeSceneName(), "MainScene");
+    }
+};
+
+TEST_F(KeyBindingsTest, EscapeRanksCloseOverResumeOverPauseOverHome) {
     struct Case {
         const char* call;
         int rank;
@@ -42,12 +107,123 @@ TEST(KeyBindingsTest, EscapeRanksCloseOverResumeOverPauseOverHome) {
     for (const Case& c : cases) EXPECT_EQ(BackRank(c.call), c.rank) << c.call;
 }
 
-TEST(KeyBindingsTest, EachRideControlNamesTheOperationItsButtonBinds) {
-    EXPECT_EQ(RideOperation("jump"), "Jump");
-    EXPECT_EQ(RideOperation("mount"), "Mount");
-    EXPECT_EQ(RideOperation("strike"), "AttackFunc");
-    EXPECT_EQ(RideOperation("attack"), "");
-    EXPECT_EQ(RideOperation(""), "");
+// A name in the key table that no shipped button binds is a key that does nothing: a renamed
+// operation or a misspelt entry.
+TEST_F(KeyBindingsTest, EveryOperationOfTheKeyTableIsBoundByAShippedButton) {
+    std::map<std::string, int> bound, boundLower;
+    for (const auto& button : ShippedButtons())
+        for (const auto& call : button.calls) {
+            ++bound[OperationOf(call)];
+            ++boundLower[Lower(OperationOf(call))];
+        }
+    for (const auto& [control, operation] : KeyOperations())
+        EXPECT_TRUE(bound.contains(std::string(operation)))
+            << "the " << control << " key presses '" << operation << "', which no button of the shipped scenes binds";
+    for (const auto& [operation, rank] : BackOperations())
+        EXPECT_TRUE(boundLower.contains(std::string(operation)))
+            << "Escape ranks '" << operation << "', which no button of the shipped scenes binds";
+}
+
+// The README's keys by the words on their buttons: a button that says Mount is pressed by E in
+// whichever scene it is, the first ride's scripted buttons too.
+TEST_F(KeyBindingsTest, EveryButtonLabelledWithAKeyAnswersThatKey) {
+    const std::map<std::string, std::string> controlOfLabel = {
+        {"Jump", "jump"}, {"Gallop", "gallop"}, {"Speed", "gallop"}, {"Fly", "fly"},       {"Fly!", "fly"},
+        {"Up", "up"},     {"Down", "down"},     {"Mount", "mount"},  {"Strike", "strike"}, {"Next", "confirm"}};
+    const std::vector<std::string> backLabels = {"Close", "Back", "Resume", "Home", "II"};
+    int labelled = 0;
+    for (const auto& button : ShippedButtons()) {
+        // A button bound to nothing (one its controller keeps hidden) does nothing when tapped either.
+        if (button.calls.empty()) continue;
+        if (auto it = controlOfLabel.find(button.label); it != controlOfLabel.end()) {
+            ++labelled;
+            const bool answers = std::any_of(button.calls.begin(), button.calls.end(),
+                                             [&](const std::string& call) { return KeyControlOf(call) == it->second; });
+            EXPECT_TRUE(answers) << button.where << " says \"" << button.label << "\" but the " << it->second
+                                 << " key does not press it";
+        }
+        if (std::find(backLabels.begin(), backLabels.end(), button.label) != backLabels.end()) {
+            ++labelled;
+            const bool answers = std::any_of(button.calls.begin(), button.calls.end(),
+                                             [](const std::string& call) { return BackRank(call) > 0; });
+            EXPECT_TRUE(answers) << button.where << " says \"" << button.label << "\" but Escape does not press it";
+        }
+    }
+    EXPECT_GT(labelled, 20) << "the scenes' buttons were not found";
+}
+
+// The first ride with the keys alone: E mounts, F spreads the wings, R lifts off, Shift speeds
+// up, F flies off to work, and the loading panel comes.
+TEST_F(KeyBindingsTest, TheFirstRideIsPlayedWithTheKeys) {
+    engine().LoadScene("OnBording");
+    ASSERT_EQ(engine().activeSceneName(), "OnBording");
+    Wait(0.5);
+    ASSERT_TRUE(Shown("/Canvas/Mount"));
+    Tap(SDL_SCANCODE_E);
+    ASSERT_FALSE(Shown("/Canvas/Mount")) << "E did not mount";
+    ASSERT_TRUE(Shown("/Canvas/Fly"));
+    Tap(SDL_SCANCODE_F);
+    ASSERT_FALSE(Shown("/Canvas/Fly")) << "F did not spread the wings";
+    ASSERT_TRUE(Shown("/Canvas/Up"));
+    Tap(SDL_SCANCODE_R);
+    ASSERT_FALSE(Shown("/Canvas/Up")) << "R did not lift off";
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/Canvas/Speed"); }, 20)) << "the ride never asked for speed";
+    Tap(SDL_SCANCODE_LSHIFT);
+    ASSERT_FALSE(Shown("/Canvas/Speed")) << "Shift did not speed up";
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/Canvas/Fly_2"); }, 30)) << "the ride never asked to fly off";
+    Tap(SDL_SCANCODE_F);
+    ASSERT_FALSE(Shown("/Canvas/Fly_2")) << "F did not fly off";
+    EXPECT_EQ(PlayerPrefs::GetInt("FirstTime"), 1);
+}
+
+// Enter goes on from the phone call, the level instructions and the completion panel (Next,
+// not the video that doubles the coins); Space stays Jump and presses none of them.
+TEST_F(KeyBindingsTest, EnterGoesOnFromThePanelOnTop) {
+    PlayTaxi(1);
+    ASSERT_TRUE(WaitUntil([&] { return Shown("/LevelPanels/PhoneCall"); }, 3)) << "no phone call";
+    Tap(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(Shown("/LevelPanels/PhoneCall")) << "Space answered the phone";
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            Tap(SDL_SCANCODE_RETURN);
+            return Shown("/LevelPanels/Instruction");
+        },
+        3))
+        << "Enter did not go through the phone call";
+    Tap(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(Shown("/LevelPanels/Instruction")) << "Space took the instructions";
+    Tap(SDL_SCANCODE_KP_ENTER);
+    ASSERT_FALSE(Shown("/LevelPanels/Instruction")) << "Enter did not take the instructions";
+    ASSERT_TRUE(Shown("/ControlCanvas"));
+
+    Find("/LevelPanels/Complete")->SetActive(true);
+    const int coins = PlayerPrefs::GetInt("Coins");
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_EQ(engine().activeSceneName(), "MainMenu") << "Enter did not press Next";
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), coins) << "Enter doubled the coins";
+}
+
+// In the menu and the shop Enter presses nothing: not Play, not the free coins' video, not a
+// link, not Buy or Upgrade.
+TEST_F(KeyBindingsTest, EnterPressesNothingThatOpensALinkSpendsCoinsOrPlaysAVideo) {
+    PlayerPrefs::SetInt("PrivacyPolicy", 1);
+    PlayerPrefs::SetInt("Coins", 5000);
+    engine().LoadScene("MainMenu");
+    Wait(0.5);
+    for (const char* panel : {"/DailyRewardPanel", "/TimeRewardPanel"})
+        if (GameObject* o = Find(panel)) o->SetActive(false);
+    ASSERT_TRUE(Shown("/Canvas/MainMenuPanel"));
+    for (const char* panel : {"/Canvas/MainMenuPanel", "/Canvas/ShopPanel"}) {
+        SCOPED_TRACE(panel);
+        Find(panel)->SetActive(true);
+        Frame();
+        Tap(SDL_SCANCODE_RETURN);
+        EXPECT_EQ(engine().activeSceneName(), "MainMenu");
+        EXPECT_TRUE(Shown(panel)) << "Enter left the panel";
+        EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 5000) << "Enter spent or earned coins";
+        EXPECT_EQ(session_->platform().lastUrl, "") << "Enter opened a link";
+        Find(panel)->SetActive(false);
+    }
 }
 
 }  // namespace
