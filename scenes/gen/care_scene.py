@@ -518,15 +518,25 @@ def race(i, L):
             comp("BoxCollider", size=[1.2, 2, 2.6], center=[0, 1, 0]),
             animator(HORSE_STATES, "H_Idle"),
             comp("RivalHorse", lane=[f"{lane}/End"], speed=speed),
+            comp("HorseSounds", volume=0.6),
         ], [
             obj("HurdleSensor", [trigger_box((1.2, 1, 1), (0, 0.5, 0)), comp("Hurdles_Jumping")], position=[0, 0, 2.2]),
         ], tag=tag, position=v(*start))
 
+    # Each number ticks as it shows; GO! rings.
+    def beep(clip):
+        return comp("AudioSource", clip=clip, playOnAwake=True)
+
+    three = text_box("Three", "3", (0, 60), (300, 200), 160)
+    three["components"].append(beep("countdown"))
     countdown = obj("CountdownCanvas", [comp("Canvas", sortingOrder=15), stretch()], [
-        text_box("Three", "3", (0, 60), (300, 200), 160),
-        obj("Two", [rect((0, 60), (300, 200)), comp("Text", text="2", fontSize=160)], active=False),
-        obj("One", [rect((0, 60), (300, 200)), comp("Text", text="1", fontSize=160)], active=False),
-        obj("Go", [rect((0, 60), (400, 200)), comp("Text", text="GO!", fontSize=160)], active=False),
+        three,
+        obj("Two", [rect((0, 60), (300, 200)), comp("Text", text="2", fontSize=160), beep("countdown")],
+            active=False),
+        obj("One", [rect((0, 60), (300, 200)), comp("Text", text="1", fontSize=160), beep("countdown")],
+            active=False),
+        obj("Go", [rect((0, 60), (400, 200)), comp("Text", text="GO!", fontSize=160), beep("checkpoint")],
+            active=False),
     ])
     # One collider across the course (the rivals' sensors meet it), and a hurdle in each lane.
     hurdles = [obj(f"Hurdle{i + 1}", [comp("BoxCollider", size=[14, 1.2, 0.4], center=[0, 0.6, 0])],
