@@ -1,13 +1,15 @@
-# The two commands of the project: `make play` and `make test`.
-# Both install the Debian packages the build needs when they are missing (as root; otherwise
-# they print the one apt-get line to run), then build the release configuration.
+# The commands of the project: `make play`, `make web` and `make test`.
+# They install the Debian packages the build needs when they are missing (as root; otherwise
+# they print the one apt-get line to run), then build the release configuration; `make web`
+# and `make test` also build the page (build-web/site/), with the WebAssembly libraries built
+# once from Debian's sources into the cache folder (web/build-deps.sh).
 
 PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libfmt-dev \
             libcli11-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libsdl2-dev libsdl2-ttf-dev zlib1g-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth clang-format python3
 PRESET ?= release
 
-.PHONY: play test build deps bench clean format
+.PHONY: play test build deps bench clean format web web-build web-node clang
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -26,7 +28,26 @@ build: deps
 	@cmake --preset $(PRESET) >/dev/null
 	@cmake --build --preset $(PRESET)
 
-test: build
+# The page: libraries from the cache (built there on first use), then the site.
+web-build: deps
+	@prefix="$$(web/build-deps.sh)" && cmake --preset web -DQUILL_WASM_PREFIX="$$prefix" >/dev/null
+	@cmake --build --preset web
+
+web: web-build
+	@node web/serve.mjs build-web/site $(PORT)
+
+# The browser tests' driver, pinned by web/package-lock.json; it uses the machine's Chromium.
+web-node:
+	@[ -f web/node_modules/.package-lock.json ] && cmp -s web/package-lock.json web/node_modules/.lock-copy || \
+	  { (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) && \
+	    cp web/package-lock.json web/node_modules/.lock-copy; }
+
+# The desktop game built with clang as well, so what only one compiler accepts is caught.
+clang: deps
+	@cmake --preset clang >/dev/null
+	@cmake --build --preset clang --target quillenmoor
+
+test: build web-build web-node clang
 	@ctest --preset $(PRESET)
 
 play: build
@@ -39,4 +60,4 @@ bench: build
 	@./build/bin/quill_bench
 
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-clang build-web

@@ -41,23 +41,31 @@ target_compile_definitions(quillenmoor_page PRIVATE
 set(QUILL_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_link_options(quillenmoor_page PRIVATE ${QUILL_PAGE_FLAGS}
   -sDISABLE_EXCEPTION_CATCHING=0 -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sSTACK_SIZE=1048576 -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0 -sASSERTIONS=0
   "-sEXPORTED_FUNCTIONS=[_main,_quill_page_start,_quill_page_toast,_quill_page_set_insets]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$dynCall\"]"
-  --pre-js ${QUILL_WEB}/pre.js --shell-file ${QUILL_WEB}/shell.html
-  --preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes
-  --preload-file ${CMAKE_SOURCE_DIR}/assets@/assets --exclude-file "*.py"
-  --preload-file ${QUILL_FONT}@${QUILL_FONT})
+  # SDL's audio calls dynCall, which this emscripten no longer includes by itself (a file, as the
+  # name's '$' would not survive the shell).
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${QUILL_WEB}/runtime-functions.json"
+  "SHELL:--pre-js ${QUILL_WEB}/pre.js" "SHELL:--shell-file ${QUILL_WEB}/shell.html"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.py"
+  "SHELL:--preload-file ${QUILL_FONT}@${QUILL_FONT}")
 target_link_libraries(quillenmoor_page PRIVATE
   ${QUILL_WASM_PREFIX}/lib/libSDL2_ttf.a ${QUILL_WASM_PREFIX}/lib/libfreetype.a
   ${QUILL_WASM_PREFIX}/lib/libSDL2.a ${QUILL_WASM_PREFIX}/lib/libsqlite3.a ${QUILL_WASM_PREFIX}/lib/libz.a)
-set_property(TARGET quillenmoor_page APPEND PROPERTY LINK_DEPENDS ${QUILL_WEB}/pre.js ${QUILL_WEB}/shell.html)
+set_property(TARGET quillenmoor_page APPEND PROPERTY LINK_DEPENDS ${QUILL_WEB}/pre.js ${QUILL_WEB}/shell.html ${QUILL_WEB}/runtime-functions.json)
 
-# The rest of the site: the web app manifest, the service worker and the icons (drawn by our own
-# script), copied beside the page once it is linked.
+# The rest of the site: the web app manifest, the service worker, the icons (drawn by our own
+# script) and the shipped scenarios (index.html?scenario=scenarios/NAME.scn), beside the page.
+file(GLOB QUILL_PAGE_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scn)
+file(GLOB QUILL_PAGE_FIXTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures/*.json)
 add_custom_command(TARGET quillenmoor_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_WEB}/site/manifest.webmanifest ${QUILL_WEB}/site/sw.js ${QUILL_SITE}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_SITE}/scenarios
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_PAGE_SCENARIOS} ${QUILL_SITE}/scenarios
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_SITE}/scenarios/fixtures
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_PAGE_FIXTURES} ${QUILL_SITE}/scenarios/fixtures
   COMMAND node ${QUILL_WEB}/make-icons.mjs ${QUILL_SITE}
   VERBATIM)

@@ -127,7 +127,20 @@ Module.quillBoot = function () {
     const name = (url.pathname.split('/').pop() || 'scenario.scn').replace(/[^A-Za-z0-9_.-]/g, '_');
     FS.mkdirTree('/scenarios');
     FS.writeFile('/scenarios/' + name, text);
-    start('/scenarios/' + name);
+    // The scene files a scenario loads from beside it (fixtures/NAME.json) come along; a name
+    // that climbs out of the folder, or that the site does not have, is left to the runner.
+    const files = Array.from(new Set(text.match(/[A-Za-z0-9_][A-Za-z0-9_\/.-]*\.json\b/g) || []))
+      .filter(function (f) { return f.indexOf('..') < 0; });
+    return Promise.all(files.map(function (file) {
+      return fetch(new URL(file, url.href).href, { cache: 'no-store' }).then(function (r) {
+        return r.ok ? r.text() : null;
+      }).then(function (body) {
+        if (body === null) return;
+        const path = '/scenarios/' + file;
+        FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+        FS.writeFile(path, body);
+      }).catch(function () {});
+    })).then(function () { start('/scenarios/' + name); });
   }).catch(function (e) {
     Module.quillFail('scenario: ' + scenario + ': cannot be read (' + e.message + ')');
   });

@@ -129,7 +129,7 @@ int PlayScenarioInPage(const std::string& scenario, const std::string& data) {
         std::cerr << "data: a store name is letters, digits, '-' and '_'\n";
         return 2;
     }
-    const std::filesystem::path dataDir = data.empty() ? std::filesystem::path() : "/data/scenarios/" + data;
+    const std::filesystem::path dataDir = data.empty() ? std::filesystem::path() : std::filesystem::path("/data/scenarios") / data;
     PlayerWindow window;
     FitCanvas();
     const glm::ivec2 size = DrawingSize();
