@@ -28,7 +28,8 @@ set(QUILL_PAGE_FLAGS -fexceptions)
 add_executable(quillenmoor_page ${QUILL_PAGE_SOURCES})
 set_target_properties(quillenmoor_page PROPERTIES OUTPUT_NAME index SUFFIX ".html"
                       RUNTIME_OUTPUT_DIRECTORY ${QUILL_SITE})
-target_include_directories(quillenmoor_page SYSTEM BEFORE PRIVATE ${QUILL_WEB}/compat/include)
+target_include_directories(quillenmoor_page SYSTEM BEFORE PRIVATE ${QUILL_WEB}/compat/include
+                           ${QUILL_WEB}/compat/source-location)
 target_include_directories(quillenmoor_page PRIVATE src)
 target_include_directories(quillenmoor_page SYSTEM PRIVATE ${QUILL_HOST_HEADERS} ${QUILL_WASM_PREFIX}/include
                            ${QUILL_WASM_PREFIX}/include/SDL2)
@@ -43,7 +44,7 @@ target_link_options(quillenmoor_page PRIVATE ${QUILL_PAGE_FLAGS}
   -sDISABLE_EXCEPTION_CATCHING=0 -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0 -sASSERTIONS=0
-  "-sEXPORTED_FUNCTIONS=[_main,_quill_page_start,_quill_page_toast,_quill_page_set_insets]"
+  "-sEXPORTED_FUNCTIONS=[_main,_quill_page_start,_quill_page_toast,_quill_page_set_insets,_quill_page_locate,_quill_page_pref,_quill_page_scene]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
   # SDL's audio calls dynCall, which this emscripten no longer includes by itself (a file, as the
   # name's '$' would not survive the shell).

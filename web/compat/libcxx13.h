@@ -2,7 +2,7 @@
 // Stand-ins for the C++20 pieces that the page's standard library (libc++ 13, with clang 14)
 // lacks: std::source_location, the <coroutine> names, std::bit_cast and std::from_chars for
 // double. Only the page's build sees this file: it is included ahead of every
-// source there, and the two headers beside it stand in for <source_location> and <coroutine>.
+// source there, and include/coroutine and source-location/source_location stand in for those headers.
 #include <cerrno>
 #include <charconv>
 #include <cstdint>

@@ -19,7 +19,10 @@
 #include "app/Session.h"
 #include "app/player/AdOverlay.h"
 #include "app/player/PlayerWindow.h"
+#include "platform/core/Engine.h"
 #include "platform/services/Platform.h"
+#include "platform/services/PreferencesStore.h"
+#include "platform/ui/Ui.h"
 
 namespace quill {
 namespace {
@@ -129,7 +132,8 @@ int PlayScenarioInPage(const std::string& scenario, const std::string& data) {
         std::cerr << "data: a store name is letters, digits, '-' and '_'\n";
         return 2;
     }
-    const std::filesystem::path dataDir = data.empty() ? std::filesystem::path() : std::filesystem::path("/data/scenarios") / data;
+    const std::filesystem::path dataDir =
+        data.empty() ? std::filesystem::path() : std::filesystem::path("/data/scenarios") / data;
     PlayerWindow window;
     FitCanvas();
     const glm::ivec2 size = DrawingSize();
@@ -161,8 +165,87 @@ int PlayScenarioInPage(const std::string& scenario, const std::string& data) {
     return result;
 }
 
+// What the page's own tests ask of the running game, to touch it where a player would.
+
+// The element a query names: "/Root/Child/..." by the names on its path, or "@Type.Method" and
+// "@Type.Method(ARG)" for the reachable button that click calls (as scenarios write them).
+RectTransform* Locate(Engine& engine, std::string_view query) {
+    if (query.rfind("@", 0) == 0) {
+        const std::string_view call = query.substr(1);
+        for (const auto& d : engine.ui().DrawList()) {
+            auto* b = d.graphic->GetComponent<Button>();
+            if (!b || !b->IsReachable()) continue;
+            for (const auto& binding : b->onClick) {
+                const std::string arg = binding.ArgText();
+                if (call == binding.call || (!arg.empty() && call == binding.call + "(" + arg + ")"))
+                    return b->GetComponent<RectTransform>();
+            }
+        }
+        return nullptr;
+    }
+    GameObject* at = nullptr;
+    std::size_t from = 1;
+    while (from <= query.size()) {
+        const std::size_t to = std::min(query.find('/', from), query.size());
+        const std::string_view name = query.substr(from, to - from);
+        at = at ? at->FindChild(name) : engine.FindRoot(name);
+        if (!at) return nullptr;
+        from = to + 1;
+    }
+    return at && at->activeInHierarchy() ? at->GetComponent<RectTransform>() : nullptr;
+}
+
+std::string gAnswer;
+
 }  // namespace
 }  // namespace quill
+
+extern "C" {
+
+// Where the element is on the page, "X Y" in CSS pixels from the top-left; "" when it is not shown.
+EMSCRIPTEN_KEEPALIVE const char* quill_page_locate(const char* query) {
+    using namespace quill;
+    gAnswer.clear();
+    if (!gPage || !gPage->session.running() || !query) return gAnswer.c_str();
+    Engine& engine = gPage->session.engine();
+    RectTransform* rect = Locate(engine, query);
+    if (!rect) return gAnswer.c_str();
+    const glm::vec2 screen = engine.ui().screenSize;
+    const glm::vec2 centre = rect->ScreenRect(screen).center();
+    int cssWidth = 1, cssHeight = 1;
+    double ratio = 1;
+    PageCanvasSize(&cssWidth, &cssHeight, &ratio);
+    gAnswer = std::to_string(centre.x * cssWidth / screen.x) + " " +
+              std::to_string((screen.y - centre.y) * cssHeight / screen.y);
+    return gAnswer.c_str();
+}
+
+// The stored preference KEY as text ("" when it is absent), and the scene that is playing.
+EMSCRIPTEN_KEEPALIVE const char* quill_page_pref(const char* key) {
+    using namespace quill;
+    gAnswer.clear();
+    if (!gPage || !key) return gAnswer.c_str();
+    for (const auto& entry : gPage->session.store().List()) {
+        if (entry.key != key) continue;
+        std::visit(
+            [](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
+                    gAnswer = v;
+                else
+                    gAnswer = std::to_string(v);
+            },
+            entry.value);
+    }
+    return gAnswer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* quill_page_scene() {
+    using namespace quill;
+    gAnswer = gPage && gPage->session.running() ? gPage->session.engine().activeSceneName() : "";
+    return gAnswer.c_str();
+}
+
+}  // extern "C"
 
 extern "C" {
 

@@ -1,5 +1,6 @@
 #include "app/player/PlayerWindow.h"
 
+#include <algorithm>
 #include <ctime>
 #include <iostream>
 
@@ -270,19 +271,39 @@ void PlayerWindow::SetPaused(Session& session, bool paused) {
     if (session.running()) session.engine().SendApplicationPause(paused);
 }
 
-void PlayerWindow::Pointer(Session& session, PointerPhase phase, int windowX, int windowY) {
+void PlayerWindow::Pointer(Session& session, PointerPhase phase, int windowX, int windowY, int pointer) {
     if (!session.running()) return;
     Engine& engine = session.engine();
     const glm::vec2 at = ToScreen(windowX, windowY, engine.ui().screenSize);
     if (overlayPointer && overlayPointer(phase, at)) return;
-    if (phase == PointerPhase::Down) {
+    if (pointer == 0 && phase == PointerPhase::Down) {
         pointerDown_ = true;
         pressed_ = PressTarget(engine.ui().HitTest(at));
-    } else if (phase == PointerPhase::Up) {
+    } else if (pointer == 0 && phase == PointerPhase::Up) {
         pointerDown_ = false;
         pressed_ = nullptr;
     }
-    engine.ui().Pointer(phase, at);
+    engine.ui().Pointer(phase, at, pointer);
+}
+
+void PlayerWindow::Finger(Session& session, const SDL_TouchFingerEvent& f) {
+    glm::ivec2 w{1, 1};
+    if (window_) SDL_GetWindowSize(window_, &w.x, &w.y);
+    const int x = int(f.x * float(w.x)), y = int(f.y * float(w.y));
+    if (f.type == SDL_FINGERDOWN) {
+        // The first finger down is pointer 0, as the mouse is; the others take the lowest free number.
+        int pointer = 0;
+        while (std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& held) { return held.second == pointer; }))
+            ++pointer;
+        fingers_[f.fingerId] = pointer;
+        Pointer(session, PointerPhase::Down, x, y, pointer);
+        return;
+    }
+    const auto held = fingers_.find(f.fingerId);
+    if (held == fingers_.end()) return;
+    const int pointer = held->second;
+    if (f.type == SDL_FINGERUP) fingers_.erase(held);
+    Pointer(session, f.type == SDL_FINGERUP ? PointerPhase::Up : PointerPhase::Drag, x, y, pointer);
 }
 
 void PlayerWindow::UpdateJoystick(Session& session) {
@@ -334,17 +355,22 @@ bool PlayerWindow::PumpEvents(Session& session) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: open = false; break;
+            // Fingers come as their own events (below); SDL's mouse made from the first finger is skipped.
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) Pointer(session, PointerPhase::Down, e.button.x, e.button.y);
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Pointer(session, PointerPhase::Down, e.button.x, e.button.y);
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && pointerDown_)
+                if (e.button.button == SDL_BUTTON_LEFT && pointerDown_ && e.button.which != SDL_TOUCH_MOUSEID)
                     Pointer(session, PointerPhase::Up, e.button.x, e.button.y);
                 break;
             case SDL_MOUSEMOTION:
-                if (pointerDown_ && (e.motion.state & SDL_BUTTON_LMASK))
+                if (pointerDown_ && (e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
                     Pointer(session, PointerPhase::Drag, e.motion.x, e.motion.y);
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: Finger(session, e.tfinger); break;
             case SDL_KEYDOWN:
                 if (IsMoveKey(e.key.keysym.scancode)) {
                     heldKeys_.insert(int(e.key.keysym.scancode));

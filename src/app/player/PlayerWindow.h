@@ -6,6 +6,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,6 +22,7 @@
 #include "platform/ui/UiSystem.h"
 
 struct SDL_Window;
+struct SDL_TouchFingerEvent;
 
 namespace quill {
 
@@ -89,7 +91,9 @@ public:
     std::filesystem::path screenshotDir;
 
 private:
-    void Pointer(Session& session, PointerPhase phase, int windowX, int windowY);
+    void Pointer(Session& session, PointerPhase phase, int windowX, int windowY, int pointer = 0);
+    // A finger of a touch screen: each held finger is a pointer of its own.
+    void Finger(Session& session, const SDL_TouchFingerEvent& finger);
     void KeyDown(Session& session, int key);
     void UpdateJoystick(Session& session);
     void SetPaused(Session& session, bool paused);
@@ -112,6 +116,7 @@ private:
     bool triggerPulled_ = false;
     std::set<int> heldKeys_;  // the direction keys held now, by scancode
     bool pointerDown_ = false;
+    std::map<long long, int> fingers_;  // held fingers by SDL's id, to the pointer each one is
     bool paused_ = false;
     std::filesystem::path pendingShot_;
     std::optional<PngImage> lastFrame_;

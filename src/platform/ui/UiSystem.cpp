@@ -75,13 +75,19 @@ GameObject* UiSystem::HandlerFor(GameObject* hit) const {
     return nullptr;
 }
 
-void UiSystem::Pointer(PointerPhase phase, glm::vec2 position) {
+void UiSystem::Pointer(PointerPhase phase, glm::vec2 position, int pointer) {
+    Press& press = presses_[pointer];
+    ObjectRef& pressedUi = press.ui;
+    ObjectRef& pressedCollider = press.collider;
     PointerEvent e;
     e.position = position;
-    e.delta = phase == PointerPhase::Down ? glm::vec2(0) : position - lastPosition_;
-    lastPosition_ = position;
-    pointerPosition = position;
-    pointerHeld = phase != PointerPhase::Up;
+    e.delta = phase == PointerPhase::Down ? glm::vec2(0) : position - press.lastPosition;
+    e.pointerId = pointer;
+    press.lastPosition = position;
+    if (pointer == 0) {
+        pointerPosition = position;
+        pointerHeld = phase != PointerPhase::Up;
+    }
 
     auto send = [&](GameObject& target, PointerPhase p) {
         const ObjectRef keep(&target);
@@ -100,12 +106,12 @@ void UiSystem::Pointer(PointerPhase phase, glm::vec2 position) {
     };
 
     if (phase == PointerPhase::Down) {
-        pressedUi_ = nullptr;
-        pressedCollider_ = nullptr;
+        pressedUi = nullptr;
+        pressedCollider = nullptr;
         if (Graphic* hit = HitTest(position)) {
             // The element under the pointer takes the press, even when nothing handles it.
             if (GameObject* handler = HandlerFor(&hit->gameObject())) {
-                pressedUi_ = handler;
+                pressedUi = handler;
                 send(*handler, phase);
             }
             return;
@@ -116,7 +122,7 @@ void UiSystem::Pointer(PointerPhase phase, glm::vec2 position) {
             if (Engine::Get().physics().Raycast(cam->ScreenPointToRay(position, screenSize), rh,
                                                 unsigned(cam->cullingMask))) {
                 GameObject& target = rh.collider->gameObject();
-                pressedCollider_ = &target;
+                pressedCollider = &target;
                 const ObjectRef keep(&target);
                 for (std::size_t i = 0; i < target.components().size() && keep; ++i)
                     if (target.components()[i]->isActiveAndEnabled()) target.components()[i]->OnMouseDown();
@@ -125,10 +131,10 @@ void UiSystem::Pointer(PointerPhase phase, glm::vec2 position) {
         return;
     }
     if (phase == PointerPhase::Drag) {
-        if (GameObject* t = pressedUi_.get()) send(*t, phase);
+        if (GameObject* t = pressedUi.get()) send(*t, phase);
         return;
     }
-    if (GameObject* t = pressedUi_.get()) {
+    if (GameObject* t = pressedUi.get()) {
         const ObjectRef target(t);
         send(*t, phase);
         // A click needs the release over the element that took the press.
@@ -138,13 +144,13 @@ void UiSystem::Pointer(PointerPhase phase, glm::vec2 position) {
                 if (auto* b = target->GetComponent<Button>()) b->Click();
         }
     }
-    if (GameObject* t = pressedCollider_.get()) {
+    if (GameObject* t = pressedCollider.get()) {
         const ObjectRef keep(t);
         for (std::size_t i = 0; i < t->components().size() && keep; ++i)
             if (t->components()[i]->isActiveAndEnabled()) t->components()[i]->OnMouseUp();
     }
-    pressedUi_ = nullptr;
-    pressedCollider_ = nullptr;
+    pressedUi = nullptr;
+    pressedCollider = nullptr;
 }
 
 void UiSystem::Tap(GameObject& element) {

@@ -2,6 +2,7 @@
 // Pointer routing: the topmost UI element under the pointer gets the event (bubbling up to
 // the first object that handles it); when no element is there, the press goes through the
 // main camera to the nearest collider.
+#include <map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -26,7 +27,10 @@ public:
     glm::vec2 pointerPosition{0};
     bool pointerHeld = false;
 
-    void Pointer(PointerPhase phase, glm::vec2 position);
+    // `pointer` tells fingers apart: each press goes on to its own element, so a stick held by
+    // one finger keeps its drag while another finger taps a button. Pointer 0 (the mouse, or
+    // the first finger down) also moves pointerPosition and pointerHeld.
+    void Pointer(PointerPhase phase, glm::vec2 position, int pointer = 0);
     // Lays out the grids of every enabled canvas, as drawing and hit-testing do, so that where an
     // element is on screen can be read before the next frame is drawn.
     void Layout() const;
@@ -43,9 +47,12 @@ public:
 
 private:
     GameObject* HandlerFor(GameObject* hit) const;
-    ObjectRef pressedUi_;
-    ObjectRef pressedCollider_;
-    glm::vec2 lastPosition_{0};
+    // Each pointer's press, kept by pointer (a map, so a press stays put while another begins).
+    struct Press {
+        ObjectRef ui, collider;
+        glm::vec2 lastPosition{0};
+    };
+    std::map<int, Press> presses_;
 };
 
 }  // namespace quill

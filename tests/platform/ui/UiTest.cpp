@@ -243,6 +243,27 @@ TEST_F(UiTest, PointerEventsGoToTheHandlerUnderThePressOrItsNearestParentWithOne
     EXPECT_TRUE(Take().empty());
 }
 
+// Two fingers: the stick keeps its own press and drag while another finger taps a button; the
+// mouse position the game reads follows the first finger only.
+TEST_F(UiTest, EachFingerKeepsItsOwnPress) {
+    GameObject& stick = Element("Stick", *canvasObject, {-400, 0}, {200, 200});
+    stick.AddComponent<PointerProbe>();
+    Button& gallop = MakeButton("Gallop", *canvasObject, {400, 0});
+    engine.ui().Pointer(PointerPhase::Down, {240, 360}, 0);
+    engine.ui().Pointer(PointerPhase::Drag, {260, 370}, 0);
+    engine.ui().Pointer(PointerPhase::Down, {1040, 360}, 1);
+    engine.ui().Pointer(PointerPhase::Drag, {280, 380}, 0);
+    engine.ui().Pointer(PointerPhase::Up, {1040, 360}, 1);
+    EXPECT_EQ(Clicks(gallop), 1);
+    EXPECT_TRUE(engine.ui().pointerHeld);
+    EXPECT_EQ(engine.ui().pointerPosition, glm::vec2(280, 380));
+    engine.ui().Pointer(PointerPhase::Drag, {300, 390}, 0);
+    engine.ui().Pointer(PointerPhase::Up, {300, 390}, 0);
+    EXPECT_EQ(Take(), (Entries{"Stick:Down(240,360)", "Stick:Drag(20,10)", "Stick:Drag(20,10)", "Stick:Drag(20,10)",
+                               "Stick:Up"}));
+    EXPECT_FALSE(engine.ui().pointerHeld);
+}
+
 TEST_F(UiTest, GridPlacesChildrenInRowsAndScrollViewMovesItsContent) {
     GameObject& grid = engine.CreateObject("Grid", canvasObject);
     auto& gridRect = grid.AddComponent<RectTransform>();
