@@ -99,15 +99,15 @@ struct FrameWorld {
             GameObject& v = engine.CreateObject("Volume" + std::to_string(i), &volumes);
             v.transform().SetLocalPosition({float(i % columns) * 4.0f, 0, float(i / columns) * 4.0f});
             auto& box = v.AddComponent<BoxCollider>();
-            box.isTrigger = true;
-            box.size = {2, 2, 2};
+            box.SetTrigger(true);
+            box.SetSize({2, 2, 2});
             v.AddComponent<BenchVolume>();
         }
         // Moving bodies, spread along the rows so each row has several crossing it.
         for (int i = 0; i < shape.movers; ++i) {
             GameObject& m = engine.CreateObject("Mover" + std::to_string(i));
             m.transform().SetLocalPosition({float(i % 7) * 5.0f, 0, float(i % rows) * 4.0f});
-            m.AddComponent<SphereCollider>().radius = 0.5f;
+            m.AddComponent<SphereCollider>().SetRadius(0.5f);
             m.AddComponent<Rigidbody>();
             auto& sweeper = m.AddComponent<BenchSweeper>();
             sweeper.span = float(columns) * 4.0f;

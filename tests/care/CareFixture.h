@@ -37,7 +37,7 @@ protected:
         GameObject& h = engine.CreateDormant("Horse" + std::to_string(slot), nullptr);
         h.SetTag("Player");
         h.AddComponent<Rigidbody>();
-        h.AddComponent<BoxCollider>().size = {1.2f, 2, 2.6f};
+        h.AddComponent<BoxCollider>().SetSize({1.2f, 2, 2.6f});
         auto& animator = h.AddComponent<Animator>();
         for (const char* s : {"H_Idle", "H_Walk", "H_Drink", "H_Eat", "H_Attack_Front_Legs"})
             animator.states.push_back({s, 1, true, {}});
@@ -58,8 +58,8 @@ protected:
         GameObject& o = engine.CreateDormant(name, nullptr);
         o.transform().SetPosition(at);
         auto& box = o.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = size;
+        box.SetTrigger(true);
+        box.SetSize(size);
         return o;
     }
 

@@ -146,14 +146,14 @@ TEST_F(CutScenesTest, WalkerFollowsItsWaypointsAndStartsItsAnimationOnArrival) {
     GameObject& walker = Point("Walker", {0, 0, 0});
     walker.SetTag("Animal");
     walker.AddComponent<Rigidbody>();
-    walker.AddComponent<BoxCollider>().size = {0.5f, 1, 0.5f};
+    walker.AddComponent<BoxCollider>().SetSize({0.5f, 1, 0.5f});
     auto& animation = walker.AddComponent<Animation>();
     animation.SetEnabled(false);
     auto& walk = walker.AddComponent<Animator>();
     GameObject& director = engine.CreateObject("Director");
     auto& cut = director.AddComponent<CutScene>();
     GameObject& first = Point("First", {0, 0, 4});
-    first.AddComponent<BoxCollider>().isTrigger = true;
+    first.AddComponent<BoxCollider>().SetTrigger(true);
     auto& waypoint = first.AddComponent<Target>();
     waypoint.HorseWalk = &walk;
     GameObject& second = Point("Second", {4, 0, 4});

@@ -20,7 +20,7 @@ protected:
         camera.SetTag("MainCamera");
         camera.AddComponent<Camera>();
         camera.transform().SetPosition({0, 0, -10});
-        model.AddComponent<BoxCollider>().size = glm::vec3(2);
+        model.AddComponent<BoxCollider>().SetSize(glm::vec3(2));
         model.transform().SetEulerAngles({0, 30, 0});
         Frames(1);
     }

@@ -16,7 +16,7 @@ protected:
         GameObject& o = engine.CreateObject(name);
         o.transform().SetPosition(at);
         o.AddComponent<Rigidbody>();
-        o.AddComponent<BoxCollider>().size = {0.5f, 2, 0.5f};
+        o.AddComponent<BoxCollider>().SetSize({0.5f, 2, 0.5f});
         o.AddComponent<move_forward>().speed = 5;
         auto& animator = o.AddComponent<Animator>();
         animator.states = {{"Walk", 1, true, {}}, {"Idle", 1, true, {}}};
@@ -30,8 +30,8 @@ protected:
         o.SetTag(tag);
         o.transform().SetPosition(at);
         auto& trigger = o.AddComponent<BoxCollider>();
-        trigger.isTrigger = true;
-        trigger.size = {4, 2, 0.2f};
+        trigger.SetTrigger(true);
+        trigger.SetSize({4, 2, 0.2f});
         return o;
     }
 

@@ -76,7 +76,7 @@ protected:
         }
         GameObject& collider = engine.CreateObject("HorseCollider", &horse);
         collider.SetTag("Horse");
-        collider.AddComponent<BoxCollider>().size = {1, 2, 2};
+        collider.AddComponent<BoxCollider>().SetSize({1, 2, 2});
         return horse;
     }
 

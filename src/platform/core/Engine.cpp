@@ -169,6 +169,7 @@ void Engine::OnActiveChanged(GameObject& object) {
 }
 
 void Engine::OnEnabledChanged(Component& c) {
+    physics_->OnEnabledChanged(c);
     if (!c.object_->activeInHierarchy_ || !c.awoken_) return;
     if (c.enabled_) {
         c.OnEnable();
@@ -273,6 +274,7 @@ void Engine::Destroy(GameObject& object) {
     if (object.destroyRequested_) return;
     object.destroyRequested_ = true;
     destroyQueue_.push_back(object.id_);
+    physics_->OnActivationChanged(object);  // its colliders take part no more
 }
 
 void Engine::Destroy(Component& component) {

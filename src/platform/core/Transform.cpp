@@ -5,7 +5,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace quill {
 
@@ -46,7 +48,14 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(QuatFr
 
 void Transform::MarkSubtreeDirty() {
     dirty_ = true;
+    if (watched_) ReportMove();
     for (GameObject* child : owner_->children()) child->transform().MarkMoved();
+}
+
+void Transform::ReportMove() {
+    // Marking stops at a transform already dirty: the physics world reads this one's placement
+    // when it hears of the move, which leaves it clean again for the next.
+    if (Engine* engine = Engine::TryGet()) engine->physics().OnMoved(*owner_);
 }
 
 void Transform::InvalidateRotation() {

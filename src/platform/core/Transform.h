@@ -86,6 +86,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class PhysicsWorld;
     void Refresh() const {
         if (dirty_) Recompute();
     }
@@ -97,6 +98,7 @@ private:
         if (!dirty_) MarkSubtreeDirty();
     }
     void MarkSubtreeDirty();
+    void ReportMove();
     void InvalidateRotation();
     void TranslateUnderParent(const glm::vec3& move, Space space);
     // Inverse of the world matrix's linear part, for moving children by world displacements.
@@ -108,6 +110,7 @@ private:
     mutable bool dirty_ = true;
     mutable bool inverseValid_ = false;
     mutable bool rotationValid_ = false;  // worldRotation_ holds even while the position is dirty
+    bool watched_ = false;                // a static collider here: the physics world hears of each move
     glm::quat localRotation_{1, 0, 0, 0};
     mutable glm::quat worldRotation_{1, 0, 0, 0};  // a move under a parent turns its step by it
     glm::vec3 localScale_{1};

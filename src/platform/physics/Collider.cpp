@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Engine.h"
+
 namespace quill {
 
 QUILL_COMPONENT(BoxCollider)
@@ -12,13 +14,41 @@ QUILL_COMPONENT(Rigidbody)
 
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
+void Collider::ShapeChanged() {
+    if (Engine* engine = Engine::TryGet()) engine->physics().OnColliderChanged(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    ShapeChanged();
+}
+
+void Collider::SetCenter(glm::vec3 center) {
+    if (center == center_) return;
+    center_ = center;
+    ShapeChanged();
+}
+
+void BoxCollider::SetSize(glm::vec3 size) {
+    if (size == size_) return;
+    size_ = size;
+    ShapeChanged();
+}
+
+void SphereCollider::SetRadius(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    ShapeChanged();
+}
+
 Aabb BoxCollider::WorldBounds() const {
     const glm::mat4 m = transform().localToWorld();
-    const glm::vec3 c = glm::vec3(m * glm::vec4(center, 1));
+    const glm::vec3 c = glm::vec3(m * glm::vec4(center(), 1));
     // Half extents of the rotated, scaled box along the world axes.
     glm::vec3 half(0);
     for (int axis = 0; axis < 3; ++axis) {
-        const glm::vec3 edge = glm::vec3(m[axis]) * (size[axis] * 0.5f);
+        const glm::vec3 edge = glm::vec3(m[axis]) * (size_[axis] * 0.5f);
         half += glm::abs(edge);
     }
     return {c - half, c + half};
@@ -27,12 +57,12 @@ Aabb BoxCollider::WorldBounds() const {
 OrientedBox BoxCollider::WorldBox() const {
     const glm::mat4 m = transform().localToWorld();
     OrientedBox box;
-    box.center = glm::vec3(m * glm::vec4(center, 1));
+    box.center = glm::vec3(m * glm::vec4(center(), 1));
     for (int i = 0; i < 3; ++i) {
         const glm::vec3 column(m[i]);
         const float length = glm::length(column);
         if (length > 1e-9f) box.axis[i] = column / length;
-        box.half[i] = size[i] * 0.5f * length;
+        box.half[i] = size_[i] * 0.5f * length;
     }
     return box;
 }
@@ -79,9 +109,9 @@ glm::vec3 OrientedBox::ClosestPoint(glm::vec3 p) const {
 float BoxCollider::Raycast(glm::vec3 origin, glm::vec3 direction) const {
     // Slab test in the box's own space, where it is axis aligned.
     const glm::mat4 toLocal = transform().worldToLocal();
-    const glm::vec3 o = glm::vec3(toLocal * glm::vec4(origin, 1)) - center;
+    const glm::vec3 o = glm::vec3(toLocal * glm::vec4(origin, 1)) - center();
     const glm::vec3 d = glm::vec3(toLocal * glm::vec4(direction, 0));
-    const glm::vec3 half = size * 0.5f;
+    const glm::vec3 half = size_ * 0.5f;
     float tMin = 0, tMax = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-9f) {
@@ -98,11 +128,11 @@ float BoxCollider::Raycast(glm::vec3 origin, glm::vec3 direction) const {
     return tMin;
 }
 
-glm::vec3 SphereCollider::WorldCenter() const { return transform().TransformPoint(center); }
+glm::vec3 SphereCollider::WorldCenter() const { return transform().TransformPoint(center()); }
 
 float SphereCollider::WorldRadius() const {
     const glm::vec3 s = glm::abs(transform().lossyScale());
-    return radius * std::max({s.x, s.y, s.z});
+    return radius_ * std::max({s.x, s.y, s.z});
 }
 
 Aabb SphereCollider::WorldBounds() const {

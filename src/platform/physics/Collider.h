@@ -23,8 +23,12 @@ struct OrientedBox {
 
 class Collider : public Component {
 public:
-    bool isTrigger = false;
-    glm::vec3 center{0};
+    // A change of shape reaches the physics world at once, so a collider that stays as it is
+    // costs nothing from frame to frame.
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger);
+    glm::vec3 center() const { return center_; }
+    void SetCenter(glm::vec3 center);
 
     virtual Aabb WorldBounds() const = 0;
     // Distance along the ray to the first hit, or a negative number for a miss.
@@ -33,21 +37,27 @@ public:
 
     template <class D>
     static void DeclareCollider(TypeBuilder<D>& d) {
-        d.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
+        d.Property("isTrigger", &Collider::isTrigger, &Collider::SetTrigger)
+            .Property("center", &Collider::center, &Collider::SetCenter);
     }
 
 protected:
     enum class Shape : std::uint8_t { Other, Box, Sphere };
     Collider() : shape_(Shape::Other) {}
     explicit Collider(Shape shape) : shape_(shape) {}
+    // Tells the physics world that the bounds are to be worked out again.
+    void ShapeChanged();
 
 private:
     friend class PhysicsWorld;
     // What the physics world keeps with each collider: its kind (so a pair test needs no type
     // test), its place in the world's list, and the world bounds with what they were worked out
     // from, so a collider that stays where it is keeps them from frame to frame.
+    bool isTrigger_ = false;
+    glm::vec3 center_{0};
     Shape shape_;
     bool mover_ = false;
+    bool queued_ = false;  // in the world's list of statics to look at again
     bool listedLive_ = false;
     bool listedTrigger_ = false;
     std::uint32_t slot_ = 0;
@@ -64,28 +74,36 @@ private:
 class BoxCollider : public Collider {
 public:
     BoxCollider() : Collider(Shape::Box) {}
-    glm::vec3 size{1};
+    glm::vec3 size() const { return size_; }
+    void SetSize(glm::vec3 size);
     Aabb WorldBounds() const override;
     OrientedBox WorldBox() const;
     float Raycast(glm::vec3 origin, glm::vec3 direction) const override;
     static void Declare(TypeBuilder<BoxCollider>& d) {
         DeclareCollider(d);
-        d.Field("size", &BoxCollider::size);
+        d.Property("size", &BoxCollider::size, &BoxCollider::SetSize);
     }
+
+private:
+    glm::vec3 size_{1};
 };
 
 class SphereCollider : public Collider {
 public:
     SphereCollider() : Collider(Shape::Sphere) {}
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
     Aabb WorldBounds() const override;
     float Raycast(glm::vec3 origin, glm::vec3 direction) const override;
     glm::vec3 WorldCenter() const;
     float WorldRadius() const;
     static void Declare(TypeBuilder<SphereCollider>& d) {
         DeclareCollider(d);
-        d.Field("radius", &SphereCollider::radius);
+        d.Property("radius", &SphereCollider::radius, &SphereCollider::SetRadius);
     }
+
+private:
+    float radius_ = 0.5f;
 };
 
 class Rigidbody : public Component {

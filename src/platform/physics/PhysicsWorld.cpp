@@ -90,7 +90,27 @@ void PhysicsWorld::OnDestroyRequested(Component& c) {
     if (dynamic_cast<Rigidbody*>(&c)) layoutDirty_ = true;
 }
 
-void PhysicsWorld::OnActivationChanged(GameObject&) {}
+void PhysicsWorld::LookAgain(Collider& c) {
+    // Until the lists are worked out again every static is looked at anyway; a mover is every step.
+    if (layoutDirty_ || c.mover_ || c.queued_ || c.slot_ >= colliders_.size() || colliders_[c.slot_] != &c) return;
+    c.queued_ = true;
+    changed_.push_back(&c);
+}
+
+void PhysicsWorld::OnActivationChanged(GameObject& o) {
+    if (layoutDirty_) return;
+    for (const auto& c : o.components())
+        if (auto* col = dynamic_cast<Collider*>(c.get())) LookAgain(*col);
+}
+
+void PhysicsWorld::OnEnabledChanged(Component& c) {
+    if (layoutDirty_) return;
+    if (auto* col = dynamic_cast<Collider*>(&c)) LookAgain(*col);
+}
+
+void PhysicsWorld::OnMoved(GameObject& o) { OnActivationChanged(o); }
+
+void PhysicsWorld::OnColliderChanged(Collider& c) { LookAgain(c); }
 
 void PhysicsWorld::Compact() {
     std::erase(colliders_, nullptr);
@@ -102,13 +122,13 @@ void PhysicsWorld::Compact() {
 bool PhysicsWorld::RefreshBounds(Collider& c) {
     glm::vec3 extent;
     if (c.shape_ == Collider::Shape::Box)
-        extent = static_cast<const BoxCollider&>(c).size;
+        extent = static_cast<const BoxCollider&>(c).size();
     else if (c.shape_ == Collider::Shape::Sphere)
-        extent = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+        extent = {static_cast<const SphereCollider&>(c).radius(), 0, 0};
     else
         extent = glm::vec3(std::numeric_limits<float>::quiet_NaN());  // never equal: always worked out again
     const std::uint32_t version = c.transform().worldVersion();
-    if (version == c.boundsVersion_ && c.center == c.boundsCenter_ && extent == c.boundsExtent_) return false;
+    if (version == c.boundsVersion_ && c.center_ == c.boundsCenter_ && extent == c.boundsExtent_) return false;
     const Aabb before = c.bounds_;
     // The same values as WorldBounds, WorldBox, WorldCenter and WorldRadius, kept for the pair tests.
     if (c.shape_ == Collider::Shape::Sphere) {
@@ -121,7 +141,7 @@ bool PhysicsWorld::RefreshBounds(Collider& c) {
         if (c.shape_ == Collider::Shape::Box) c.worldBox_ = static_cast<const BoxCollider&>(c).WorldBox();
     }
     c.boundsVersion_ = version;
-    c.boundsCenter_ = c.center;
+    c.boundsCenter_ = c.center_;
     c.boundsExtent_ = extent;
     return c.bounds_.min != before.min || c.bounds_.max != before.max;
 }
@@ -141,10 +161,19 @@ void PhysicsWorld::Classify() {
     };
     moving_.clear();
     static_.clear();
+    unwatched_.clear();
+    // The list of changed statics may name colliders removed since; every static is looked at.
+    changed_.clear();
     for (Collider* c : colliders_) {
         c->mover_ = hasBody(*c);
+        c->queued_ = false;
         (c->mover_ ? moving_ : static_).push_back(c);
+        if (!c->mover_ && c->shape_ == Collider::Shape::Other) unwatched_.push_back(c);
     }
+    // A move of a static's object or of anything above it reaches OnMoved.
+    for (Collider* c : moving_) c->transform().watched_ = false;
+    for (Collider* c : static_) c->transform().watched_ = true;
+    recheckAll_ = true;
     staticsChanged_ = true;
     layoutDirty_ = false;
 }
@@ -214,23 +243,41 @@ void PhysicsWorld::SortedSet::ForEachOverlapping(const Aabb& box, F&& visit) con
     }
 }
 
+void PhysicsWorld::Recheck(Collider& c) {
+    const bool live = IsLive(c);
+    if (live != c.listedLive_ || c.isTrigger_ != c.listedTrigger_) {
+        c.listedLive_ = live;
+        c.listedTrigger_ = c.isTrigger_;
+        staticsChanged_ = true;
+    }
+    // Working the bounds out leaves the transform and those above it clean, so its next move
+    // is reported. One not live is looked at again when it comes back.
+    if (live && RefreshBounds(c)) staticsChanged_ = true;
+}
+
 void PhysicsWorld::RefreshStatics() {
-    // A static collider keeps its bounds until its placement, its shape or its being live changes.
-    for (Collider* c : static_) {
-        const bool live = IsLive(*c);
-        if (live != c->listedLive_ || c->isTrigger != c->listedTrigger_) {
-            c->listedLive_ = live;
-            c->listedTrigger_ = c->isTrigger;
-            staticsChanged_ = true;
+    // A static collider keeps its bounds until its placement, its shape or its being live
+    // changes, and each of those puts it on the list of changed ones.
+    if (recheckAll_) {
+        for (Collider* c : static_) Recheck(*c);
+        for (Collider* c : changed_) c->queued_ = false;
+        changed_.clear();
+        recheckAll_ = false;
+    } else {
+        // Looking again may move nothing, but a hook never runs here: the list cannot grow.
+        for (Collider* c : changed_) {
+            c->queued_ = false;
+            Recheck(*c);
         }
-        if (live && RefreshBounds(*c)) staticsChanged_ = true;
+        changed_.clear();
+        for (Collider* c : unwatched_) Recheck(*c);
     }
     if (!staticsChanged_) return;
     staticsChanged_ = false;
     staticTriggers_.Clear();
     staticSolids_.Clear();
     for (Collider* c : static_)
-        if (c->listedLive_) (c->isTrigger ? staticTriggers_ : staticSolids_).Add({c->bounds_, c->isTrigger, c});
+        if (c->listedLive_) (c->isTrigger_ ? staticTriggers_ : staticSolids_).Add({c->bounds_, c->isTrigger_, c});
     staticTriggers_.Sort();
     staticSolids_.Sort();
 }
@@ -280,9 +327,9 @@ void PhysicsWorld::Step() {
             continue;
         }
         RefreshBounds(*c);
-        const Proxy p{c->bounds_, c->isTrigger, c};
+        const Proxy p{c->bounds_, c->isTrigger_, c};
         movers_.Add(p);
-        (c->isTrigger ? triggerMovers_ : solidMovers_).push_back(p);
+        (c->isTrigger_ ? triggerMovers_ : solidMovers_).push_back(p);
     }
     movers_.Sort();
     // The next step visits the movers in this one's order along x, so they come nearly sorted.

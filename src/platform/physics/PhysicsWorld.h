@@ -38,7 +38,13 @@ class PhysicsWorld {
 public:
     void OnComponentAdded(Component& c);
     void OnComponentRemoved(Component& c);
+    // What can change a static collider's bounds or its taking part reaches the world as it
+    // happens: the object's being active or destroyed, a collider switched on or off, a move of
+    // the object or above it, a change of shape. Only those statics are looked at again.
     void OnActivationChanged(GameObject& o);
+    void OnEnabledChanged(Component& c);
+    void OnMoved(GameObject& o);
+    void OnColliderChanged(Collider& c);
     // An object moved to another parent, or a rigid body is on its way out: which colliders
     // move is worked out again before the next step.
     void OnHierarchyChanged() { layoutDirty_ = true; }
@@ -61,6 +67,8 @@ private:
     };
     void Classify();
     void RefreshStatics();
+    void LookAgain(Collider& c);
+    void Recheck(Collider& c);
     void AddPairIfTouching(const Proxy& a, const Proxy& b);
     void Compact();
     static bool RefreshBounds(Collider& c);
@@ -78,6 +86,11 @@ private:
     std::vector<Collider*> moving_;  // in the order along x of the last step
     std::vector<Collider*> idleMovers_;
     std::vector<Collider*> static_;
+    // Statics whose bounds only they know (no kind the world can watch): looked at every step.
+    std::vector<Collider*> unwatched_;
+    // Statics changed since the last step; all of them after the lists were worked out again.
+    std::vector<Collider*> changed_;
+    bool recheckAll_ = true;
     // Colliders sorted by their low x, for the search of the ones whose bounds meet a box.
     // Those much wider than the typical one are kept apart, so the window a search scans stays
     // as narrow as the typical collider.

@@ -19,7 +19,7 @@ protected:
     Animal& MakeAnimal(const std::string& name, glm::vec3 at, float health = 100) {
         GameObject& o = engine.CreateObject(name);
         o.transform().SetPosition(at);
-        o.AddComponent<BoxCollider>().size = {1, 1.4f, 1.8f};
+        o.AddComponent<BoxCollider>().SetSize({1, 1.4f, 1.8f});
         auto& a = o.AddComponent<Animal>();
         a.health = health;
         a.body = &bodyTemplate;
@@ -31,8 +31,8 @@ protected:
         o.transform().SetPosition(at);
         o.AddComponent<Rigidbody>();
         auto& box = o.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {4, 2, 4};
+        box.SetTrigger(true);
+        box.SetSize({4, 2, 4});
         auto& c = o.AddComponent<DamageCarrier>();
         c.physicalDamage = damage;
         return c;

@@ -34,7 +34,7 @@ protected:
         GameObject& g = engine.CreateObject("Ground");
         g.SetLayer(8);
         g.transform().SetPosition(centre);
-        g.AddComponent<BoxCollider>().size = size;
+        g.AddComponent<BoxCollider>().SetSize(size);
     }
 
     MobileJoystick& Stick() {

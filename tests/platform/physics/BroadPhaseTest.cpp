@@ -1,6 +1,7 @@
 // The broad phase keeps static colliders' bounds between frames and searches only the pairs
 // that can make a contact; whatever it skips, every contact must still begin once and end once.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -39,10 +40,10 @@ struct Shape {
     Collider* collider = nullptr;
     bool sphere = false;
     bool body = false;  // a rigid body on the object or its parent
-    glm::vec3 Centre() const { return object->transform().position() + collider->center; }
+    glm::vec3 Centre() const { return object->transform().position() + collider->center(); }
     glm::vec3 Half() const {
-        return sphere ? glm::vec3(static_cast<SphereCollider*>(collider)->radius)
-                      : static_cast<BoxCollider*>(collider)->size * 0.5f;
+        return sphere ? glm::vec3(static_cast<SphereCollider*>(collider)->radius())
+                      : static_cast<BoxCollider*>(collider)->size() * 0.5f;
     }
 };
 
@@ -88,14 +89,14 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
         s.body = body;
         if (sphere) {
             auto& c = o.AddComponent<SphereCollider>();
-            c.radius = uniform(0.3f, 1.5f);
+            c.SetRadius(uniform(0.3f, 1.5f));
             s.collider = &c;
         } else {
             auto& c = o.AddComponent<BoxCollider>();
-            c.size = {uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)};
+            c.SetSize({uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)});
             s.collider = &c;
         }
-        s.collider->isTrigger = trigger;
+        s.collider->SetTrigger(trigger);
         if (body && !underParent) o.AddComponent<Rigidbody>();
         o.AddComponent<ContactLedger>();
         shapes.push_back(s);
@@ -105,7 +106,7 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
     for (int i = 0; i < 60; ++i) add(chance(0.5), chance(0.6), false, false);
     for (int i = 0; i < 3; ++i) {
         add(false, i != 0, false, false);
-        static_cast<BoxCollider*>(shapes.back().collider)->size = {80, 1, 6};
+        static_cast<BoxCollider*>(shapes.back().collider)->SetSize({80, 1, 6});
     }
     for (int i = 0; i < 30; ++i) add(chance(0.5), chance(0.4), true, chance(0.3));
 
@@ -115,7 +116,7 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
             for (std::size_t j = 0; j < shapes.size(); ++j) {
                 const Shape &a = shapes[i], &b = shapes[j];
                 if (i == j || !a.collider->enabled() || !b.collider->enabled()) continue;
-                if (!a.collider->isTrigger && !b.collider->isTrigger) continue;
+                if (!a.collider->isTrigger() && !b.collider->isTrigger()) continue;
                 if (!a.body && !b.body) continue;
                 if (Overlap(a, b)) pairs.insert({a.object->name(), b.object->name()});
             }
@@ -140,9 +141,9 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
                 // A static collider moved by a script, without a rigid body.
                 moved.transform().SetPosition(p + glm::vec3(uniform(-3, 3), 0, uniform(-3, 3)));
             }
-            if (!s.body && chance(0.01)) s.collider->isTrigger = !s.collider->isTrigger;
+            if (!s.body && chance(0.01)) s.collider->SetTrigger(!s.collider->isTrigger());
             if (!s.body && !s.sphere && chance(0.01))
-                static_cast<BoxCollider*>(s.collider)->size = {uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)};
+                static_cast<BoxCollider*>(s.collider)->SetSize({uniform(0.5f, 3), uniform(0.5f, 3), uniform(0.5f, 3)});
             if (chance(0.01)) {
                 // Switching a collider off ends its contacts without an exit on either side.
                 const bool on = !s.collider->enabled();
@@ -161,6 +162,146 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
     for (const Shape& s : shapes) {
         EXPECT_EQ(s.object->GetComponent<ContactLedger>()->doubleEnters, 0) << s.object->name();
         EXPECT_EQ(s.object->GetComponent<ContactLedger>()->strayExits, 0) << s.object->name();
+    }
+}
+
+// A static collider keeps its bounds while nothing about it changes; each way it can change after
+// standing still for a while must reach the broad phase in the very next frame.
+TEST_F(BroadPhaseTest, AStaticThatStoodStillIsSeenAgainWhateverChangesIt) {
+    struct Parts {
+        GameObject* holder;
+        GameObject* other;  // a second holder, 10 m along x, where the mover waits when apart
+        GameObject* gate;
+        Collider* collider;
+        GameObject* mover = nullptr;  // a solid body, still unless a case moves it
+    };
+    struct Case {
+        const char* what;
+        bool sphere;
+        bool touchingBefore;
+        std::function<void(Parts&)> change;
+        bool touchingAfter;
+    };
+    auto far = [](GameObject& o) { o.transform().SetPosition(o.transform().position() + glm::vec3(-20, 0, 0)); };
+    const std::vector<Case> cases = {
+        {"its holder moves", false, false,
+         [](Parts& p) { p.holder->transform().SetPosition(p.other->transform().position()); }, true},
+        {"it moves itself", false, false,
+         [](Parts& p) {
+             p.gate->transform().SetLocalPosition({10, 0, 0});
+         },
+         true},
+        {"its holder moves away", false, true, [&](Parts& p) { far(*p.holder); }, false},
+        {"its holder turns a long box", false, false,
+         [](Parts& p) {
+             static_cast<BoxCollider*>(p.collider)->SetSize({2, 2, 24});
+             p.holder->transform().SetLocalEulerAngles({0, 90, 0});
+         },
+         true},
+        {"its holder grows", true, false,
+         [](Parts& p) {
+             p.holder->transform().SetLocalScale({12, 12, 12});
+         },
+         true},
+        {"it is re-parented without its place", false, false, [](Parts& p) { p.gate->SetParent(p.other, false); },
+         true},
+        {"its new holder moves after re-parenting", false, true,
+         [&](Parts& p) {
+             p.gate->SetParent(p.other, true);
+             Frames(2);
+             far(*p.other);
+         },
+         false},
+        {"its centre changes", false, false,
+         [](Parts& p) {
+             p.collider->SetCenter({10, 0, 0});
+         },
+         true},
+        {"its box grows", false, false,
+         [](Parts& p) {
+             static_cast<BoxCollider*>(p.collider)->SetSize({22, 2, 2});
+         },
+         true},
+        {"its sphere grows", true, false, [](Parts& p) { static_cast<SphereCollider*>(p.collider)->SetRadius(10); },
+         true},
+        {"it stops being a trigger", false, true, [](Parts& p) { p.collider->SetTrigger(false); }, false},
+        {"its collider is switched off", false, true, [](Parts& p) { p.collider->SetEnabled(false); }, false},
+        {"its object is switched off", false, true, [](Parts& p) { p.gate->SetActive(false); }, false},
+        {"its holder is switched off", true, true, [](Parts& p) { p.holder->SetActive(false); }, false},
+        {"it comes back after frames switched off", false, true,
+         [&](Parts& p) {
+             p.holder->SetActive(false);
+             Frames(2);
+             p.holder->SetActive(true);
+         },
+         true},
+        {"it was moved onto the mover while switched off", false, false,
+         [&](Parts& p) {
+             p.holder->SetActive(false);
+             Frames(2);
+             p.holder->transform().SetPosition(p.other->transform().position());
+             Frames(2);
+             p.holder->SetActive(true);
+         },
+         true},
+        {"its collider was switched off, moved away and on", false, true,
+         [&](Parts& p) {
+             p.collider->SetEnabled(false);
+             Frames(2);
+             far(*p.holder);
+             p.collider->SetEnabled(true);
+         },
+         false},
+        {"it is destroyed between frames", false, true, [&](Parts& p) { engine.Destroy(*p.gate); }, false},
+        {"it is destroyed as the mover reaches it", false, false,
+         [&](Parts& p) {
+             p.mover->transform().SetPosition(p.holder->transform().position());
+             engine.Destroy(*p.gate);
+         },
+         false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const float z = 50.0f * float(i);
+        Parts p;
+        p.holder = &engine.CreateObject("Holder");
+        p.holder->transform().SetPosition({0, 0, z});
+        p.other = &engine.CreateObject("Other");
+        p.other->transform().SetPosition({10, 0, z});
+        p.gate = &engine.CreateObject("Gate", p.holder);
+        if (c.sphere) {
+            auto& sphere = p.gate->AddComponent<SphereCollider>();
+            sphere.SetRadius(1);
+            p.collider = &sphere;
+        } else {
+            auto& box = p.gate->AddComponent<BoxCollider>();
+            box.SetSize({2, 2, 2});
+            p.collider = &box;
+        }
+        p.collider->SetTrigger(true);
+        // A solid body: only the gate decides whether they touch.
+        GameObject& mover = engine.CreateObject("Mover");
+        p.mover = &mover;
+        mover.transform().SetPosition({c.touchingBefore ? 0.0f : 10.0f, 0, z});
+        mover.AddComponent<SphereCollider>().SetRadius(0.5f);
+        mover.AddComponent<Rigidbody>();
+        auto& heard = mover.AddComponent<ContactLedger>();
+        Frames(5);
+        ASSERT_EQ(engine.physics().ContactCount(), c.touchingBefore ? 1u : 0u) << c.what;
+        c.change(p);
+        Frames(1);
+        EXPECT_EQ(engine.physics().ContactCount(), c.touchingAfter ? 1u : 0u) << c.what;
+        // A contact that begins is heard; one with a collider on its way out never begins.
+        if (!c.touchingBefore) {
+            EXPECT_EQ(heard.open["Gate"], c.touchingAfter ? 1 : 0) << c.what;
+        }
+        Frames(2);
+        EXPECT_EQ(engine.physics().ContactCount(), c.touchingAfter ? 1u : 0u) << c.what << ", frames later";
+        engine.Destroy(*p.holder);
+        engine.Destroy(*p.other);
+        engine.Destroy(mover);
+        Frames(1);
+        ASSERT_EQ(engine.physics().ContactCount(), 0u) << c.what;
     }
 }
 

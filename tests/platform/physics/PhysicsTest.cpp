@@ -47,13 +47,13 @@ protected:
     void Build(Side zoneSide, Side moverSide) {
         zoneObject = &engine.CreateObject("Zone");
         zone = &zoneObject->AddComponent<BoxCollider>();
-        zone->isTrigger = zoneSide.trigger;
+        zone->SetTrigger(zoneSide.trigger);
         if (zoneSide.body) zoneObject->AddComponent<Rigidbody>();
         zoneProbe = &zoneObject->AddComponent<TriggerProbe>();
         moverObject = &engine.CreateObject("Mover");
         moverObject->transform().SetPosition({10, 0, 0});
         mover = &moverObject->AddComponent<SphereCollider>();
-        mover->isTrigger = moverSide.trigger;
+        mover->SetTrigger(moverSide.trigger);
         if (moverSide.body) moverObject->AddComponent<Rigidbody>();
         moverProbe = &moverObject->AddComponent<TriggerProbe>();
     }
@@ -189,7 +189,7 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitOnTheMaskedLayersAtAnyDistance) {
     GameObject& farBall = engine.CreateObject("Far");
     farBall.transform().SetPosition({0, 0, 5000});
     farBall.SetLayer(7);
-    farBall.AddComponent<SphereCollider>().radius = 2;
+    farBall.AddComponent<SphereCollider>().SetRadius(2);
     box("Behind", -3, 0);
 
     struct Case {
@@ -236,7 +236,7 @@ TEST_F(PhysicsTest, RayThroughTheScreenCentreOfTheMainCameraHitsWhatIsInFront) {
     auto& camera = cam.AddComponent<Camera>();
     GameObject& target = engine.CreateObject("Target");
     target.transform().SetPosition({0, 1, -10});
-    target.AddComponent<BoxCollider>().size = glm::vec3(2);
+    target.AddComponent<BoxCollider>().SetSize(glm::vec3(2));
     ASSERT_EQ(Camera::main(), &camera);
 
     const glm::vec2 screen{1280, 720};
@@ -278,16 +278,16 @@ TEST_F(PhysicsTest, TurnedBoxesTouchByTheirOwnShapeNotTheirBounds) {
         GameObject& zone = engine.CreateObject("Zone");
         zone.transform().SetEulerAngles({0, 45, 0});
         auto& box = zone.AddComponent<BoxCollider>();
-        box.isTrigger = true;
-        box.size = {0.5f, 1, 10};
+        box.SetTrigger(true);
+        box.SetSize({0.5f, 1, 10});
         zone.AddComponent<TriggerProbe>();
         GameObject& mover = engine.CreateObject("Mover");
         mover.transform().SetPosition(c.at);
         mover.transform().SetEulerAngles({0, 10, 0});
         if (c.sphere)
-            mover.AddComponent<SphereCollider>().radius = 0.4f;
+            mover.AddComponent<SphereCollider>().SetRadius(0.4f);
         else
-            mover.AddComponent<BoxCollider>().size = glm::vec3(0.6f);
+            mover.AddComponent<BoxCollider>().SetSize(glm::vec3(0.6f));
         mover.AddComponent<Rigidbody>();
         Frames(1);
         const Entries heard = Take();
