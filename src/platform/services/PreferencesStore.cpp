@@ -238,7 +238,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) {
         store->lastProblem = "cannot create its folder (" + error.message() + ")";
-        store->Log("preferences: cannot create the folder of " + Quoted(file) + " (" + error.message() + ")" +
+        store->Log("PreferencesStore: cannot create the folder of " + Quoted(file) + " (" + error.message() + ")" +
                    thisRunOnly);
         return store;
     }
@@ -256,7 +256,7 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
         if (created) return true;
         const std::string& why = created.error().message;
         store->lastProblem = "cannot create it (" + why + ")";
-        store->Log("preferences: cannot create " + Quoted(file) + " (" + why + ")" + thisRunOnly);
+        store->Log("PreferencesStore: cannot create " + Quoted(file) + " (" + why + ")" + thisRunOnly);
         return false;
     };
     if (!createIfMissing()) return store;
@@ -265,11 +265,11 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
         store->Detach();
         const auto aside = MoveAside(file);
         if (!aside) {
-            store->Log("preferences: " + Quoted(file) + " is not a usable store (" + reason +
+            store->Log("PreferencesStore: " + Quoted(file) + " is not a usable store (" + reason +
                        ") and could not be moved aside (" + aside.error().message + ")" + thisRunOnly);
             return store;
         }
-        store->Log("preferences: " + Quoted(file) + " is not a usable store (" + reason + "); moved it to " +
+        store->Log("PreferencesStore: " + Quoted(file) + " is not a usable store (" + reason + "); moved it to " +
                    Quoted(*aside) + " and started an empty store");
         if (!createIfMissing()) return store;
         result = store->Attach(reason);
@@ -278,15 +278,15 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
         // The values were read; writes fail as they would on any store that cannot be saved.
         store->Detach();
         store->lastProblem = "it is read-only (its folder cannot be written)";
-        store->Log("preferences: " + Quoted(file) + " is read-only (its folder cannot be written): its values are " +
-                   "shown" + thisRunOnly);
+        store->Log("PreferencesStore: " + Quoted(file) +
+                   " is read-only (its folder cannot be written): its values are " + "shown" + thisRunOnly);
         return store;
     }
     if (result != AttachResult::Attached) {
         // Whatever was read before the failure stays readable; only the file is out of reach.
         store->Detach();
         store->lastProblem = "cannot open it (" + reason + ")";
-        store->Log("preferences: cannot open " + Quoted(file) + " (" + reason + ")" + thisRunOnly);
+        store->Log("PreferencesStore: cannot open " + Quoted(file) + " (" + reason + ")" + thisRunOnly);
         return store;
     }
     store->StartCheckpointer();
@@ -699,7 +699,7 @@ bool PreferencesStore::Written(bool ok, const std::string& what) {
     // A filling disk fails one write after another (and may let small ones through between
     // them); the player is told once a run. What the file held before stays as it was.
     if (!reportedWriteFailure)
-        Log("preferences: could not save " + what + " to " + Quoted(file) + " (" + lastProblem +
+        Log("PreferencesStore: could not save " + what + " to " + Quoted(file) + " (" + lastProblem +
             "); changes that cannot be saved hold for this run only");
     reportedWriteFailure = true;
     return false;

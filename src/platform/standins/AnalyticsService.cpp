@@ -90,7 +90,7 @@ void AnalyticsService::LogEvent(const std::string& name, const Params& params) {
         // What would be sent, kept in the data folder; a link planted there is not written through.
         const auto written = AppendToFile(std::filesystem::path(platform_.dataDir) / "analytics.jsonl",
                                           nlohmann::json{{"name", name}, {"params", list}}.dump() + "\n");
-        if (!written && !reportedLogFault_) platform_.Log("analytics: " + written.error().ToString());
+        if (!written && !reportedLogFault_) platform_.Log("AnalyticsService: " + written.error().ToString());
         reportedLogFault_ = reportedLogFault_ || !written;
     }
     platform_.Trace("analytics", {{"name", name}, {"params", list}});
