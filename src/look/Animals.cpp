@@ -1,6 +1,7 @@
 // The four-legged kinds: the horse, and the stag, wolf and boar of the care levels.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -31,6 +32,8 @@ struct QuadPose {
     float pivotZ = 0;                                        // where the pitch turns about
     float ears = 0;                                          // laid back by degrees
     float mouth = 0;                                         // jaw open (wolf, boar)
+    float wingsOpen = 0;                                     // a winged horse's wings: 0 folded, 1 spread
+    float wingBeat = 0;                                      // their stroke, degrees above the level
 };
 
 const QuadBody kHorse{1.05f,
@@ -186,12 +189,32 @@ void Tuck(QuadPose& p, float amount) {
     for (int i = 2; i < 4; ++i) p.upper[i] = -50 * amount, p.lower[i] = -80 * amount;
 }
 
+// The wings spread over the first half second of flight and fold in the first half second
+// after it (the fall to the ground). In the air they beat with the climb: quick deep strokes
+// going up, a steady stroke in level flight, held out in a glide coming down.
+void Wings(QuadPose& p, const Pose& in) {
+    constexpr float kOpening = 0.5f;
+    if (in.state == "H_Fly") {
+        p.wingsOpen = Smooth(std::clamp(in.stateAge / kOpening, 0.0f, 1.0f));
+        const float climbing = std::clamp(in.climb / 3.0f, 0.0f, 1.0f);
+        const float gliding = std::clamp(-in.climb / 2.0f, 0.0f, 1.0f);
+        const float level = 1 - climbing - gliding;
+        const float t = in.time;
+        const float beat = level * 26 * std::sin(t * 2 * kPi * 1.3f) + climbing * 42 * std::sin(t * 2 * kPi * 2.4f) +
+                           gliding * (8 + 3 * std::sin(t * 2 * kPi * 0.4f));
+        p.wingBeat = beat * p.wingsOpen;
+    } else if (in.previousState == "H_Fly") {
+        p.wingsOpen = 1 - Smooth(std::clamp(in.stateAge / kOpening, 0.0f, 1.0f));
+    }
+}
+
 QuadPose HorsePose(const Pose& in) {
     QuadPose p;
     const float t = in.time, st = in.stateTime;
     const std::string& s = in.state;
     const Gait gait = HorseGait(s, in.speed);
     p.tailSwing = 6 * std::sin(t * 1.7f);
+    Wings(p, in);
     if (s == "H_Jump_Canter") {
         const float k = std::clamp(st / 0.9f, 0.0f, 1.0f);
         Tuck(p, std::sin(kPi * k));
@@ -284,6 +307,53 @@ QuadPose AnimalPose(const std::string& kind, const Pose& in) {
     return p;
 }
 
+// A box spanning `along` from `from`, `width` wide across `across` and `thickness` through the
+// normal of the two.
+glm::mat4 Slab(glm::vec3 from, glm::vec3 along, glm::vec3 across, float length, float width, float thickness) {
+    const glm::vec3 a = glm::normalize(along);
+    const glm::vec3 n = glm::normalize(glm::cross(across, a));
+    const glm::vec3 c = glm::cross(a, n);
+    glm::mat4 m(1);
+    m[0] = glm::vec4(a * length, 0);
+    m[1] = glm::vec4(n * thickness, 0);
+    m[2] = glm::vec4(c * width, 0);
+    m[3] = glm::vec4(from + a * (length * 0.5f) + c * (width * 0.5f), 1);
+    return m;
+}
+
+// Two feathered wings rooted at the withers. Folded, they lie back along the flanks with the
+// feathers hanging down; spread, they reach out sideways with the feathers trailing behind,
+// the hand swinging further than the arm on each stroke.
+void BuildWings(const QuadBody& b, const QuadPose& p, const std::function<glm::mat4(const glm::mat4&)>& at,
+                MeshData& m) {
+    const Paint feathers = Paint::Fixed({0.95f, 0.94f, 0.9f});
+    const Paint tips = Paint::Fixed({0.84f, 0.84f, 0.82f});
+    const float o = p.wingsOpen;
+    for (float side : {-1.0f, 1.0f}) {
+        const glm::vec3 root(side * b.halfWidth * 1.2f, b.bodyY + b.body.y * 0.4f, b.frontZ * 0.5f);
+        const glm::vec3 foldedAlong = glm::normalize(glm::vec3(side * 0.1f, 0.12f, -1));
+        const glm::vec3 foldedAcross = glm::normalize(glm::vec3(side * 0.5f, -1, 0));
+        auto spread = [&](float beat) {
+            return glm::normalize(glm::vec3(side * std::cos(Rad(beat)), std::sin(Rad(beat)), -0.12f));
+        };
+        const glm::vec3 across = glm::normalize(glm::mix(foldedAcross, glm::vec3(side * 0.05f, -0.5f, -1), o));
+        const glm::vec3 arm = glm::normalize(glm::mix(foldedAlong, spread(p.wingBeat), o));
+        const glm::vec3 hand = glm::normalize(glm::mix(foldedAlong, spread(p.wingBeat * 1.5f), o));
+        const float armLength = 0.4f + 0.5f * o, handLength = 0.45f + 0.75f * o;
+        const glm::vec3 elbow = root + arm * armLength, tip = elbow + hand * handLength;
+        m.Frustum(at(Segment(root, elbow)), feathers, 0.06f, 0.045f, 5);
+        m.Frustum(at(Segment(elbow, tip)), feathers, 0.045f, 0.02f, 5);
+        m.Box(at(Slab(root, arm, across, armLength, 0.4f + 0.2f * o, 0.035f)), feathers);
+        m.Box(at(Slab(elbow, hand, across, handLength, 0.45f, 0.03f)), feathers);
+        // The long flight feathers fan out from the hand.
+        for (int k = 0; k < 3; ++k) {
+            const float f = 0.3f + 0.25f * float(k);
+            const glm::vec3 from = elbow + hand * (handLength * (0.45f + 0.2f * float(k)));
+            m.Box(at(Slab(from, glm::mix(hand, across, f), across, 0.32f + 0.2f * o, 0.12f, 0.025f)), tips);
+        }
+    }
+}
+
 void BuildQuadruped(const std::string& kind, const QuadBody& b, const QuadPose& p, MeshData& m) {
     // Body space first; the root frame lifts, pitches (about pivotZ) and rolls everything.
     glm::mat4 root = glm::translate(glm::mat4(1), {0, p.lift, 0});
@@ -360,6 +430,7 @@ void BuildQuadruped(const std::string& kind, const QuadBody& b, const QuadPose& 
     const glm::vec3 tailDir = glm::normalize(
         glm::vec3(std::sin(Rad(p.tailSwing)) * 0.4f, -std::cos(Rad(35 + p.tail)), -std::sin(Rad(35 + p.tail))));
     if (kind == "horse") {
+        BuildWings(b, p, At, m);
         m.Frustum(At(Segment(b.tailBase, b.tailBase + tailDir * b.tailLength)), b.mane, b.tailRadius,
                   b.tailRadius * 1.9f, 6);
         // The mane: a crest of boxes along the top of the neck.

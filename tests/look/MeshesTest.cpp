@@ -79,6 +79,12 @@ std::vector<Pose> PosesFor(const std::string& kind) {
         for (const char* s : {"H_Idle", "H_Walk", "H_Canter", "H_Gallop", "H_Jump_Canter", "H_Fly", "H_Drink", "H_Eat",
                               "H_Attack_Front_Legs", "H_Idle_Decline"})
             for (float c : {0.0f, 0.37f, 0.81f}) add(s, 4, c);
+    if (kind == "horse")
+        for (float climb : {-6.0f, 0.0f, 6.0f})
+            for (float time : {0.0f, 0.2f, 0.45f}) {
+                add("H_Fly", 4, 0);
+                poses.back().climb = climb, poses.back().time = time, poses.back().stateAge = 2;
+            }
     if (kind == "stag" || kind == "wolf" || kind == "boar")
         for (const char* s : {"A_Walk", "A_Attack", "A_Death"})
             for (float c : {0.0f, 0.5f}) add(s, 2, c, 1.0f);
@@ -177,6 +183,73 @@ TEST(MeshKinds, HorsePosesPutHoovesHeadAndLegsWhereTheStateSays) {
     EXPECT_GT(hi - lo, 0.1f);
 }
 
+// How far the horse's mesh reaches out to the side, and how far up.
+float HalfSpan(const MeshData& m) { return std::max(-m.boundsMin().x, m.boundsMax().x); }
+
+Pose Flying(float climb, float time, float age = 3, std::string state = "H_Fly", std::string previous = "") {
+    Pose p = Posed(state, 0.2f);
+    p.climb = climb, p.time = time, p.stateAge = age, p.previousState = std::move(previous);
+    return p;
+}
+
+TEST(MeshKinds, HorseWingsSpreadInFlightAndFoldOnTheGround) {
+    MeshData m;
+    for (const char* s : {"H_Idle", "H_Gallop", "H_Jump_Canter", "H_Drink"}) {
+        BuildMeshKind("horse", Posed(s), 0, m);
+        EXPECT_LT(HalfSpan(m), 0.6f) << s << ": folded along the flanks";
+    }
+    BuildMeshKind("horse", Flying(0, 1), 0, m);
+    EXPECT_GT(HalfSpan(m), 1.6f) << "spread in flight";
+    // The looping fly state restarts its state time each second; the wings stay spread.
+    Pose looped = Flying(0, 1, 5);
+    looped.stateTime = 0.01f;
+    BuildMeshKind("horse", looped, 0, m);
+    EXPECT_GT(HalfSpan(m), 1.6f);
+
+    // They open over the first moments of flight and fold over the first moments after it.
+    struct Case {
+        const char *state, *previous;
+        float age, lo, hi;
+    } cases[] = {
+        {"H_Fly", "H_Gallop", 0.0f, 0.0f, 0.6f},       {"H_Fly", "H_Gallop", 0.25f, 0.7f, 1.6f},
+        {"H_Fly", "H_Gallop", 0.6f, 1.6f, 3.0f},       {"H_Jump_Canter", "H_Fly", 0.0f, 1.6f, 3.0f},
+        {"H_Jump_Canter", "H_Fly", 0.25f, 0.7f, 1.6f}, {"H_Jump_Canter", "H_Fly", 0.6f, 0.0f, 0.6f},
+        {"H_Idle", "H_Jump_Canter", 0.0f, 0.0f, 0.6f},
+    };
+    for (const Case& c : cases) {
+        BuildMeshKind("horse", Flying(0, 1, c.age, c.state, c.previous), 0, m);
+        EXPECT_GT(HalfSpan(m), c.lo) << c.state << " after " << c.previous << " at " << c.age;
+        EXPECT_LT(HalfSpan(m), c.hi) << c.state << " after " << c.previous << " at " << c.age;
+    }
+}
+
+TEST(MeshKinds, HorseWingsBeatHardClimbingAndGlideDescending) {
+    // The wing tips' travel up and down over two seconds, and how often they turn.
+    auto stroke = [](float climb, int& turns) {
+        MeshData m;
+        float lo = 1e9f, hi = -1e9f, last = 0, lastStep = 0;
+        turns = 0;
+        for (int i = 0; i <= 120; ++i) {
+            BuildMeshKind("horse", Flying(climb, 10 + float(i) / 60), 0, m);
+            const float top = m.boundsMax().y;
+            lo = std::min(lo, top), hi = std::max(hi, top);
+            if (i > 0) {
+                const float step = top - last;
+                if (i > 1 && step * lastStep < 0) ++turns;
+                if (step != 0) lastStep = step;
+            }
+            last = top;
+        }
+        return hi - lo;
+    };
+    int climbTurns = 0, levelTurns = 0, glideTurns = 0;
+    const float climbing = stroke(6, climbTurns), level = stroke(0, levelTurns), gliding = stroke(-6, glideTurns);
+    EXPECT_GT(climbing, level * 1.2f);
+    EXPECT_GT(climbTurns, levelTurns);
+    EXPECT_GT(level, 0.4f) << "level flight still beats";
+    EXPECT_LT(gliding, level * 0.35f) << "held out gliding";
+}
+
 TEST(MeshKinds, AnimalsLieDownWhenDeadAndRidersSitLower) {
     MeshData m;
     for (const char* kind : {"stag", "wolf", "boar"}) {
@@ -208,6 +281,22 @@ TEST(MeshKinds, PoseTrackerFollowsMotionAndIgnoresJumps) {
     PoseTracker idle;
     for (int i = 0; i < 10; ++i) idle.Update("horse", "H_Idle", {0, 0, 0}, 1.0f / 60);
     EXPECT_EQ(idle.cycle(), 0.0f);
+}
+
+TEST(MeshKinds, PoseTrackerKeepsTheClimbAndWhatWasPlayedBefore) {
+    PoseTracker t;
+    for (int i = 0; i <= 60; ++i) t.Update("horse", "H_Gallop", {0, 0, float(i) / 6}, 1.0f / 60);
+    EXPECT_EQ(t.previousState(), "");
+    EXPECT_NEAR(t.climb(), 0, 1e-4f);
+    for (int i = 1; i <= 90; ++i) t.Update("horse", "H_Fly", {0, 3.0f * float(i) / 60, 10}, 1.0f / 60);
+    EXPECT_EQ(t.previousState(), "H_Gallop");
+    EXPECT_NEAR(t.climb(), 3, 0.1f);
+    EXPECT_NEAR(t.stateAge(), 89.0f / 60, 1e-3f) << "counted from the change, through the state's loops";
+    t.Update("horse", "H_Fly", {0, 400, 10}, 1.0f / 60);  // a respawn in the air is not a climb
+    EXPECT_NEAR(t.climb(), 3, 0.1f);
+    t.Update("horse", "H_Jump_Canter", {0, 400, 10}, 1.0f / 60);
+    EXPECT_EQ(t.previousState(), "H_Fly");
+    EXPECT_EQ(t.stateAge(), 0.0f);
 }
 
 }  // namespace

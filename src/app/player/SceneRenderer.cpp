@@ -388,6 +388,9 @@ void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>&
         pose.speed = t.pose.speed();
         pose.cycle = t.pose.cycle();
         pose.distance = t.pose.distance();
+        pose.climb = t.pose.climb();
+        pose.previousState = t.pose.previousState();
+        pose.stateAge = t.pose.stateAge();
         if (!BuildMeshKind(r->shape, pose, t.variant, scratch_)) continue;
         const std::size_t firstVertex = posedData_.vertices.size(), firstIndex = posedData_.indices.size();
         AppendBaked(posedData_, scratch_, t.model, t.color);

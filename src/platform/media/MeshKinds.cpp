@@ -94,20 +94,29 @@ float StrideLength(const std::string& kind, Gait gait) {
 }
 
 void PoseTracker::Update(const std::string& kind, const std::string& state, glm::vec3 position, float dt) {
+    if (state != state_) {
+        previous_ = state_;
+        state_ = state;
+        age_ = 0;
+    } else if (dt > 0) {
+        age_ += dt;
+    }
     if (!started_) {
         started_ = true;
         last_ = position;
         return;
     }
     const glm::vec2 step(position.x - last_.x, position.z - last_.z);
+    const float rise = position.y - last_.y;
     last_ = position;
     const float moved = glm::length(step);
     // A teleport (a respawn, a cut) is not a stride.
-    if (dt <= 0 || moved > 25.0f * std::max(dt, 1.0f / 60)) return;
+    if (dt <= 0 || moved > 25.0f * std::max(dt, 1.0f / 60) || std::abs(rise) > 25.0f * std::max(dt, 1.0f / 60)) return;
     distance_ += moved;
     const float now = moved / dt;
     const float k = std::min(1.0f, dt * 8);
     speed_ += (now - speed_) * k;
+    climb_ += (rise / dt - climb_) * k;
     const MeshKindInfo* info = FindMeshKind(kind);
     if (!info || !info->gait.choose) return;
     const Gait gait = info->gait.choose(state, speed_);

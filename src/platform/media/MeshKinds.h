@@ -18,12 +18,15 @@ namespace quill {
 
 // What a posed mesh is built from this frame.
 struct Pose {
-    std::string state;    // the animator's state ("" when there is none)
-    float stateTime = 0;  // seconds into that state
-    float time = 0;       // scene seconds, for idle breathing and effects
-    float speed = 0;      // ground speed, metres a second
-    float cycle = 0;      // gait phase in [0, 1), advanced by PoseTracker
-    float distance = 0;   // metres travelled (a cart's wheels turn by it)
+    std::string state;          // the animator's state ("" when there is none)
+    float stateTime = 0;        // seconds into that state
+    float time = 0;             // scene seconds, for idle breathing and effects
+    float speed = 0;            // ground speed, metres a second
+    float cycle = 0;            // gait phase in [0, 1), advanced by PoseTracker
+    float distance = 0;         // metres travelled (a cart's wheels turn by it)
+    float climb = 0;            // vertical speed, metres a second, up positive (smoothed)
+    std::string previousState;  // the state played before `state` ("" at first)
+    float stateAge = 0;         // seconds since `state` took over from another (a loop does not restart it)
     bool locomotion = false;
 };
 
@@ -69,18 +72,23 @@ Gait GaitFor(const std::string& kind, const std::string& state, float speed);
 float StrideLength(const std::string& kind, Gait gait);
 
 // Keeps the motion of one posed object from frame to frame: smoothed speed, gait phase and
-// distance. The renderer holds one per object.
+// distance, vertical speed, and the state played before this one (so a kind can ease out of
+// it). The renderer holds one per object.
 class PoseTracker {
 public:
     void Update(const std::string& kind, const std::string& state, glm::vec3 position, float dt);
     float speed() const { return speed_; }
     float cycle() const { return cycle_; }
     float distance() const { return distance_; }
+    float climb() const { return climb_; }
+    const std::string& previousState() const { return previous_; }
+    float stateAge() const { return age_; }
 
 private:
     bool started_ = false;
     glm::vec3 last_{0};
-    float speed_ = 0, cycle_ = 0, distance_ = 0;
+    float speed_ = 0, cycle_ = 0, distance_ = 0, climb_ = 0, age_ = 0;
+    std::string state_, previous_;
 };
 
 }  // namespace quill

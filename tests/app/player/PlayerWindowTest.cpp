@@ -2,6 +2,7 @@
 // under Xvfb (tests/app/player/under_xvfb.cmake); the plain test binary compiles this file empty.
 #ifdef QUILL_HAS_PLAYER
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -444,6 +445,9 @@ bool White(const std::uint8_t* p) { return p[0] > 245 && p[1] > 245 && p[2] > 24
 bool Dark(const std::uint8_t* p) { return p[0] < 80 && p[1] < 80 && p[2] < 80; }
 bool Coat(const std::uint8_t* p) { return p[0] > p[1] && p[1] > p[2] && p[0] - p[2] > 15 && p[0] < 200; }
 bool Red(const std::uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; }
+bool Feather(const std::uint8_t* p) {
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 20 && p[2] > 130;
+}
 bool Greyed(const std::uint8_t* p) { return std::abs(p[0] - p[1]) < 40 && std::abs(p[1] - p[2]) < 45 && p[1] < 190; }
 
 std::string Rgb(const std::uint8_t* p) { return fmt::format("({}, {}, {})", p[0], p[1], p[2]); }
@@ -547,6 +551,19 @@ TEST(ScenarioScreenshot, ShowsACareLevel) {
                             {"the ground in the minimap", 1100, 150, Green},
                             {"grass beside the horse", 300, 600, Green},
                             {"the sky", 640, 50, Blue},
+                        });
+}
+
+// Run by player.wings_screenshot on the picture of look_wings.scn: the free ride's horse in the
+// air behind the camera, its wings spread to either side of the rider.
+TEST(ScenarioScreenshot, ShowsTheWingsSpread) {
+    auto image = Screenshot();
+    if (!image) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    ExpectLooks(*image, {
+                            {"the horse in the middle", 640, 370, Coat},
+                            {"the left wing", 554, 398, Feather},
+                            {"the right wing", 712, 400, Feather},
+                            {"the sky above the rider", 640, 200, Blue},
                         });
 }
 
