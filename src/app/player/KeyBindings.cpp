@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/core/Binding.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Ui.h"
 #include "platform/ui/UiSystem.h"
@@ -65,6 +66,14 @@ int BackRank(std::string_view call) {
     return 0;
 }
 
+int BackRank(const Binding& binding) {
+    if (OperationOf(binding.call) == "OpenOffers") {
+        const bool* opens = binding.arg.As<bool>();
+        return opens && !*opens ? 5 : 0;
+    }
+    return BackRank(binding.call);
+}
+
 std::string_view KeyControlOf(std::string_view call) {
     for (const auto& [control, operation] : kKeyOperations)
         if (operation == OperationOf(call)) return control;
@@ -98,7 +107,7 @@ Button* BackButton(Engine& engine) {
         auto* b = d.graphic->GetComponent<Button>();
         if (!b || !b->IsReachable()) continue;
         int rank = 0;
-        for (const auto& binding : b->onClick) rank = std::max(rank, BackRank(binding.call));
+        for (const auto& binding : b->onClick) rank = std::max(rank, BackRank(binding));
         if (rank > 0 && rank >= bestRank && !Covered(engine.ui(), *b)) {
             best = b;
             bestRank = rank;

@@ -10,6 +10,7 @@
 
 namespace quill {
 
+struct Binding;
 class Button;
 class Engine;
 
@@ -17,6 +18,9 @@ class Engine;
 // operation whose name, after "Type.", starts with BTN_Close, BTN_Back, BTN_Resume, BTN_Pause
 // or BTN_Home, in any letter case, or one of BackOperations().
 int BackRank(std::string_view call);
+// As above for a click binding, whose argument may make it a way back: the menu's gift window
+// opens and closes through one operation, MainMenu.OpenOffers, and its × passes false.
+int BackRank(const Binding& binding);
 
 // An operation Escape ranks by its whole name, in lower case: the level controllers'
 // LevelResume and Info_Resume rank as resume and LevelPause as pause, so Escape pauses a level

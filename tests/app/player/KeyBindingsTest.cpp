@@ -41,6 +41,7 @@ protected:
     struct ShippedButton {
         std::string where, label;
         std::vector<std::string> calls;
+        int backRank = 0;
     };
     std::vector<ShippedButton> ShippedButtons() {
         std::vector<ShippedButton> out;
@@ -56,7 +57,10 @@ protected:
                 std::vector<Text*> texts;
                 b->gameObject().GetComponentsInChildren<Text>(texts, true);
                 if (!texts.empty()) shipped.label = texts.front()->text;
-                for (const auto& binding : b->onClick) shipped.calls.push_back(binding.call);
+                for (const auto& binding : b->onClick) {
+                    shipped.calls.push_back(binding.call);
+                    shipped.backRank = std::max(shipped.backRank, BackRank(binding));
+                }
                 out.push_back(std::move(shipped));
             }
         }
@@ -130,7 +134,7 @@ TEST_F(KeyBindingsTest, EveryButtonLabelledWithAKeyAnswersThatKey) {
     const std::map<std::string, std::string> controlOfLabel = {
         {"Jump", "jump"}, {"Gallop", "gallop"}, {"Speed", "gallop"}, {"Fly", "fly"},       {"Fly!", "fly"},
         {"Up", "up"},     {"Down", "down"},     {"Mount", "mount"},  {"Strike", "strike"}, {"Next", "confirm"}};
-    const std::vector<std::string> backLabels = {"Close", "Back", "Resume", "Home", "II"};
+    const std::vector<std::string> backLabels = {"Close", "Back", "Resume", "Home", "II", "x"};
     int labelled = 0;
     for (const auto& button : ShippedButtons()) {
         // A button bound to nothing (one its controller keeps hidden) does nothing when tapped either.
@@ -144,12 +148,29 @@ TEST_F(KeyBindingsTest, EveryButtonLabelledWithAKeyAnswersThatKey) {
         }
         if (std::find(backLabels.begin(), backLabels.end(), button.label) != backLabels.end()) {
             ++labelled;
-            const bool answers = std::any_of(button.calls.begin(), button.calls.end(),
-                                             [](const std::string& call) { return BackRank(call) > 0; });
-            EXPECT_TRUE(answers) << button.where << " says \"" << button.label << "\" but Escape does not press it";
+            EXPECT_GT(button.backRank, 0)
+                << button.where << " says \"" << button.label << "\" but Escape does not press it";
         }
     }
     EXPECT_GT(labelled, 20) << "the scenes' buttons were not found";
+}
+
+// Escape closes the menu's gift window through its ×, and never opens it through the Gift button,
+// which binds the same operation.
+TEST_F(KeyBindingsTest, EscapeClosesTheGiftWindowAndNeverOpensIt) {
+    PlayerPrefs::SetInt("PrivacyPolicy", 1);
+    engine().LoadScene("MainMenu");
+    Wait(0.5);
+    Tap(SDL_SCANCODE_ESCAPE);  // the daily window, open on a first day, closes first
+    // The menu shows and hides the gift window by its canvas.
+    auto* gift = Find("/TimeRewardPanel")->GetComponent<Canvas>();
+    ASSERT_NE(gift, nullptr);
+    if (!gift->enabled()) ClickOn("/Canvas/MainMenuPanel/TimeRewardButton");
+    ASSERT_TRUE(gift->enabled() && Shown("/TimeRewardPanel/Window")) << "the gift window is not open";
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(gift->enabled()) << "Escape left the gift window open";
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(gift->enabled()) << "Escape opened the gift window";
 }
 
 // The first ride with the keys alone: E mounts, F spreads the wings, R lifts off, Shift speeds
