@@ -30,6 +30,7 @@ public:
     void StopLoop(const std::string& clip, std::uint64_t owner = 0);
     // The listener volume and the music and effects volumes, read each frame.
     void SetVolumes(float master, float music, float effects) { mixer_.SetVolumes(master, music, effects); }
+    std::size_t loopCount() { return mixer_.loopCount(); }
     // Clips by name as mono samples at the mixer's rate; null when there is none (reported once).
     const std::vector<float>* Clip(const std::string& name);
 

@@ -188,12 +188,20 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen, std::optional<gl
     audio_ = std::make_unique<AudioMixer>(assets);
     audio_->Open();
     AudioSource::output = [this](const std::string& clip, float volume, bool loop, std::uint64_t owner) {
+        ForgetLoopsOfAnEarlierLaunch();
         if (audio_) audio_->Play(clip, volume, loop, owner);
     };
     AudioSource::stopOutput = [this](const std::string& clip, std::uint64_t owner) {
         if (audio_) audio_->StopLoop(clip, owner);
     };
     return true;
+}
+
+void PlayerWindow::ForgetLoopsOfAnEarlierLaunch() {
+    const Engine* engine = Engine::TryGet();
+    if (!engine) return;
+    if (engine->frameCount() < audioFrames_ && audio_) audio_->StopLoops();
+    audioFrames_ = engine->frameCount();
 }
 
 void PlayerWindow::NoteWindowed() {
@@ -475,6 +483,7 @@ void PlayerWindow::Render(Session& session) {
     }
     Engine& engine = session.engine();
     // A scene's loops stop with their sources as it unloads; the volumes apply to what plays.
+    ForgetLoopsOfAnEarlierLaunch();
     if (audio_)
         audio_->SetVolumes(float(engine.listenerVolume), float(engine.musicVolume), float(engine.effectsVolume));
     scene_->Draw(engine, drawable);

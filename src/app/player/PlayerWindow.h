@@ -3,6 +3,7 @@
 // engine (cameras, meshes, then canvases), turns mouse, touch and keys into the game's input,
 // plays its sounds and shows its toasts. The free-play loop (RunPlayer) and the scenario
 // runner's per-frame hook both drive it through PumpEvents and Render.
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -83,6 +84,8 @@ public:
     // Draw calls and triangles of the last frame's 3D scene.
     std::pair<int, long> sceneCounts() const;
     const std::optional<PngImage>& lastFrame() const { return lastFrame_; }
+    // The window's sound; null before the window opens.
+    AudioMixer* audio() { return audio_.get(); }
 
     static std::filesystem::path AssetsDir();
     // Where F12 writes: the data folder, a name with the local date and time.
@@ -110,6 +113,10 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<UiRenderer> ui_;
     std::unique_ptr<AudioMixer> audio_;
+    // Frames of the engine the playing loops belong to: an app launched again starts counting
+    // anew, and the loops of the one before (whose sources are gone unheard) stop.
+    std::uint64_t audioFrames_ = 0;
+    void ForgetLoopsOfAnEarlierLaunch();
     ObjectRef pressed_;
     void* pad_ = nullptr;  // the open SDL game controller, if any
     bool gamepads_ = false;

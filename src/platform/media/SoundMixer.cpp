@@ -67,6 +67,11 @@ std::size_t SoundMixer::voiceCount() {
     return voices_.size();
 }
 
+std::size_t SoundMixer::loopCount() {
+    std::lock_guard lock(mutex_);
+    return std::size_t(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.loop; }));
+}
+
 void SoundMixer::Mix(float* stereo, int frames) {
     if (frames <= 0) return;
     const auto n = std::size_t(frames);

@@ -42,6 +42,7 @@ public:
     // Fills `frames` interleaved stereo frames.
     void Mix(float* stereo, int frames);
     std::size_t voiceCount();
+    std::size_t loopCount();
 
 private:
     struct Voice {
