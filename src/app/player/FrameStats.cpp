@@ -36,7 +36,7 @@ std::string FrameStats::Report() const {
     for (double f : frames_) total += f;
     return fmt::format("{} frames, {:.1f} frames a second\n", frames_.size(),
                        total > 0 ? double(frames_.size()) / total : 0.0) +
-           line("frame", frames_) + line("work", work_) +
+           line("frame", frames_) + line("work", work_) + (cpu_.empty() ? std::string() : line("cpu", cpu_)) +
            (drawCalls_.empty()
                 ? std::string()
                 : fmt::format("3D     draw calls p50 {:.0f}  max {:.0f}, triangles p50 {:.0f}  max {:.0f}\n",

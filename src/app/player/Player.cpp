@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <thread>
 
@@ -23,6 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Processor time of the whole process so far (every thread, the software renderer's included).
+double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
+
 int PlayScenario(const PlayerOptions& options) {
     PlayerWindow window;
     if (!window.Open(options.width, options.height, options.fullscreen)) return 2;
@@ -40,6 +44,7 @@ int PlayScenario(const PlayerOptions& options) {
     auto last = Clock::now();
     const auto hook = [&](Session& session) {
         const auto begin = Clock::now();
+        const double cpuBegin = CpuSeconds();
         if (attached != &session) {
             window.Attach(session);
             attached = &session;
@@ -49,6 +54,7 @@ int PlayScenario(const PlayerOptions& options) {
         if (open) window.Render(session);
         const auto end = Clock::now();
         stats.Add(Seconds(end - last), Seconds(end - begin));
+        stats.AddCpu(CpuSeconds() - cpuBegin);
         if (open) stats.AddCounts(window.sceneCounts().first, window.sceneCounts().second);
         last = end;
     };
@@ -113,6 +119,7 @@ int RunPlayer(const PlayerOptions& options) {
     auto last = Clock::now();
     while (true) {
         const auto begin = Clock::now();
+        const double cpuBegin = CpuSeconds();
         // Real time drives the game, capped so a stall (a drag of the window, a breakpoint)
         // does not make the game jump ahead.
         const double dt = std::min(Seconds(begin - last), 0.1);
@@ -128,12 +135,14 @@ int RunPlayer(const PlayerOptions& options) {
         session.Step(dt);
         window.Render(session);
         const auto done = Clock::now();
+        const double cpu = CpuSeconds() - cpuBegin;
         if (minFrame > 0) {
             const auto due =
                 begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(minFrame));
             if (done < due) std::this_thread::sleep_until(due);
         }
         stats.Add(Seconds(Clock::now() - begin), Seconds(done - begin));
+        stats.AddCpu(cpu);
         stats.AddCounts(window.sceneCounts().first, window.sceneCounts().second);
     }
     window.Detach(session);
