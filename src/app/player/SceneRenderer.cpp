@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/core/ComponentType.h"
@@ -208,6 +209,7 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [key, b] : batches_) Release(b.gpu);
     for (auto& [key, t] : terrains_)
         for (auto& c : t.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
+    for (auto& [key, m] : maps_) ReleaseMap(m);
     Release(posed_);
     Release(shadows_);
     Release(sky_);
@@ -349,6 +351,7 @@ void SceneRenderer::RebuildBatches() {
             ++it;
             continue;
         }
+        if (b.gpu.count) MapsChanged(b.min, b.max);
         if (b.members.empty()) {
             Release(b.gpu);
             it = batches_.erase(it);
@@ -362,6 +365,7 @@ void SceneRenderer::RebuildBatches() {
         Upload(b.gpu, scratch_);
         b.min = scratch_.boundsMin();
         b.max = scratch_.boundsMax();
+        MapsChanged(b.min, b.max);
         b.dirty = false;
         ++it;
     }
@@ -507,6 +511,17 @@ struct SceneRenderer::View {
           vp(c.ProjectionMatrix(aspect) * c.ViewMatrix()),
           frustum(vp),
           eye(c.transform().position()) {}
+    // A tile of a map picture: the camera's layers and colours, seen through `tileVp` from `e`.
+    View(Camera& c, glm::ivec2 l, glm::ivec2 s, const glm::mat4& tileVp, glm::vec3 e)
+        : cam(c),
+          lo(l),
+          size(s),
+          aspect(float(s.x) / float(s.y)),
+          mask(CullingMask(c)),
+          topDown(true),
+          vp(tileVp),
+          frustum(tileVp),
+          eye(e) {}
 };
 
 void SceneRenderer::ClearView(const View& view) {
@@ -618,6 +633,7 @@ SceneRenderer::TerrainCache& SceneRenderer::TerrainCacheFor(const Terrain& terra
                  std::to_string(terrain.ponds.size());
     TerrainCache& cache = terrains_[KeyOf(terrain)];
     if (cache.signature == signature) return cache;
+    for (auto& [key, map] : maps_) map.density = 0;  // pictures of the old ground are made again
     for (auto& c : cache.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
     cache.chunks.clear();
     cache.signature = signature;
@@ -693,18 +709,224 @@ void SceneRenderer::DrawMarkerPass(const View& view, const std::vector<MeshRende
     gl::Disable(GL_BLEND);
 }
 
+namespace {
+
+constexpr int kMapTile = 256;
+constexpr int kMapMaxPixels = 2048;
+// Picture pixels for each pixel of the view, so the picture stays about as sharp as a drawn view.
+constexpr float kMapOversample = 1.25f;
+
+bool LooksStraightDown(const Camera& cam) { return cam.transform().forward().y < -0.999f; }
+
+// Where the map's ground lies: the shown terrain's base, else `fallback`.
+float MapGround(unsigned mask, const std::vector<Terrain*>& terrains, float fallback) {
+    for (Terrain* t : terrains)
+        if (Shows(mask, t->gameObject().layer())) return t->transform().position().y;
+    return fallback;
+}
+
+// The picture pixels a view `pixelsHigh` tall needs for each metre of ground `height` below it.
+float MapDensity(float fieldOfView, float height, int pixelsHigh) {
+    const float half = std::tan(glm::radians(fieldOfView) * 0.5f) * std::max(height, 1.0f);
+    return float(pixelsHigh) / (2 * half) * kMapOversample;
+}
+
+// Maps the tile [lo, lo + size) of a picture `pixels` big onto the whole clip square.
+glm::mat4 TileCrop(glm::ivec2 lo, glm::ivec2 size, glm::ivec2 pixels) {
+    const glm::vec2 a = glm::vec2(lo) / glm::vec2(pixels) * 2.0f - 1.0f;
+    const glm::vec2 b = glm::vec2(lo + size) / glm::vec2(pixels) * 2.0f - 1.0f;
+    glm::mat4 m(1);
+    m[0][0] = 2 / (b.x - a.x);
+    m[1][1] = 2 / (b.y - a.y);
+    m[3][0] = -(a.x + b.x) / (b.x - a.x);
+    m[3][1] = -(a.y + b.y) / (b.y - a.y);
+    return m;
+}
+
+// Where a world point lands in a picture, in its pixels.
+glm::vec2 PicturePixel(const glm::mat4& vp, glm::ivec2 pixels, glm::vec3 p) {
+    const glm::vec4 c = vp * glm::vec4(p, 1);
+    return (glm::vec2(c) / c.w * 0.5f + 0.5f) * glm::vec2(pixels);
+}
+
+}  // namespace
+
+SceneRenderer::MapPicture* SceneRenderer::MapFor(const View& view, const std::vector<Terrain*>& terrains) {
+    if (!IsInset(view.cam) || !LooksStraightDown(view.cam)) return nullptr;
+    MapPicture& map = maps_[KeyOf(view.cam)];
+    map.used = frame_;
+    if (map.unusable) return nullptr;
+    const float ground = map.framebuffer ? map.min.y : MapGround(view.mask, terrains, 0);
+    const float wanted = MapDensity(view.cam.fieldOfView, view.eye.y - ground, view.size.y);
+    // Remade when the camera's colours or layers change, or the view grows much sharper than it.
+    if (!map.framebuffer || map.background != view.cam.backgroundColor || map.mask != view.mask ||
+        wanted > map.density * 1.3f)
+        ResetMap(map, view, terrains);
+    return map.framebuffer ? &map : nullptr;
+}
+
+void SceneRenderer::ResetMap(MapPicture& map, const View& view, const std::vector<Terrain*>& terrains) {
+    ReleaseMap(map);
+    map.used = frame_;
+    map.background = view.cam.backgroundColor;
+    map.mask = view.mask;
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (Terrain* t : terrains)
+        if (Shows(view.mask, t->gameObject().layer()))
+            for (const TerrainChunk& c : TerrainCacheFor(*t).chunks) lo = glm::min(lo, c.min), hi = glm::max(hi, c.max);
+    for (auto& [key, b] : batches_)
+        if (Shows(view.mask, b.layer)) lo = glm::min(lo, b.min), hi = glm::max(hi, b.max);
+    if (lo.x > hi.x) return;  // nothing still to picture: the view is drawn whole
+    const float ground = MapGround(view.mask, terrains, lo.y);
+    map.min = {lo.x - 2, ground, lo.z - 2};
+    map.max = {hi.x + 2, hi.y, hi.z + 2};
+    // Straight down from above the still world, turned as the camera is.
+    map.eye = {(map.min.x + map.max.x) * 0.5f, map.max.y + 10, (map.min.z + map.max.z) * 0.5f};
+    const glm::mat4 look = glm::lookAtLH(map.eye, map.eye + view.cam.transform().forward(), view.cam.transform().up());
+    glm::vec2 vlo(1e30f), vhi(-1e30f);
+    for (float x : {map.min.x, map.max.x})
+        for (float z : {map.min.z, map.max.z}) {
+            const glm::vec2 v(look * glm::vec4(x, ground, z, 1));
+            vlo = glm::min(vlo, v), vhi = glm::max(vhi, v);
+        }
+    map.vp = glm::orthoLH_NO(vlo.x, vhi.x, vlo.y, vhi.y, 0.5f, map.eye.y - std::min(lo.y, ground) + 10) * look;
+    const float wanted = MapDensity(view.cam.fieldOfView, view.eye.y - ground, view.size.y);
+    const glm::vec2 extent = vhi - vlo;
+    map.pixels = glm::clamp(glm::ivec2(glm::ceil(extent * wanted)), glm::ivec2(1), glm::ivec2(kMapMaxPixels));
+    // A picture already as large as it may be is kept however sharp the view would like it.
+    map.density = map.pixels.x == kMapMaxPixels || map.pixels.y == kMapMaxPixels ? 1e30f : wanted;
+
+    gl::GenTextures(1, &map.texture);
+    gl::BindTexture(GL_TEXTURE_2D, map.texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, map.pixels.x, map.pixels.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenRenderbuffers(1, &map.depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, map.depth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, map.pixels.x, map.pixels.y);
+    gl::GenFramebuffers(1, &map.framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, map.texture, 0);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, map.depth);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // A driver that cannot draw into the picture draws the view whole, as before.
+        ReleaseMap(map);
+        map.unusable = true;
+        return;
+    }
+
+    // The picture lies on the ground as one quad, drawn through the view's own camera.
+    MeshData quad;
+    for (auto [x, z] :
+         {std::pair{map.min.x, map.min.z}, {map.max.x, map.min.z}, {map.max.x, map.max.z}, {map.min.x, map.max.z}}) {
+        const glm::vec3 p(x, ground, z);
+        const glm::vec2 uv = PicturePixel(map.vp, map.pixels, p) / glm::vec2(map.pixels);
+        quad.vertices.push_back({p, {0, 1, 0}, {1, 1, 1, 0}, uv});
+    }
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    Upload(map.quad, quad);
+    const glm::ivec2 tiles = (map.pixels + kMapTile - 1) / kMapTile;
+    for (int i = 0; i < tiles.x * tiles.y; ++i) map.pending.push_back(i);
+}
+
+void SceneRenderer::DrawMapTiles(MapPicture& map, const View& view, const std::vector<Terrain*>& terrains, int budget) {
+    if (map.pending.empty()) return;
+    // The tiles round the view first.
+    const int across = (map.pixels.x + kMapTile - 1) / kMapTile;
+    const glm::vec2 at = PicturePixel(map.vp, map.pixels, {view.eye.x, map.min.y, view.eye.z});
+    const auto distance = [&](int tile) {
+        const glm::vec2 centre((float(tile % across) + 0.5f) * kMapTile, (float(tile / across) + 0.5f) * kMapTile);
+        return glm::length(centre - at);
+    };
+    std::sort(map.pending.begin(), map.pending.end(), [&](int a, int b) { return distance(a) < distance(b); });
+    gl::BindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+    for (; budget > 0 && !map.pending.empty(); --budget) {
+        const int tile = map.pending.front();
+        map.pending.erase(map.pending.begin());
+        const glm::ivec2 lo(tile % across * kMapTile, tile / across * kMapTile);
+        const glm::ivec2 size = glm::min(glm::ivec2(kMapTile), map.pixels - lo);
+        gl::Viewport(lo.x, lo.y, size.x, size.y);
+        gl::Scissor(lo.x, lo.y, size.x, size.y);
+        gl::ClearColor(map.background.r, map.background.g, map.background.b, 1);
+        gl::DepthMask(GL_TRUE);
+        gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const View part(view.cam, lo, size, TileCrop(lo, size, map.pixels) * map.vp, map.eye);
+        gl::Enable(GL_DEPTH_TEST);
+        SetViewUniforms(part);
+        DrawPatchPass(part);
+        DrawTerrainPass(part, terrains);
+        gl::Disable(GL_DEPTH_TEST);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (map.pending.empty()) map.complete = true;
+}
+
+void SceneRenderer::DrawMapPicture(const View& view, MapPicture& map) {
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::UseProgram(programs_[1].id);
+    current_ = 1;
+    gl::Uniform1f(programs_[1].uUnlit, 1);
+    gl::BindTexture(GL_TEXTURE_2D, map.texture);
+    DrawGpu(map.quad, view.vp, glm::mat4(1), glm::vec4(1), 1);
+    gl::Uniform1f(programs_[1].uUnlit, 0);
+    gl::DepthMask(GL_TRUE);
+    gl::Enable(GL_DEPTH_TEST);
+}
+
+void SceneRenderer::MapsChanged(glm::vec3 lo, glm::vec3 hi) {
+    for (auto& [key, map] : maps_) {
+        if (!map.framebuffer) continue;
+        if (lo.x < map.min.x || lo.z < map.min.z || hi.x > map.max.x || hi.z > map.max.z) {
+            map.density = 0;  // grown past the picture: made again on its next use
+            continue;
+        }
+        glm::vec2 plo(1e30f), phi(-1e30f);
+        for (float x : {lo.x, hi.x})
+            for (float z : {lo.z, hi.z}) {
+                const glm::vec2 p = PicturePixel(map.vp, map.pixels, {x, map.min.y, z});
+                plo = glm::min(plo, p), phi = glm::max(phi, p);
+            }
+        const int across = (map.pixels.x + kMapTile - 1) / kMapTile, down = (map.pixels.y + kMapTile - 1) / kMapTile;
+        const glm::ivec2 a =
+            glm::clamp(glm::ivec2(glm::floor(plo / float(kMapTile))), glm::ivec2(0), glm::ivec2(across - 1, down - 1));
+        const glm::ivec2 b =
+            glm::clamp(glm::ivec2(glm::floor(phi / float(kMapTile))), glm::ivec2(0), glm::ivec2(across - 1, down - 1));
+        for (int y = a.y; y <= b.y; ++y)
+            for (int x = a.x; x <= b.x; ++x)
+                if (std::find(map.pending.begin(), map.pending.end(), y * across + x) == map.pending.end())
+                    map.pending.push_back(y * across + x);
+    }
+}
+
+void SceneRenderer::ReleaseMap(MapPicture& map) {
+    if (map.framebuffer) gl::DeleteFramebuffers(1, &map.framebuffer);
+    if (map.depth) gl::DeleteRenderbuffers(1, &map.depth);
+    if (map.texture) gl::DeleteTextures(1, &map.texture);
+    Release(map.quad);
+    map = MapPicture{};
+}
+
 void SceneRenderer::DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, const std::vector<MeshRenderer*>& renderers,
                                const std::vector<Terrain*>& terrains) {
     const View view(cam, lo, size);
+    MapPicture* map = MapFor(view, terrains);
+    if (map) DrawMapTiles(*map, view, terrains, map->complete ? 1 : 2);
+    const bool picture = map && map->complete;
     ClearView(view);
     gl::Enable(GL_DEPTH_TEST);
     SetViewUniforms(view);
+    if (picture) DrawMapPicture(view, *map);
     // Near things first, so the ground behind them is not shaded twice.
     DrawPosedPass(view);
-    DrawPatchPass(view);
+    if (!picture) DrawPatchPass(view);
     std::vector<MeshRenderer*> blended, markers;
     DrawLoosePass(view, renderers, blended, markers);
-    DrawTerrainPass(view, terrains);
+    if (!picture) DrawTerrainPass(view, terrains);
     if (view.main) DrawSky(cam, view.aspect);
     DrawBlendedPass(view, blended);
     DrawMarkerPass(view, markers);
@@ -789,6 +1011,15 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
     RebuildBatches();
     BuildPosed(engine, renderers, dt);
     ReleaseGoneTerrains(terrains);
+    // A picture no view has shown for a while (its camera gone with its scene) is let go.
+    for (auto it = maps_.begin(); it != maps_.end();) {
+        if (it->second.used + 300 > frame_) {
+            ++it;
+            continue;
+        }
+        ReleaseMap(it->second);
+        it = maps_.erase(it);
+    }
 
     SetFrameState();
     const std::vector<Viewport> viewports = VisibleViewports(cameras, drawable);

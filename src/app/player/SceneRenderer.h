@@ -87,6 +87,24 @@ private:
         std::string signature;
         std::vector<TerrainChunk> chunks;
     };
+    // A small view looking straight down (the minimap) shows the still world from a picture of
+    // it drawn once, in tiles over a few frames, and redrawn only where a patch changes; what
+    // moves and the markers are drawn over it each frame.
+    struct MapPicture {
+        GLuint texture = 0, framebuffer = 0, depth = 0;
+        glm::ivec2 pixels{0};
+        glm::vec3 min{0}, max{0};  // the still world the picture covers
+        glm::mat4 vp{1};           // world to the picture, straight down
+        glm::vec3 eye{0};
+        float density = 0;  // picture pixels a metre
+        glm::vec4 background{0};
+        unsigned mask = 0;
+        std::vector<int> pending;  // tiles still to draw
+        bool complete = false;     // every tile drawn at least once
+        bool unusable = false;     // the driver cannot draw into one: the view is drawn whole
+        std::uint64_t used = 0;    // the frame that last showed it
+        Gpu quad;
+    };
 
     void Upload(Gpu& gpu, const MeshData& mesh);
     void Release(Gpu& gpu);
@@ -120,6 +138,14 @@ private:
     void DrawSky(const Camera& cam, float aspect);
     void DrawBlendedPass(const View& view, const std::vector<MeshRenderer*>& blended);
     void DrawMarkerPass(const View& view, const std::vector<MeshRenderer*>& markers);
+    // The picture for a view that can use one, made (or remade) as needed; null for any other.
+    MapPicture* MapFor(const View& view, const std::vector<Terrain*>& terrains);
+    void ResetMap(MapPicture& map, const View& view, const std::vector<Terrain*>& terrains);
+    void DrawMapTiles(MapPicture& map, const View& view, const std::vector<Terrain*>& terrains, int budget);
+    void DrawMapPicture(const View& view, MapPicture& map);
+    // Tiles of every picture over the still world between lo and hi are drawn again.
+    void MapsChanged(glm::vec3 lo, glm::vec3 hi);
+    void ReleaseMap(MapPicture& map);
     // Draws the buffer's indices [first, first + count), all of them by default.
     void DrawGpu(const Gpu& gpu, const glm::mat4& viewProjection, const glm::mat4& model, glm::vec4 color,
                  int program = 0, GLsizei first = 0, GLsizei count = -1);
@@ -141,6 +167,7 @@ private:
     std::unordered_map<std::uint64_t, Tracked> tracked_;
     std::map<std::int64_t, Batch> batches_;
     std::unordered_map<std::uint64_t, TerrainCache> terrains_;
+    std::unordered_map<std::uint64_t, MapPicture> maps_;  // by camera
     // Where each posed creature lies in the posed stream, so a view draws only the ones it sees.
     struct PosedPiece {
         GLsizei first = 0, count = 0;

@@ -270,6 +270,41 @@ TEST_F(PlayerWindowTest, APosedCreatureOutOfEveryViewIsNotDrawn) {
     EXPECT_GT(window_->sceneCounts().second, without + 1000) << "the horse in view was not drawn";
 }
 
+// A small view looking straight down (a minimap) shows the still world from a picture made over
+// its first frames; a still object that changes colour or moves is drawn again where it was and
+// where it is, so the view never keeps showing what is gone.
+TEST_F(PlayerWindowTest, AMapViewFollowsChangesToTheStillWorldItPictures) {
+    Load("player_scene.json");
+    Engine& engine = session_->engine();
+    GameObject& map = engine.CreateObject("Map");
+    map.transform().SetPosition({0, 30, 0});
+    map.transform().SetEulerAngles({90, 0, 0});
+    Camera& cam = map.AddComponent<Camera>();
+    cam.depth = 2;
+    cam.rect = {0.75f, 0, 0.25f, 0.25f};
+    cam.farClipPlane = 100;
+    cam.backgroundColor = {0.1f, 0.1f, 0.9f, 1};
+    GameObject* box = engine.FindRoot("Box");
+    ASSERT_TRUE(box);
+    auto centre = [&] {
+        for (int i = 0; i < 40; ++i) {  // time to merge the box and draw every tile
+            session_->Step(1.0 / 60);
+            window_->Render(*session_);
+        }
+        const std::uint8_t* px = Frame().At(1120, kHeight - 1 - 90);
+        return glm::ivec3(px[0], px[1], px[2]);
+    };
+    glm::ivec3 seen = centre();
+    EXPECT_GT(seen.r, seen.g + 80) << "the map does not show the red box below it";
+    box->GetComponent<MeshRenderer>()->color = {0.1f, 0.9f, 0.1f, 1};
+    seen = centre();
+    EXPECT_GT(seen.g, seen.r + 80) << "the map still shows the box in its old colour";
+    box->transform().SetPosition({12, 0, 0});
+    seen = centre();
+    EXPECT_GT(seen.b, seen.g + 80) << "the map still shows the box where it stood";
+    EXPECT_GT(seen.b, seen.r + 80) << "the map still shows the box where it stood";
+}
+
 TEST_F(PlayerWindowTest, ReportsItsPlacementForTheNextRun) {
     const WindowSettings s = window_->Placement();
     EXPECT_EQ(s.width, kWidth);
