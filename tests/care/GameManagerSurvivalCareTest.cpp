@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+
 #include "care/CareFixture.h"
 #include "care/Timer.h"
+#include "platform/KilledBetweenWrites.h"
 #include "platform/kits/traffic/RoadTrafficController.h"
 #include "platform/ui/Ui.h"
 #include "progress/SavedProgress.h"
@@ -102,6 +106,30 @@ TEST_P(CareUnlocks, CompletionPaysOnceAndRaisesTheUnlockByOne) {
 INSTANTIATE_TEST_SUITE_P(Care, CareUnlocks,
                          ::testing::Values(UnlockCase{0, 0, 1}, UnlockCase{3, 1, 2}, UnlockCase{1, 4, 4},
                                            UnlockCase{4, 4, 5}));
+
+// A completed level's pay and the level it unlocks are one change: a game killed between the two
+// writes keeps both or neither.
+TEST_F(Care, AKillBetweenTheLevelsPayAndItsUnlockKeepsBothOrNeither) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quill-care-result-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern, file = dir / "prefs.sqlite";
+    auto disk = PreferencesStore::Open(file, {});
+    platform.prefs = disk.get();
+    PlayerPrefs::SetInt(SavedProgress::Coins, 100);
+    auto& gm = Controller();
+    Frames(1, kFrame);
+    const auto killed = PlayInChild(
+        platform, file, [&] { gm.LevelComplete(); }, SavedProgress::UnlockedLevelCareSurvival);
+    EXPECT_EQ(std::get<std::int32_t>(killed.at(SavedProgress::Coins)), 100) << "paid without the unlock";
+    EXPECT_EQ(killed.count(SavedProgress::UnlockedLevelCareSurvival), 0u);
+    const auto landed = PlayInChild(
+        platform, file, [&] { gm.LevelComplete(); }, "");
+    EXPECT_EQ(std::get<std::int32_t>(landed.at(SavedProgress::Coins)), 300);
+    EXPECT_EQ(std::get<std::int32_t>(landed.at(SavedProgress::UnlockedLevelCareSurvival)), 1);
+    platform.prefs = store.get();
+    disk.reset();
+    std::filesystem::remove_all(dir);
+}
 
 TEST_F(Care, FailureFirstKeepsCompletionOut) {
     auto& gm = Controller();

@@ -2,9 +2,7 @@
 // level panels whose lists do not match the level count, the shop's rules for horses that are
 // not for sale or not owned, the reward windows' payments, and claims and purchases that land
 // with their coins or not at all when the game is killed in between.
-#include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,6 +19,7 @@
 #include "frontend/TimedRewardsInterface.h"
 #include "frontend/crosspromomanager.h"
 #include "platform/EngineFixture.h"
+#include "platform/KilledBetweenWrites.h"
 #include "platform/services/PlayerPrefs.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Ui.h"
@@ -305,31 +304,8 @@ protected:
         std::filesystem::remove_all(dir);
     }
 
-    // Plays `act` in a child on its own connection to the store file; with `killAt`, the child
-    // dies the moment that key is about to be written. Returns the file's contents afterwards.
     std::map<std::string, PrefValue> PlayInChild(const std::function<void()>& act, const std::string& killAt) {
-        const pid_t child = fork();
-        if (child == 0) {
-            auto own = PreferencesStore::Open(dir / "prefs.sqlite", {});
-            if (!killAt.empty())
-                own->SetWriteHook([killAt](std::string_view key) {
-                    if (key == killAt) std::raise(SIGKILL);
-                    return true;
-                });
-            platform.prefs = own.get();
-            act();
-            _exit(0);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(child, &status, 0), child);
-        if (killAt.empty())
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        else
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-                << "the write of " << killAt << " never came";
-        std::map<std::string, PrefValue> found;
-        for (auto& entry : PreferencesStore::Open(dir / "prefs.sqlite", {})->List()) found[entry.key] = entry.value;
-        return found;
+        return test::PlayInChild(platform, dir / "prefs.sqlite", act, killAt);
     }
 
     std::filesystem::path dir;
