@@ -47,7 +47,7 @@ clang: deps
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang --target quillenmoor
 
-test: build web-build web-node clang
+test: web-node build web-build clang
 	@ctest --preset $(PRESET)
 
 play: build

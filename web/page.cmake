@@ -44,7 +44,7 @@ target_link_options(quillenmoor_page PRIVATE ${QUILL_PAGE_FLAGS}
   -sDISABLE_EXCEPTION_CATCHING=0 -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0 -sASSERTIONS=0
-  "-sEXPORTED_FUNCTIONS=[_main,_quill_page_start,_quill_page_toast,_quill_page_set_insets,_quill_page_locate,_quill_page_pref,_quill_page_scene]"
+  "-sEXPORTED_FUNCTIONS=[_main,_quill_page_start,_quill_page_toast,_quill_page_set_insets,_quill_page_locate,_quill_page_pref,_quill_page_scene,_quill_page_position]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
   # SDL's audio calls dynCall, which this emscripten no longer includes by itself (a file, as the
   # name's '$' would not survive the shell).
@@ -59,14 +59,17 @@ target_link_libraries(quillenmoor_page PRIVATE
 set_property(TARGET quillenmoor_page APPEND PROPERTY LINK_DEPENDS ${QUILL_WEB}/pre.js ${QUILL_WEB}/shell.html ${QUILL_WEB}/runtime-functions.json)
 
 # The rest of the site: the web app manifest, the service worker, the icons (drawn by our own
-# script) and the shipped scenarios (index.html?scenario=scenarios/NAME.scn), beside the page.
+# script) and the shipped scenarios (index.html?scenario=scenarios/NAME.scn, with the scene files
+# they load and the ones that must fail), beside the page.
 file(GLOB QUILL_PAGE_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/*.scn)
 file(GLOB QUILL_PAGE_FIXTURES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/fixtures/*.json)
+file(GLOB QUILL_PAGE_FAILING CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scenarios/failing/*.scn)
 add_custom_command(TARGET quillenmoor_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_WEB}/site/manifest.webmanifest ${QUILL_WEB}/site/sw.js ${QUILL_SITE}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_SITE}/scenarios
   COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_PAGE_SCENARIOS} ${QUILL_SITE}/scenarios
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_SITE}/scenarios/fixtures
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILL_SITE}/scenarios/fixtures ${QUILL_SITE}/scenarios/failing
+  COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_PAGE_FAILING} ${QUILL_SITE}/scenarios/failing
   COMMAND ${CMAKE_COMMAND} -E copy ${QUILL_PAGE_FIXTURES} ${QUILL_SITE}/scenarios/fixtures
   COMMAND node ${QUILL_WEB}/make-icons.mjs ${QUILL_SITE}
   VERBATIM)

@@ -167,6 +167,19 @@ int PlayScenarioInPage(const std::string& scenario, const std::string& data) {
 
 // What the page's own tests ask of the running game, to touch it where a player would.
 
+GameObject* ObjectAt(Engine& engine, std::string_view path) {
+    GameObject* at = nullptr;
+    std::size_t from = 1;
+    while (from <= path.size()) {
+        const std::size_t to = std::min(path.find('/', from), path.size());
+        const std::string_view name = path.substr(from, to - from);
+        at = at ? at->FindChild(name) : engine.FindRoot(name);
+        if (!at) return nullptr;
+        from = to + 1;
+    }
+    return at && at->activeInHierarchy() ? at : nullptr;
+}
+
 // The element a query names: "/Root/Child/..." by the names on its path, or "@Type.Method" and
 // "@Type.Method(ARG)" for the reachable button that click calls (as scenarios write them).
 RectTransform* Locate(Engine& engine, std::string_view query) {
@@ -183,16 +196,8 @@ RectTransform* Locate(Engine& engine, std::string_view query) {
         }
         return nullptr;
     }
-    GameObject* at = nullptr;
-    std::size_t from = 1;
-    while (from <= query.size()) {
-        const std::size_t to = std::min(query.find('/', from), query.size());
-        const std::string_view name = query.substr(from, to - from);
-        at = at ? at->FindChild(name) : engine.FindRoot(name);
-        if (!at) return nullptr;
-        from = to + 1;
-    }
-    return at && at->activeInHierarchy() ? at->GetComponent<RectTransform>() : nullptr;
+    GameObject* at = ObjectAt(engine, query);
+    return at ? at->GetComponent<RectTransform>() : nullptr;
 }
 
 std::string gAnswer;
@@ -208,10 +213,15 @@ EMSCRIPTEN_KEEPALIVE const char* quill_page_locate(const char* query) {
     gAnswer.clear();
     if (!gPage || !gPage->session.running() || !query) return gAnswer.c_str();
     Engine& engine = gPage->session.engine();
-    RectTransform* rect = Locate(engine, query);
-    if (!rect) return gAnswer.c_str();
     const glm::vec2 screen = engine.ui().screenSize;
-    const glm::vec2 centre = rect->ScreenRect(screen).center();
+    glm::vec2 centre;
+    if (std::string_view(query) == "ad-close") {
+        centre = AdOverlay::CloseButton(screen).center();  // the full-screen ad's close control
+    } else {
+        RectTransform* rect = Locate(engine, query);
+        if (!rect) return gAnswer.c_str();
+        centre = rect->ScreenRect(screen).center();
+    }
     int cssWidth = 1, cssHeight = 1;
     double ratio = 1;
     PageCanvasSize(&cssWidth, &cssHeight, &ratio);
@@ -235,6 +245,18 @@ EMSCRIPTEN_KEEPALIVE const char* quill_page_pref(const char* key) {
                     gAnswer = std::to_string(v);
             },
             entry.value);
+    }
+    return gAnswer.c_str();
+}
+
+// Where the object at PATH is in the world, "X Y Z"; "" when it is not there.
+EMSCRIPTEN_KEEPALIVE const char* quill_page_position(const char* path) {
+    using namespace quill;
+    gAnswer.clear();
+    if (!gPage || !gPage->session.running() || !path) return gAnswer.c_str();
+    if (GameObject* o = ObjectAt(gPage->session.engine(), path)) {
+        const glm::vec3 p = o->transform().position();
+        gAnswer = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
     }
     return gAnswer.c_str();
 }

@@ -1,0 +1,67 @@
+// The page on a phone held sideways and on a tablet: it loads and draws with no console error,
+// and a phone held upright gets the notice to turn it, over the paused game.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import { colourCount, launchBrowser, openGame, phone, serve, skipUnlessReady, tablet, watchConsole } from './browser.mjs';
+
+skipUnlessReady();
+let browser, server, origin;
+before(async () => {
+  ({ server, origin } = await serve());
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+for (const [name, device] of [['a phone at 844 x 390, pixel ratio 3, with touch', phone],
+                              ['a 4:3 tablet with touch', tablet]]) {
+  test(`loads and draws on ${name}`, async () => {
+    const context = await browser.newContext(device);
+    const page = await context.newPage();
+    const seen = watchConsole(page);
+    await openGame(page, origin + '/');
+    await page.waitForTimeout(1500);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height, Module.canvas.clientWidth]);
+    assert.equal(size[2], device.viewport.width, 'the canvas fills the viewport');
+    assert.ok(size[0] >= device.viewport.width && size[0] / size[1] > 1.2, `drawing buffer ${size[0]} x ${size[1]}`);
+    assert.ok(colourCount(await page.screenshot()) > 8, 'the first screen is drawn, not one colour');
+    assert.deepEqual(seen.errors, []);
+    await context.close();
+  });
+}
+
+test('a phone held upright shows the notice to turn it, and the game waits', async () => {
+  const context = await browser.newContext({ ...phone, viewport: { width: 390, height: 844 } });
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await openGame(page, origin + '/');
+  const notice = page.locator('#turn');
+  assert.equal(await notice.isVisible(), true);
+  assert.match(await notice.innerText(), /Turn your phone/);
+  assert.equal(await page.evaluate(() => Module.quillPortrait), true);
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(300);
+  assert.equal(await notice.isVisible(), false);
+  assert.equal(await page.evaluate(() => Module.quillPortrait), false);
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+test('a browser without WebGL 2 gets a message instead of a blank page', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(origin + '/');
+  const message = page.locator('#nogl');
+  await message.waitFor({ state: 'visible', timeout: 10000 });
+  assert.match(await message.innerText(), /needs WebGL 2/);
+  await context.close();
+});

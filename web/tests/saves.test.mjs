@@ -1,0 +1,66 @@
+// Saves in the browser's storage: consent and coins given in one visit are there after a
+// reload and after the browser is closed and started again on the same profile.
+import assert from 'node:assert/strict';
+import { rmSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+
+import { ask, Fingers, launchOnProfile, locate, newProfile, openGame, phone, serve, skipUnlessReady,
+         waitForPref, watchConsole } from './browser.mjs';
+
+skipUnlessReady();
+let server, origin;
+const profile = newProfile();
+before(async () => {
+  ({ server, origin } = await serve());
+});
+after(() => {
+  server?.close();
+  rmSync(profile, { recursive: true, force: true });
+});
+
+// The menu is up with the unclaimed daily reward, and the consent gate is not: what a
+// returning player sees.
+async function expectReturningPlayer(page, step) {
+  await locate(page, '@DairRewardSystemPrefb.CloseWindow');
+  await page.waitForTimeout(500);
+  assert.equal(await ask(page, 'quill_page_locate', '@PrivacyPolicy.AcceptPolicy'), '', `${step}: consent is not asked again`);
+  assert.equal(await ask(page, 'quill_page_pref', 'PrivacyPolicy'), '1', `${step}: consent kept`);
+  assert.equal(await ask(page, 'quill_page_pref', 'Coins'), '100', `${step}: coins kept`);
+}
+
+let context;
+after(() => context?.close());
+
+test('consent and coins outlive a reload and a new start of the browser', async () => {
+  context = await launchOnProfile(profile, phone);
+  let page = context.pages()[0] || (await context.newPage());
+  let seen = watchConsole(page);
+  await openGame(page, origin + '/');
+  const fingers = await Fingers.on(page);
+  await fingers.tap(await locate(page, '@PrivacyPolicy.AcceptPolicy'));
+  await waitForPref(page, 'PrivacyPolicy', '1');
+  await fingers.tap(await locate(page, '@DairRewardSystemPrefb.CloseWindow'));
+  // The free-coins video (loaded a moment after the menu opens) pays once it has played for
+  // its five seconds.
+  await page.waitForTimeout(2500);
+  await fingers.tap(await locate(page, '@MainMenu.BTN_WatchVideo'));
+  await page.waitForTimeout(5800);
+  await fingers.tap(await locate(page, 'ad-close'));
+  await waitForPref(page, 'Coins', '100');
+  // Written back to the browser's storage within a second of the write.
+  await page.waitForTimeout(1200);
+
+  await page.reload();
+  await page.waitForFunction(() => window.quillFirstFrame !== undefined, null, { timeout: 60000 });
+  await expectReturningPlayer(page, 'after a reload');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+
+  context = await launchOnProfile(profile, phone);
+  page = context.pages()[0] || (await context.newPage());
+  seen = watchConsole(page);
+  await openGame(page, origin + '/');
+  await expectReturningPlayer(page, 'after the browser started again');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
