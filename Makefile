@@ -7,12 +7,24 @@
 PACKAGES := cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libfmt-dev \
             libcli11-dev libglm-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libsdl2-dev libsdl2-ttf-dev zlib1g-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth clang-format python3
+# The page and its tests: the WebAssembly toolchain, what building the libraries from Debian's
+# sources needs, clang for the second desktop build, and the browser the tests drive.
+WEB_PACKAGES := clang emscripten dpkg-dev tcl nodejs chromium
 PRESET ?= release
+PORT ?= 8080
+# Emscripten's JavaScript tools find their modules (acorn) in Debian's folder under this node.
+export NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: play test build deps bench clean format web web-build web-node clang
+.PHONY: play test build deps web-deps install-packages bench clean format web web-build web-node clang
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@$(MAKE) --no-print-directory install-packages WANT="$(PACKAGES)"
+
+web-deps: deps
+	@$(MAKE) --no-print-directory install-packages WANT="$(WEB_PACKAGES)"
+
+install-packages:
+	@missing=""; for p in $(WANT); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -29,7 +41,7 @@ build: deps
 	@cmake --build --preset $(PRESET)
 
 # The page: libraries from the cache (built there on first use), then the site.
-web-build: deps
+web-build: web-deps
 	@prefix="$$(web/build-deps.sh)" && cmake --preset web -DQUILL_WASM_PREFIX="$$prefix" >/dev/null
 	@cmake --build --preset web
 
@@ -37,17 +49,18 @@ web: web-build
 	@node web/serve.mjs build-web/site $(PORT)
 
 # The browser tests' driver, pinned by web/package-lock.json; it uses the machine's Chromium.
-web-node:
+web-node: web-deps
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-packages WANT=npm
 	@[ -f web/node_modules/.package-lock.json ] && cmp -s web/package-lock.json web/node_modules/.lock-copy || \
 	  { (cd web && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error) && \
 	    cp web/package-lock.json web/node_modules/.lock-copy; }
 
 # The desktop game built with clang as well, so what only one compiler accepts is caught.
-clang: deps
+clang: web-deps
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang --target quillenmoor
 
-test: web-node build web-build clang
+test: build web-build web-node clang
 	@ctest --preset $(PRESET)
 
 play: build

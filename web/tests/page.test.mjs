@@ -3,7 +3,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { colourCount, launchBrowser, openGame, phone, serve, skipUnlessReady, tablet, watchConsole } from './browser.mjs';
+import { ask, colourCount, Fingers, launchBrowser, locate, openGame, phone, serve, skipUnlessReady, tablet, waitForPref,
+         watchConsole } from './browser.mjs';
 
 skipUnlessReady();
 let browser, server, origin;
@@ -63,5 +64,19 @@ test('a browser without WebGL 2 gets a message instead of a blank page', async (
   const message = page.locator('#nogl');
   await message.waitFor({ state: 'visible', timeout: 10000 });
   assert.match(await message.innerText(), /needs WebGL 2/);
+  await context.close();
+});
+
+test('a browser that refuses storage still plays, on the values held for the visit', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.addInitScript(() => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+  const seen = watchConsole(page);
+  await openGame(page, origin + '/');
+  assert.equal(await page.evaluate(() => Module.quillStorage.persistent), false);
+  await (await Fingers.on(page)).tap(await locate(page, '@PrivacyPolicy.AcceptPolicy'));
+  await waitForPref(page, 'PrivacyPolicy', '1');
+  assert.notEqual(await ask(page, 'quill_page_locate', '@DairRewardSystemPrefb.CloseWindow'), '', 'the game goes on');
+  assert.deepEqual(seen.errors, []);
   await context.close();
 });
