@@ -45,13 +45,17 @@ EM_JS(void, PageSyncNow, (), { Module.quillSyncNow(); });
 // Only web addresses leave the page, in a tab of their own.
 bool IsWebAddress(const std::string& url) { return url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0; }
 
+// The largest drawing scale the frame rate allows: it starts at two and steps down while the
+// game runs under 30 frames a second (and back up when there is room), never below one.
+double gMostScale = 2.0;
+
 // The drawing buffer: the canvas's CSS size times the device's pixel ratio, held to at most
-// two and to about 2.4 million pixels, so a phone with a weak GPU is not asked for 4K.
+// gMostScale and to about 2.4 million pixels, so a phone with a weak GPU is not asked for 4K.
 glm::ivec2 DrawingSize() {
     int w = 1, h = 1;
     double ratio = 1;
     PageCanvasSize(&w, &h, &ratio);
-    double scale = std::clamp(ratio, 1.0, 2.0);
+    double scale = std::clamp(ratio, 1.0, gMostScale);
     constexpr double kMostPixels = 2.4e6;
     if (w * h * scale * scale > kMostPixels) scale = std::max(1.0, std::sqrt(kMostPixels / (double(w) * h)));
     return {std::max(1, int(w * scale)), std::max(1, int(h * scale))};
@@ -71,7 +75,22 @@ struct Page {
     AdOverlay ads;
     double last = 0;
     glm::vec4 insets{0};  // the safe area's insets in CSS pixels
+    // Frames drawn since `since`, for the drawing scale.
+    int frames = 0;
+    double since = 0;
 };
+
+// Every two seconds of play: under 30 frames a second the drawing scale goes down a step, over
+// 55 it goes back up a step towards the device's own.
+void AdaptScale(Page& page, double now) {
+    ++page.frames;
+    if (now - page.since < 2.0) return;
+    const double rate = page.frames / (now - page.since);
+    if (rate < 30 && gMostScale > 1.0) gMostScale = std::max(1.0, gMostScale - 0.25);
+    if (rate > 55 && gMostScale < 2.0) gMostScale = std::min(2.0, gMostScale + 0.25);
+    page.frames = 0;
+    page.since = now;
+}
 Page* gPage = nullptr;
 
 void Frame() {
@@ -86,9 +105,14 @@ void Frame() {
     double ratio = 1;
     PageCanvasSize(&cssWidth, &cssHeight, &ratio);
     page.session.platform().safeAreaInsets = page.insets * (float(page.window.drawableSize().x) / float(cssWidth));
-    if (PageHidden()) return;
+    if (PageHidden()) {
+        page.frames = 0;
+        page.since = now;
+        return;
+    }
     page.session.Step(dt);
     page.window.Render(page.session);
+    AdaptScale(page, now);
     if (page.session.platform().quitRequested) {
         // A page cannot close itself; the game starts again from its first scene.
         page.session.Restart();
@@ -115,7 +139,7 @@ void StartFreePlay(bool persistent) {
     gPage->ads.Install(gPage->window);
     session.Start();
     if (!persistent) gPage->window.ShowToast("This browser keeps no saves here: progress holds for this visit only", 6);
-    gPage->last = emscripten_get_now() / 1000.0;
+    gPage->last = gPage->since = emscripten_get_now() / 1000.0;
     PageStarted();
     emscripten_set_main_loop(Frame, 0, false);
 }
