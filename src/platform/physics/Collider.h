@@ -66,8 +66,9 @@ private:
     glm::vec3 boundsCenter_{0};
     glm::vec3 boundsExtent_{0};  // a box's size, or a sphere's radius in x
     Aabb bounds_;
-    OrientedBox worldBox_;      // a box's placement in the world
-    glm::vec3 worldCenter_{0};  // a sphere's centre and radius in the world
+    GameObject* bodyHolder_ = nullptr;  // the object with the rigid body that moves a mover
+    OrientedBox worldBox_;              // a box's placement in the world
+    glm::vec3 worldCenter_{0};          // a sphere's centre and radius in the world
     float worldRadius_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -32,15 +33,21 @@ void Notify(GameObject& target, Collider& other, bool enter) {
     }
 }
 
-void Dispatch(Collider& self, Collider& other, bool enter) {
+}  // namespace
+
+GameObject* PhysicsWorld::BodyHolder(const Collider& c) const {
+    // Bodies and parents are as they were when the lists were worked out, unless marked since.
+    if (!layoutDirty_) return c.bodyHolder_;
+    Rigidbody* body = c.attachedRigidbody();
+    return body ? &body->gameObject() : nullptr;
+}
+
+void PhysicsWorld::Dispatch(Collider& self, Collider& other, bool enter) const {
     GameObject& own = self.gameObject();
     Notify(own, other, enter);
     if (!HandleTable::Resolve(self.id()) || !HandleTable::Resolve(other.id())) return;
-    if (Rigidbody* body = self.attachedRigidbody(); body && &body->gameObject() != &own)
-        Notify(body->gameObject(), other, enter);
+    if (GameObject* holder = BodyHolder(self); holder && holder != &own) Notify(*holder, other, enter);
 }
-
-}  // namespace
 
 void PhysicsWorld::OnComponentAdded(Component& c) {
     if (auto* col = dynamic_cast<Collider*>(&c)) {
@@ -152,12 +159,12 @@ void PhysicsWorld::Classify() {
     for (Component* body : bodies_) bodyOwners_.push_back(&body->gameObject());
     std::sort(bodyOwners_.begin(), bodyOwners_.end(), std::less<>());
     // The same answer as attachedRigidbody(), asking only the objects known to hold a body.
-    auto hasBody = [this](const Collider& c) {
-        for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+    auto bodyHolder = [this](const Collider& c) -> GameObject* {
+        for (GameObject* o = &c.gameObject(); o; o = o->parent())
             if (std::binary_search(bodyOwners_.begin(), bodyOwners_.end(), o, std::less<>()) &&
                 o->GetComponent<Rigidbody>())
-                return true;
-        return false;
+                return o;
+        return nullptr;
     };
     moving_.clear();
     static_.clear();
@@ -165,7 +172,8 @@ void PhysicsWorld::Classify() {
     // The list of changed statics may name colliders removed since; every static is looked at.
     changed_.clear();
     for (Collider* c : colliders_) {
-        c->mover_ = hasBody(*c);
+        c->bodyHolder_ = bodyHolder(*c);
+        c->mover_ = c->bodyHolder_ != nullptr;
         c->queued_ = false;
         (c->mover_ ? moving_ : static_).push_back(c);
         if (!c->mover_ && c->shape_ == Collider::Shape::Other) unwatched_.push_back(c);
@@ -217,7 +225,17 @@ void PhysicsWorld::SortedSet::Sort() {
     const auto middle = widths_.begin() + std::ptrdiff_t(widths_.size() / 2);
     std::nth_element(widths_.begin(), middle, widths_.end());
     const float limit = std::max(*middle, 0.0f) * 8;
-    auto wide = [&](const Proxy& p) { return !(p.maxX() - p.minX() <= limit); };
+    // With slabs a collider much deeper along z than the typical one is kept apart too.
+    float depthLimit = std::numeric_limits<float>::infinity();
+    if (slabs_) {
+        widths_.clear();
+        for (const Proxy& p : narrow_) widths_.push_back(p.bounds.max.z - p.bounds.min.z);
+        std::nth_element(widths_.begin(), middle, widths_.end());
+        depthLimit = std::max(*middle, 0.0f) * 8;
+    }
+    auto wide = [&](const Proxy& p) {
+        return !(p.maxX() - p.minX() <= limit) || !(p.bounds.max.z - p.bounds.min.z <= depthLimit);
+    };
     for (const Proxy& p : narrow_)
         if (wide(p)) wide_.push_back(p);
     if (!wide_.empty()) std::erase_if(narrow_, wide);
@@ -227,20 +245,67 @@ void PhysicsWorld::SortedSet::Sort() {
     auto byMinX = [](const Proxy& a, const Proxy& b) { return a.minX() < b.minX(); };
     SortNearlyInOrder(narrow_, byMinX);
     SortNearlyInOrder(wide_, byMinX);
+    if (slabs_) CutIntoSlabs();
+}
+
+std::int64_t PhysicsWorld::SortedSet::SlabOf(float x) const {
+    // Never decreasing in x, so a collider's slab lies between those of the search's ends.
+    const double t = std::floor((double(x) - double(origin_)) / double(narrowWidth_));
+    constexpr double kFar = 4e18;
+    return std::int64_t(t >= -kFar ? (t <= kFar ? t : kFar) : -kFar);
+}
+
+void PhysicsWorld::SortedSet::CutIntoSlabs() {
+    slabList_.clear();
+    narrowDepth_ = 0;
+    if (narrow_.empty()) return;
+    origin_ = narrow_.front().minX();
+    for (std::size_t i = 0; i < narrow_.size(); ++i) {
+        const std::int64_t slab = SlabOf(narrow_[i].minX());
+        if (slabList_.empty() || slabList_.back().index != slab) slabList_.push_back({slab, std::uint32_t(i)});
+        narrowDepth_ = std::max(narrowDepth_, narrow_[i].bounds.max.z - narrow_[i].bounds.min.z);
+    }
+    narrowDepth_ = narrowDepth_ * 1.001f + 1e-4f;
+    slabList_.push_back({std::numeric_limits<std::int64_t>::max(), std::uint32_t(narrow_.size())});
+    auto byMinZ = [](const Proxy& a, const Proxy& b) { return a.bounds.min.z < b.bounds.min.z; };
+    for (std::size_t s = 0; s + 1 < slabList_.size(); ++s)
+        std::sort(narrow_.begin() + slabList_[s].begin, narrow_.begin() + slabList_[s + 1].begin, byMinZ);
 }
 
 template <class F>
 void PhysicsWorld::SortedSet::ForEachOverlapping(const Aabb& box, F&& visit) const {
+    if (slabs_) {
+        // The slabs from the one of the box's low x less the widest width to the one of its high
+        // x; in each, from the box's low z less the deepest depth to its high z.
+        const std::int64_t last = SlabOf(box.max.x);
+        const Slab* s =
+            std::lower_bound(slabList_.data(), slabList_.data() + slabList_.size(), SlabOf(box.min.x - narrowWidth_),
+                             [](const Slab& slab, std::int64_t i) { return slab.index < i; });
+        const float fromZ = box.min.z - narrowDepth_;
+        for (; s != slabList_.data() + slabList_.size() && s->index <= last; ++s) {
+            const Proxy* end = narrow_.data() + s[1].begin;
+            const Proxy* p = std::lower_bound(narrow_.data() + s->begin, end, fromZ,
+                                              [](const Proxy& q, float z) { return q.bounds.min.z < z; });
+            for (; p != end && p->bounds.min.z <= box.max.z; ++p)
+                if (p->bounds.Overlaps(box)) visit(*p);
+        }
+    } else {
+        NarrowOverlapping(box, visit);
+    }
+    for (const Proxy& w : wide_) {
+        if (w.minX() > box.max.x) break;
+        if (w.bounds.Overlaps(box)) visit(w);
+    }
+}
+
+template <class F>
+void PhysicsWorld::SortedSet::NarrowOverlapping(const Aabb& box, F& visit) const {
     // Anything meeting the box along x starts at most the widest narrow width before it.
     const float from = box.min.x - narrowWidth_;
     const Proxy* p = std::lower_bound(narrow_.data(), narrow_.data() + narrow_.size(), from,
                                       [](const Proxy& q, float x) { return q.minX() < x; });
     for (const Proxy* end = narrow_.data() + narrow_.size(); p != end && p->minX() <= box.max.x; ++p)
         if (p->bounds.Overlaps(box)) visit(*p);
-    for (const Proxy& w : wide_) {
-        if (w.minX() > box.max.x) break;
-        if (w.bounds.Overlaps(box)) visit(w);
-    }
 }
 
 void PhysicsWorld::Recheck(Collider& c) {
@@ -317,7 +382,6 @@ void PhysicsWorld::AddPairIfTouching(const Proxy& pa, const Proxy& pb) {
 void PhysicsWorld::Step() {
     if (layoutDirty_) Classify();
     RefreshStatics();
-    movers_.Clear();
     triggerMovers_.clear();
     solidMovers_.clear();
     idleMovers_.clear();
@@ -327,15 +391,20 @@ void PhysicsWorld::Step() {
             continue;
         }
         RefreshBounds(*c);
-        const Proxy p{c->bounds_, c->isTrigger_, c};
-        movers_.Add(p);
-        (c->isTrigger_ ? triggerMovers_ : solidMovers_).push_back(p);
+        (c->isTrigger_ ? triggerMovers_ : solidMovers_).push_back({c->bounds_, c->isTrigger_, c});
     }
-    movers_.Sort();
-    // The next step visits the movers in this one's order along x, so they come nearly sorted.
-    moving_.clear();
-    movers_.AppendColliders(moving_);
-    moving_.insert(moving_.end(), idleMovers_.begin(), idleMovers_.end());
+    // Movers are searched only by trigger movers; without one they need no sorting.
+    if (!triggerMovers_.empty()) {
+        movers_.Clear();
+        // In last step's order along x, so they come nearly sorted.
+        for (Collider* c : moving_)
+            if (IsLive(*c)) movers_.Add({c->bounds_, c->isTrigger_, c});
+        movers_.Sort();
+        // The next step visits the movers in this one's order along x.
+        moving_.clear();
+        movers_.AppendColliders(moving_);
+        moving_.insert(moving_.end(), idleMovers_.begin(), idleMovers_.end());
+    }
 
     // A contact needs a body on one side and a trigger on one side, so only those pairs are
     // visited: a trigger mover searches every other mover and every static collider, a solid
@@ -372,7 +441,7 @@ void PhysicsWorld::Step() {
     for (auto& p : entered_) count(p, 1);
 
     // Dispatch after detection; a hook may destroy or disable either side.
-    auto send = [](const Pair& p, bool enter) {
+    auto send = [this](const Pair& p, bool enter) {
         auto* a = static_cast<Collider*>(HandleTable::Resolve(p.first));
         auto* b = static_cast<Collider*>(HandleTable::Resolve(p.second));
         if (!a || !b) return;

@@ -2,6 +2,7 @@
 // Trigger contacts and ray casts. Contacts are found once per frame with a sort-and-sweep
 // broad phase over world bounds, buffered, and dispatched after detection to both sides if
 // they are still alive.
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,8 @@ private:
     void AddPairIfTouching(const Proxy& a, const Proxy& b);
     void Compact();
     static bool RefreshBounds(Collider& c);
+    GameObject* BodyHolder(const Collider& c) const;
+    void Dispatch(Collider& self, Collider& other, bool enter) const;
     static bool Touching(const Collider& a, const Collider& b);
 
     // Every collider in the order added; removed ones leave a hole until the list is compacted,
@@ -93,10 +96,14 @@ private:
     bool recheckAll_ = true;
     // Colliders sorted by their low x, for the search of the ones whose bounds meet a box.
     // Those much wider than the typical one are kept apart, so the window a search scans stays
-    // as narrow as the typical collider.
+    // as narrow as the typical collider. With slabs (the statics, sorted once and searched every
+    // step) the sorted colliders are cut into slabs along x as wide as the widest of them, each
+    // slab sorted by low z: a search reads the two or three slabs the box reaches and, in each,
+    // only the colliders near it along z, however many colliders there are.
     class SortedSet {
     public:
-        void Clear() { narrow_.clear(), wide_.clear(); }
+        explicit SortedSet(bool slabs = false) : slabs_(slabs) {}
+        void Clear() { narrow_.clear(), wide_.clear(), slabList_.clear(); }
         void Add(const Proxy& p) { narrow_.push_back(p); }
         // Added in about the order of their low x (movers in last frame's order), the sort
         // is close to linear.
@@ -106,14 +113,26 @@ private:
         void ForEachOverlapping(const Aabb& box, F&& visit) const;
 
     private:
+        template <class F>
+        void NarrowOverlapping(const Aabb& box, F& visit) const;
+        struct Slab {
+            std::int64_t index;
+            std::uint32_t begin;  // into narrow_; the slab ends where the next begins
+        };
+        void CutIntoSlabs();
+        std::int64_t SlabOf(float x) const;
         std::vector<Proxy> narrow_, wide_;
         std::vector<float> widths_;
+        std::vector<Slab> slabList_;  // ends with one past the last, at the end of narrow_
         float narrowWidth_ = 0;
+        float narrowDepth_ = 0;  // along z, with slabs
+        float origin_ = 0;       // where slab 0 begins
+        bool slabs_;
     };
     // The live static colliders, triggers apart from solid ones, sorted again only when one of
     // them changed; the live movers, sorted every frame.
     bool staticsChanged_ = true;
-    SortedSet staticTriggers_, staticSolids_, movers_;
+    SortedSet staticTriggers_{true}, staticSolids_{true}, movers_;
     std::vector<Proxy> triggerMovers_, solidMovers_;
     // Every rigid body, and the objects holding one, sorted: a collider then learns whether it
     // moves without a type test on every component up its parent chain.

@@ -101,12 +101,17 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
         o.AddComponent<ContactLedger>();
         shapes.push_back(s);
     };
-    // Static triggers and solids of ordinary size, a few very wide ones (a ground, a large zone),
+    // Static triggers and solids of ordinary size, a few very wide or long ones (a ground, a zone),
     // and movers of every kind: trigger and solid, sphere and box, the body on the object or above.
     for (int i = 0; i < 60; ++i) add(chance(0.5), chance(0.6), false, false);
     for (int i = 0; i < 3; ++i) {
         add(false, i != 0, false, false);
         static_cast<BoxCollider*>(shapes.back().collider)->SetSize({80, 1, 6});
+    }
+    // And a few long along z (a fence, a road), kept apart from the search along z in turn.
+    for (int i = 0; i < 2; ++i) {
+        add(false, true, false, false);
+        static_cast<BoxCollider*>(shapes.back().collider)->SetSize({4, 1, 40});
     }
     for (int i = 0; i < 30; ++i) add(chance(0.5), chance(0.4), true, chance(0.3));
 
