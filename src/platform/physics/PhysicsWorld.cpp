@@ -140,7 +140,8 @@ bool PhysicsWorld::RefreshBounds(Collider& c) {
     // The same values as WorldBounds, WorldBox, WorldCenter and WorldRadius, kept for the pair tests.
     if (c.shape_ == Collider::Shape::Sphere) {
         const auto& sphere = static_cast<const SphereCollider&>(c);
-        c.worldCenter_ = sphere.WorldCenter();
+        // TransformPoint on the placement just worked out, without copying it out first.
+        c.worldCenter_ = glm::vec3(c.transform().world_ * glm::vec4(c.center_, 1));
         c.worldRadius_ = sphere.WorldRadius();
         c.bounds_ = {c.worldCenter_ - glm::vec3(c.worldRadius_), c.worldCenter_ + glm::vec3(c.worldRadius_)};
     } else {
@@ -385,7 +386,10 @@ void PhysicsWorld::Step() {
     triggerMovers_.clear();
     solidMovers_.clear();
     idleMovers_.clear();
-    for (Collider* c : moving_) {
+    for (std::size_t i = 0, n = moving_.size(); i < n; ++i) {
+        // The objects of the movers a few ahead, so a frame over many does not wait on memory.
+        if (i + 4 < n) __builtin_prefetch(&moving_[i + 4]->gameObject());
+        Collider* c = moving_[i];
         if (!IsLive(*c)) {
             idleMovers_.push_back(c);
             continue;
