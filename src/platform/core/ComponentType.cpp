@@ -1,6 +1,7 @@
 #include "platform/core/ComponentType.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include <fmt/format.h>
 
@@ -50,9 +51,18 @@ const FieldInfo* ComponentType::FindStatic(std::string_view fieldName) const {
 }
 
 const ComponentType* ComponentType::Find(std::string_view typeName) {
-    for (auto* t : Index())
-        if (t->name == typeName) return t;
-    return nullptr;
+    // A scene names a type for every component it holds: looked up by name, not by a walk over
+    // every registered type. The first one registered under a name wins, as it always has.
+    static std::unordered_map<std::string_view, const ComponentType*> byName;
+    static std::size_t indexed = 0;
+    const auto& index = Index();
+    if (indexed != index.size()) {
+        byName.clear();
+        for (auto* t : index) byName.emplace(t->name, t);
+        indexed = index.size();
+    }
+    const auto it = byName.find(typeName);
+    return it == byName.end() ? nullptr : it->second;
 }
 
 const std::vector<const ComponentType*>& ComponentType::All() { return Index(); }

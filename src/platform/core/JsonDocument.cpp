@@ -2,8 +2,11 @@
 #include "platform/core/SourceFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -316,10 +319,12 @@ private:
     bool SkipSpace() {
         while (p_ != end_) {
             const char c = *p_;
-            if (c == '\n') {
+            if (c == ' ') {
+                SkipBlanks();
+            } else if (c == '\n') {
                 ++line_;
                 ++p_;
-            } else if (c == ' ' || c == '\t' || c == '\r') {
+            } else if (c == '\t' || c == '\r') {
                 ++p_;
             } else if (c == '/') {
                 if (end_ - p_ < 2) return false;
@@ -345,6 +350,23 @@ private:
             }
         }
         return true;
+    }
+
+    // A run of spaces (most of a scene file is indentation), eight at a time.
+    void SkipBlanks() {
+        if constexpr (std::endian::native == std::endian::little) {
+            while (end_ - p_ >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, p_, 8);
+                word ^= 0x2020202020202020ull;
+                if (word != 0) {
+                    p_ += std::countr_zero(word) / 8;
+                    return;
+                }
+                p_ += 8;
+            }
+        }
+        while (p_ != end_ && *p_ == ' ') ++p_;
     }
 
     bool Value(JsonNode& out, int depth) {
