@@ -190,7 +190,16 @@ private:
         const ComponentType* type = ComponentType::Find(typeName->text);
         if (!type) return Error(typeName->line, fmt::format("unknown component type '{}'", typeName->text));
         Component& c = engine_.AddComponent(o, *type);
-        std::vector<const JsonNode::Member*> fields;
+        // Fields go in in their declared order, not the file's: a clamped value (a slider's
+        // value) must meet its range first, however the file orders the keys. Each key is looked
+        // up once; an unknown one sorts first and is reported when its turn comes.
+        struct Pending {
+            std::ptrdiff_t order;
+            const JsonNode::Member* member;
+            const FieldInfo* field;
+        };
+        std::vector<Pending> fields;
+        fields.reserve(node.members.size());
         for (auto& m : node.members) {
             if (m.key == "type") continue;
             if (m.key == "enabled") {
@@ -201,22 +210,20 @@ private:
                 SetEnabledDormant(c, m.value.boolean);
                 continue;
             }
-            fields.push_back(&m);
+            const FieldInfo* f = type->FindField(m.key);
+            fields.push_back({f ? f - type->fields.data() : -1, &m, f});
         }
-        // Fields go in in their declared order, not the file's: a clamped value (a slider's
-        // value) must meet its range first, however the file orders the keys.
-        auto declared = [type](const JsonNode::Member* m) {
-            const FieldInfo* f = type->FindField(m->key);
-            return f ? f - type->fields.data() : -1;
-        };
-        std::stable_sort(fields.begin(), fields.end(), [&](const JsonNode::Member* a, const JsonNode::Member* b) {
-            return declared(a) < declared(b);
-        });
-        for (auto* m : fields) SetField(c, m->key, m->keyLine, m->value);
+        auto byOrder = [](const Pending& a, const Pending& b) { return a.order < b.order; };
+        if (!std::is_sorted(fields.begin(), fields.end(), byOrder))
+            std::stable_sort(fields.begin(), fields.end(), byOrder);
+        for (const Pending& p : fields) SetField(c, p.field, p.member->key, p.member->keyLine, p.member->value);
     }
 
     void SetField(Component& c, const std::string& fieldName, int line, const JsonNode& value) {
-        const FieldInfo* f = c.type().FindField(fieldName);
+        SetField(c, c.type().FindField(fieldName), fieldName, line, value);
+    }
+
+    void SetField(Component& c, const FieldInfo* f, const std::string& fieldName, int line, const JsonNode& value) {
         if (!f) return Error(line, fmt::format("{} has no field '{}'", c.type().name, fieldName));
         GameObject* previous = holder_;
         holder_ = &c.gameObject();

@@ -49,12 +49,27 @@ void PhysicsWorld::Dispatch(Collider& self, Collider& other, bool enter) const {
     if (GameObject* holder = BodyHolder(self); holder && holder != &own) Notify(*holder, other, enter);
 }
 
+PhysicsWorld::Role PhysicsWorld::RoleOf(Component& c) {
+    // Every instance of a declared type is of the same class: the type answers once for all.
+    const ComponentType* type = &c.type();
+    auto [it, fresh] = roles_.try_emplace(type, Role::None);
+    if (fresh)
+        it->second = dynamic_cast<Collider*>(&c)    ? Role::Collider
+                     : dynamic_cast<Rigidbody*>(&c) ? Role::Body
+                                                    : Role::None;
+    return it->second;
+}
+
 void PhysicsWorld::OnComponentAdded(Component& c) {
-    if (auto* col = dynamic_cast<Collider*>(&c)) {
+    const Role role = RoleOf(c);
+    if (role == Role::None) return;
+    if (role == Role::Collider) {
+        auto* col = static_cast<Collider*>(&c);
         col->slot_ = std::uint32_t(colliders_.size());
         colliders_.push_back(col);
         layoutDirty_ = true;
-    } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
+    } else {
+        auto* body = static_cast<Rigidbody*>(&c);
         body->slot_ = std::uint32_t(bodies_.size());
         bodies_.push_back(body);
         layoutDirty_ = true;
@@ -62,7 +77,10 @@ void PhysicsWorld::OnComponentAdded(Component& c) {
 }
 
 void PhysicsWorld::OnComponentRemoved(Component& c) {
-    if (auto* col = dynamic_cast<Collider*>(&c)) {
+    const Role role = RoleOf(c);
+    if (role == Role::None) return;
+    if (role == Role::Collider) {
+        auto* col = static_cast<Collider*>(&c);
         if (col->slot_ < colliders_.size() && colliders_[col->slot_] == col) {
             colliders_[col->slot_] = nullptr;
             ++holes_;
@@ -81,7 +99,8 @@ void PhysicsWorld::OnComponentRemoved(Component& c) {
         }
         // Holes are cleared out once they are half the list, so the list stays short.
         if (holes_ > 64 && holes_ * 2 > colliders_.size()) Compact();
-    } else if (auto* body = dynamic_cast<Rigidbody*>(&c)) {
+    } else {
+        auto* body = static_cast<Rigidbody*>(&c);
         if (body->slot_ < bodies_.size() && bodies_[body->slot_] == body) {
             auto* last = static_cast<Rigidbody*>(bodies_.back());
             bodies_[body->slot_] = last;
@@ -94,7 +113,7 @@ void PhysicsWorld::OnComponentRemoved(Component& c) {
 
 void PhysicsWorld::OnDestroyRequested(Component& c) {
     // A body on its way out no longer makes its colliders move.
-    if (dynamic_cast<Rigidbody*>(&c)) layoutDirty_ = true;
+    if (RoleOf(c) == Role::Body) layoutDirty_ = true;
 }
 
 void PhysicsWorld::LookAgain(Collider& c) {
@@ -107,12 +126,12 @@ void PhysicsWorld::LookAgain(Collider& c) {
 void PhysicsWorld::OnActivationChanged(GameObject& o) {
     if (layoutDirty_) return;
     for (const auto& c : o.components())
-        if (auto* col = dynamic_cast<Collider*>(c.get())) LookAgain(*col);
+        if (RoleOf(*c) == Role::Collider) LookAgain(static_cast<Collider&>(*c));
 }
 
 void PhysicsWorld::OnEnabledChanged(Component& c) {
     if (layoutDirty_) return;
-    if (auto* col = dynamic_cast<Collider*>(&c)) LookAgain(*col);
+    if (RoleOf(c) == Role::Collider) LookAgain(static_cast<Collider&>(c));
 }
 
 void PhysicsWorld::OnMoved(GameObject& o) { OnActivationChanged(o); }

@@ -3,6 +3,7 @@
 // broad phase over world bounds, buffered, and dispatched after detection to both sides if
 // they are still alive.
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace quill {
 
 class Collider;
 class Component;
+class ComponentType;
 class GameObject;
 
 struct Aabb {
@@ -57,6 +59,9 @@ public:
 
 private:
     using Pair = std::pair<ComponentId, ComponentId>;
+    enum class Role : std::uint8_t { None, Collider, Body };
+    Role RoleOf(Component& c);
+    std::unordered_map<const ComponentType*, Role> roles_;
     // A collider in this frame's sweep: what the first tests of a pair read, copied out of the
     // collider for a tight loop.
     struct Proxy {
