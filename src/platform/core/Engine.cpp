@@ -14,17 +14,13 @@
 #include "platform/ui/UiSystem.h"
 
 namespace quill {
-namespace {
-Engine* gEngine = nullptr;
-}
-
 Engine::Engine(Platform& platform)
     : platform_(platform),
-      previous_(gEngine),
+      previous_(current_),
       physics_(std::make_unique<PhysicsWorld>()),
       ui_(std::make_unique<UiSystem>()),
       scenes_(std::make_unique<SceneLibrary>()) {
-    gEngine = this;
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -37,14 +33,8 @@ Engine::~Engine() {
         HandleTable::Release(o->id_);
     }
     objects_.clear();
-    if (gEngine == this) gEngine = previous_;
+    if (current_ == this) current_ = previous_;
 }
-
-Engine& Engine::Get() {
-    assert(gEngine && "no engine is running");
-    return *gEngine;
-}
-Engine* Engine::TryGet() { return gEngine; }
 
 GameObject& Engine::CreateDormant(std::string name, GameObject* parent) {
     auto object = std::unique_ptr<GameObject>(new GameObject(std::move(name)));

@@ -2,6 +2,7 @@
 // The object world and the frame loop: object and component life cycles, time, the
 // scheduler, physics, UI routing and scene loading. One engine exists per run of the app;
 // restarting the app makes a new one, so everything but the device state starts over.
+#include <cassert>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -30,8 +31,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();
-    static Engine* TryGet();
+    // Inline: game code asks for the running engine (its time, its scheduler) all the time.
+    static Engine& Get() {
+        assert(current_ && "no engine is running");
+        return *current_;
+    }
+    static Engine* TryGet() { return current_; }
 
     Platform& platform() { return platform_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -139,6 +144,7 @@ private:
                           std::vector<std::pair<const Component*, Component*>>& pairs,
                           std::vector<std::pair<ObjectId, ObjectId>>& objectMap);
 
+    static inline Engine* current_ = nullptr;
     Platform& platform_;
     Engine* previous_ = nullptr;
     Scheduler scheduler_;

@@ -270,7 +270,7 @@ void PhysicsWorld::SortedSet::Sort() {
 
 std::int64_t PhysicsWorld::SortedSet::SlabOf(float x) const {
     // Never decreasing in x, so a collider's slab lies between those of the search's ends.
-    const double t = std::floor((double(x) - double(origin_)) / double(narrowWidth_));
+    const double t = std::floor((double(x) - double(origin_)) * perSlab_);
     constexpr double kFar = 4e18;
     return std::int64_t(t >= -kFar ? (t <= kFar ? t : kFar) : -kFar);
 }
@@ -280,6 +280,7 @@ void PhysicsWorld::SortedSet::CutIntoSlabs() {
     narrowDepth_ = 0;
     if (narrow_.empty()) return;
     origin_ = narrow_.front().minX();
+    perSlab_ = 1.0 / double(narrowWidth_);
     for (std::size_t i = 0; i < narrow_.size(); ++i) {
         const std::int64_t slab = SlabOf(narrow_[i].minX());
         if (slabList_.empty() || slabList_.back().index != slab) slabList_.push_back({slab, std::uint32_t(i)});

@@ -132,6 +132,7 @@ private:
         float narrowWidth_ = 0;
         float narrowDepth_ = 0;  // along z, with slabs
         float origin_ = 0;       // where slab 0 begins
+        double perSlab_ = 1;     // slabs a metre
         bool slabs_;
     };
     // The live static colliders, triggers apart from solid ones, sorted again only when one of
