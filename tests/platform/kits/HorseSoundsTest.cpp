@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
+#include "platform/kits/horse/FollowCamera.h"
 #include "platform/kits/horse/HorseLocomotion.h"
 #include "platform/kits/horse/HorseSounds.h"
 #include "platform/media/AudioSource.h"
@@ -137,6 +138,31 @@ TEST_F(HorseSoundsTest, TheGroundPicksTheHoofAndWadingInSplashes) {
                 EXPECT_EQ(count(other), 0) << other;
             }
         EXPECT_EQ(count("splash"), c.splash ? 1 : 0);
+    }
+}
+
+TEST_F(HorseSoundsTest, AHorseFarFromTheFollowCameraSoundsFurtherOff) {
+    GameObject& camera = engine.CreateObject("Camera");
+    camera.AddComponent<FollowCamera>().SetEnabled(false);  // stays where the test puts it
+    sounds->Start();
+    struct Case {
+        float distance, loudness;  // of the same hooves at the camera
+    };
+    const Case cases[] = {{0, 1}, {10, 1}, {30, 0.5f}, {60, 0.25f}, {500, 0.15f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.distance);
+        camera.transform().SetPosition({20 + c.distance, 0, 0});
+        horse->transform().SetPosition({20, 0, -2});
+        engine.Step(kFrame);
+        trace.clear();
+        float loudest = 0;
+        for (int f = 0; f < 90; ++f) {
+            horse->transform().SetPosition(horse->transform().position() + glm::vec3(0, 0, 1.6f * kFrame));
+            camera.transform().SetPosition(horse->transform().position() + glm::vec3(c.distance, 0, 0));
+            engine.Step(kFrame);
+        }
+        for (const auto& a : TraceOf("audio")) loudest = std::max(loudest, a["volume"].get<float>());
+        EXPECT_NEAR(loudest, 0.45f * c.loudness, 1e-3f) << "the leading hoof of a walk";
     }
 }
 

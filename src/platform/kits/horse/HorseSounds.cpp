@@ -57,7 +57,16 @@ std::string HorseSounds::surface() const {
     }
 }
 
-void HorseSounds::Start() { terrain_ = Engine::Get().FindObjectOfType<Terrain>(true); }
+float HorseSounds::Nearness(float distance) {
+    // Full within the follow camera's few metres, then falling off with the distance.
+    constexpr float kNear = 15;
+    return std::clamp(kNear / std::max(distance, kNear), 0.15f, 1.0f);
+}
+
+void HorseSounds::Start() {
+    terrain_ = Engine::Get().FindObjectOfType<Terrain>(true);
+    camera_ = Engine::Get().FindObjectOfType<FollowCamera>(true);
+}
 
 void HorseSounds::OnDisable() {
     if (windOn_) AudioSource::StopOn(gameObject(), windSound);
@@ -70,6 +79,8 @@ void HorseSounds::LateUpdate() {
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
     const glm::vec3 p = transform().position();
+    const FollowCamera* camera = camera_.get();
+    loud_ = volume * (camera ? Nearness(glm::length(camera->transform().position() - p)) : 1.0f);
     const auto* loco = GetComponent<HorseLocomotion>();
     const bool flying = loco && loco->flying;
     const bool grounded = !flying && (!loco || loco->grounded);
@@ -99,9 +110,9 @@ void HorseSounds::LateUpdate() {
         airTime_ += dt;
     } else {
         if (!wasGrounded_ && airTime_ > kLandingAir)
-            AudioSource::PlayOn(&gameObject(), inWater ? splashSound : landSound, 0.9f * volume);
+            AudioSource::PlayOn(&gameObject(), inWater ? splashSound : landSound, 0.9f * loud_);
         else if (inWater && !wasInWater_)
-            AudioSource::PlayOn(&gameObject(), splashSound, 0.6f * volume);
+            AudioSource::PlayOn(&gameObject(), splashSound, 0.6f * loud_);
         airTime_ = 0;
         Hooves(moved, speed_, ground_);
     }
@@ -122,7 +133,7 @@ void HorseSounds::Hooves(float moved, float speed, GroundSurface ground) {
     const std::string& clip = ground == GroundSurface::Road    ? roadSound
                               : ground == GroundSurface::Water ? waterSound
                                                                : grassSound;
-    const float loud = (gait == Gait::Walk ? 0.45f : gait == Gait::Canter ? 0.6f : 0.75f) * volume;
+    const float loud = (gait == Gait::Walk ? 0.45f : gait == Gait::Canter ? 0.6f : 0.75f) * loud_;
     const auto& beats = Beats(gait);
     for (std::size_t i = 0; i < beats.size(); ++i)
         for (float lap : {0.0f, 1.0f})
@@ -134,7 +145,7 @@ void HorseSounds::Hooves(float moved, float speed, GroundSurface ground) {
 
 void HorseSounds::Flight(float dt, float climb) {
     if (!wasFlying_) {
-        AudioSource::LoopOn(gameObject(), windSound, 0.6f * volume);
+        AudioSource::LoopOn(gameObject(), windSound, 0.6f * loud_);
         windOn_ = true;
         sinceWing_ = 1e9f;  // the first beat lifts it off
     }
@@ -142,7 +153,7 @@ void HorseSounds::Flight(float dt, float climb) {
     const bool gliding = climb < -kClimbing;
     const float period = climb > kClimbing ? 0.3f : gliding ? 1.6f : 0.55f;
     if (sinceWing_ >= period) {
-        AudioSource::PlayOn(&gameObject(), wingSound, (gliding ? 0.35f : 0.6f) * volume);
+        AudioSource::PlayOn(&gameObject(), wingSound, (gliding ? 0.35f : 0.6f) * loud_);
         sinceWing_ = 0;
     }
 }
