@@ -20,16 +20,20 @@ QUILL_COMPONENT(GridLayoutGroup)
 
 void Canvas::Declare(TypeBuilder<Canvas>& d) {
     d.Field("referenceResolution", &Canvas::referenceResolution)
+        .Field("screenMatchMode", &Canvas::screenMatchMode)
         .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
-float Canvas::ScaleFor(glm::vec2 screen) const {
-    // Blend of the width and height ratios in log space, as screen-size canvas scalers do.
-    const float w = std::log2(screen.x / std::max(1.0f, referenceResolution.x));
-    const float h = std::log2(screen.y / std::max(1.0f, referenceResolution.y));
+float Canvas::ScaleFor(glm::vec2 screen, glm::vec4 safeAreaInsets) const {
+    const glm::vec2 area = UiSystem::SafeArea(screen, safeAreaInsets).size;
+    const glm::vec2 ratio = glm::max(area, glm::vec2(1)) / glm::max(referenceResolution, glm::vec2(1));
+    if (screenMatchMode == ScaleMode::Expand) return std::min(ratio.x, ratio.y);
+    const float w = std::log2(ratio.x), h = std::log2(ratio.y);
     return std::exp2(w + (h - w) * matchWidthOrHeight);
 }
+
+float Canvas::ScaleFor(glm::vec2 screen) const { return ScaleFor(screen, Engine::Get().ui().safeAreaInsets()); }
 
 void RectTransform::Declare(TypeBuilder<RectTransform>& d) {
     d.Field("anchorMin", &RectTransform::anchorMin)
@@ -50,21 +54,31 @@ RectTransform::Frame RectTransform::CanvasFrame() const {
         parent = parentRt->CanvasFrame();
     } else {
         Canvas* c = canvas();
-        const glm::vec2 screen = Engine::Get().ui().screenSize;
-        parent.local.size = c ? screen / c->ScaleFor(screen) : screen;
+        const UiSystem& ui = Engine::Get().ui();
+        const glm::vec2 screen = ui.screenSize;
+        const float scale = c ? c->ScaleFor(screen) : 1.0f;
+        const Rect safe = UiSystem::SafeArea(screen, ui.safeAreaInsets());
+        parent.local.size = screen / scale;
+        parent.safe = {safe.min / scale, safe.size / scale};
+        parent.cover = true;
         if (gameObject().GetComponent<Canvas>()) return parent;  // a canvas covers the screen
     }
-    const Rect& in = parent.local;
+    const glm::vec2 s = glm::vec2(transform().localScale());
+    const bool covers = parent.cover && anchorMin == glm::vec2(0) && anchorMax == glm::vec2(1) &&
+                        sizeDelta == glm::vec2(0) && anchoredPosition == glm::vec2(0) && s == glm::vec2(1);
+    // Inside an element that covers the screen, whatever does not cover it too keeps to the safe area.
+    const Rect& in = parent.cover && !covers ? parent.safe : parent.local;
     const glm::vec2 aMin = in.min + anchorMin * in.size;
     const glm::vec2 aMax = in.min + anchorMax * in.size;
     const glm::vec2 size = (aMax - aMin) + sizeDelta;
     const glm::vec2 pivotAt = aMin + (aMax - aMin) * pivot + anchoredPosition;
     // The object's scale shrinks or grows the element, and everything in it, about its pivot.
-    const glm::vec2 s = glm::vec2(transform().localScale());
     Frame f;
     f.local = {pivotAt - size * pivot, size};
     f.scale = parent.scale * s;
     f.offset = parent.offset + parent.scale * (pivotAt - s * pivotAt);
+    f.cover = covers;
+    f.safe = parent.safe;
     return f;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 // UI elements: canvases laid out in a reference resolution, rect elements, images, texts,
 // buttons, sliders, scroll views and grid layouts.
+//
+// A canvas is drawn at the largest scale that fits its reference resolution into the device's
+// safe area, and its reference area grows to the screen's aspect rather than being cropped: on a
+// wider screen the canvas is wider, on a squarer one taller. Elements keep to the edges or the
+// centre their anchors name, inside the safe area; an element that covers its whole canvas (a
+// panel, a backdrop, a dimmer) still covers the whole screen, and its own elements keep to the
+// safe area inside it.
 #include <string>
 #include <vector>
 
@@ -21,10 +28,17 @@ struct Rect {
 
 class Canvas : public Component {
 public:
+    // Expand: the reference area fits inside the safe area and grows to its aspect.
+    // MatchWidthOrHeight: a blend of the width and height ratios (0 width, 1 height), in log space.
+    enum class ScaleMode { Expand = 0, MatchWidthOrHeight = 1 };
     glm::vec2 referenceResolution{1280, 720};
+    ScaleMode screenMatchMode = ScaleMode::Expand;
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
-    // Screen pixels per reference unit for a screen of this size.
+    // Screen pixels per reference unit for a screen of this size with the given safe-area insets
+    // (left, top, right, bottom, in pixels).
+    float ScaleFor(glm::vec2 screen, glm::vec4 safeAreaInsets) const;
+    // ... with the device's current insets.
     float ScaleFor(glm::vec2 screen) const;
     static void Declare(TypeBuilder<Canvas>& d);
 };
@@ -54,6 +68,10 @@ private:
     struct Frame {
         Rect local;
         glm::vec2 offset{0}, scale{1};
+        // The element spans its whole canvas (and so the screen) untransformed; what it holds,
+        // unless it covers the canvas too, is placed inside the safe area.
+        bool cover = false;
+        Rect safe;  // the safe area in canvas units
     };
     Frame CanvasFrame() const;
 };

@@ -6,6 +6,7 @@
 #include "platform/media/Camera.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Platform.h"
 #include "platform/ui/Ui.h"
 
 namespace quill {
@@ -19,6 +20,15 @@ void LayoutGrids(GameObject& root) {
 }
 
 }  // namespace
+
+glm::vec4 UiSystem::safeAreaInsets() const { return Engine::Get().platform().safeAreaInsets; }
+
+Rect UiSystem::SafeArea(glm::vec2 screen, glm::vec4 insets) {
+    insets = glm::max(insets, glm::vec4(0));
+    const float left = std::min(insets.x, screen.x), bottom = std::min(insets.w, screen.y);
+    const float right = std::min(insets.z, screen.x - left), top = std::min(insets.y, screen.y - bottom);
+    return {{left, bottom}, {screen.x - left - right, screen.y - bottom - top}};
+}
 
 void UiSystem::Layout() const {
     std::vector<Canvas*> canvases;

@@ -13,6 +13,7 @@ namespace quill {
 
 class Canvas;
 class Component;
+struct Rect;
 class GameObject;
 class Graphic;
 
@@ -24,6 +25,12 @@ public:
     void OnComponentRemoved(Component&) {}
 
     glm::vec2 screenSize{1280, 720};
+    // The device's safe-area insets (left, top, right, bottom, in pixels), as the platform reports
+    // them; none on the desktop.
+    glm::vec4 safeAreaInsets() const;
+    // The part of a screen inside those insets, in pixels from the bottom-left; insets larger than
+    // the screen leave an empty area at the clamped edge rather than a negative one.
+    static Rect SafeArea(glm::vec2 screen, glm::vec4 insets);
     glm::vec2 pointerPosition{0};
     bool pointerHeld = false;
 

@@ -102,10 +102,43 @@ TEST_F(UiTest, CanvasScalesBetweenWidthAndHeightRatios) {
         {{1280, 720}, 0.5f, 1}, {{2560, 1440}, 0.5f, 2},       {{2560, 720}, 0, 2},
         {{2560, 720}, 1, 1},    {{2560, 720}, 0.5f, 1.41421f}, {{640, 720}, 0, 0.5f},
     };
+    canvas->screenMatchMode = Canvas::ScaleMode::MatchWidthOrHeight;
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y << " match " << k.match);
         canvas->matchWidthOrHeight = k.match;
         EXPECT_NEAR(canvas->ScaleFor(k.screen), k.scale, 1e-4f);
+    }
+}
+
+// The reference area fits the safe area whole, whichever side is short, and the canvas grows
+// along the other: never a reference unit off screen.
+TEST_F(UiTest, CanvasFitsItsReferenceIntoTheSafeArea) {
+    struct Case {
+        glm::vec2 screen;
+        glm::vec4 insets;  // left, top, right, bottom
+        float scale;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {}, 1},
+        {{800, 600}, {}, 0.625f},                    // 4:3: width decides, the canvas is 960 high
+        {{2340, 1080}, {}, 1.5f},                    // 19.5:9: height decides, 1560 wide
+        {{720, 720}, {}, 0.5625f},                   // 1:1
+        {{2340, 1080}, {132, 0, 132, 63}, 1.4125f},  // a notch each side and a home bar: 2076 x 1017 safe
+        {{1920, 1080}, {160, 0, 0, 0}, 1.375f},      // 16:9 with one inset: the safe width decides
+        {{100, 100}, {80, 0, 80, 0}, 1.0f / 1280},   // insets wider than the screen: no area, no negative scale
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y << " insets " << k.insets.x << ","
+                                        << k.insets.y << "," << k.insets.z << "," << k.insets.w);
+        const float scale = canvas->ScaleFor(k.screen, k.insets);
+        EXPECT_NEAR(scale, k.scale, 1e-4f);
+        const Rect safe = UiSystem::SafeArea(k.screen, k.insets);
+        EXPECT_GE(safe.size.x, 0);
+        EXPECT_GE(safe.size.y, 0);
+        if (safe.size.x >= 1 && safe.size.y >= 1) {
+            EXPECT_LE(1280 * scale, safe.size.x + 1e-3f);
+            EXPECT_LE(720 * scale, safe.size.y + 1e-3f);
+        }
     }
 }
 
@@ -153,6 +186,70 @@ TEST_F(UiTest, RectsFollowAnchorsPivotAndCanvasScaling) {
     const Rect r = inner.CanvasRect();
     EXPECT_TRUE(Near({r.min, 0}, {640, 310, 0}, 1e-3f));
     EXPECT_TRUE(Near({r.size, 0}, {100, 100, 0}, 1e-3f));
+}
+
+// A phone 2340 x 1080 with a notch of 132 pixels each side and a home bar of 63: the canvas is
+// 1.4125 pixels a unit, 1656.6 x 764.6 units across the screen, its safe area 1469.7 x 720 from
+// (93.45, 44.6). Elements keep to the safe area's edges and centre; what covers the whole canvas
+// still covers the screen, and a box inside a stretched box is laid out in that box as always.
+TEST_F(UiTest, ElementsKeepToTheSafeAreaAndCoversToTheScreen) {
+    const glm::vec2 screen{2340, 1080};
+    engine.ui().screenSize = screen;
+    platform.safeAreaInsets = {132, 0, 132, 63};
+    const float scale = 1.4125f;
+    const Rect safe{glm::vec2(132, 63) / scale, glm::vec2(2076, 1017) / scale};
+
+    GameObject& panel = Element("Panel", *canvasObject, {0, 0}, {0, 0});
+    auto& panelRect = *panel.GetComponent<RectTransform>();
+    panelRect.anchorMin = {0, 0};
+    panelRect.anchorMax = {1, 1};
+    GameObject& backdrop = Element("Backdrop", panel, {0, 0}, {0, 0});
+    backdrop.GetComponent<RectTransform>()->anchorMin = {0, 0};
+    backdrop.GetComponent<RectTransform>()->anchorMax = {1, 1};
+    GameObject& corner = Element("Corner", panel, {-10, -10}, {100, 40});
+    auto& cornerRect = *corner.GetComponent<RectTransform>();
+    cornerRect.anchorMin = cornerRect.anchorMax = cornerRect.pivot = {1, 1};
+    GameObject& centred = Element("Centred", panel, {0, 0}, {200, 100});
+    GameObject& bar = Element("Bar", *canvasObject, {0, 0}, {0, 80});
+    auto& barRect = *bar.GetComponent<RectTransform>();
+    barRect.anchorMin = {0, 0};
+    barRect.anchorMax = {1, 0};
+    barRect.pivot = {0.5f, 0};
+    GameObject& inner = Element("Inner", centred, {0, 0}, {0, 0});
+    inner.GetComponent<RectTransform>()->anchorMin = {0, 0};
+    inner.GetComponent<RectTransform>()->anchorMax = {0.5f, 1};
+
+    struct Case {
+        const char* what;
+        GameObject* element;
+        glm::vec2 min, size;
+    };
+    const Case cases[] = {
+        {"a full-canvas panel covers the screen", &panel, {0, 0}, screen / scale},
+        {"and so does a backdrop in it", &backdrop, {0, 0}, screen / scale},
+        {"a corner element keeps to the safe corner", &corner, safe.min + safe.size - glm::vec2(110, 50), {100, 40}},
+        {"a centred one to the safe area's centre", &centred, safe.center() - glm::vec2(100, 50), {200, 100}},
+        {"a bottom strip spans the safe width above the home bar", &bar, safe.min, {safe.size.x, 80}},
+        {"a child of a box fills its share of the box", &inner, safe.center() - glm::vec2(100, 50), {100, 100}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const Rect r = k.element->GetComponent<RectTransform>()->CanvasRect();
+        EXPECT_TRUE(Near({r.min, 0}, {k.min, 0}, 1e-2f)) << r.min.x << "," << r.min.y;
+        EXPECT_TRUE(Near({r.size, 0}, {k.size, 0}, 1e-2f)) << r.size.x << "," << r.size.y;
+    }
+    // A tap at a button's drawn centre reaches it: pointer positions are the window's pixels.
+    Button& tapped = MakeButton("Tapped", panel, {0, 0});
+    auto& tappedRect = *tapped.GetComponent<RectTransform>();
+    tappedRect.anchorMin = tappedRect.anchorMax = tappedRect.pivot = {0, 1};
+    tappedRect.sizeDelta = {80, 60};
+    const Rect drawn = tappedRect.ScreenRect(screen);
+    EXPECT_NEAR(drawn.min.x, 132, 1e-2f);
+    EXPECT_NEAR(drawn.min.y + drawn.size.y, 1080, 1e-2f);
+    Tap(drawn.center());
+    EXPECT_EQ(Clicks(tapped), 1);
+    Tap({60, 1040});  // beside it under the notch, where only the backdrop is
+    EXPECT_EQ(Clicks(tapped), 1);
 }
 
 TEST_F(UiTest, AScaledElementShrinksAboutItsPivotWithEverythingInIt) {
