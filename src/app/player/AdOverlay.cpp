@@ -11,6 +11,7 @@
 #include "app/Session.h"
 #include "app/player/PlayerWindow.h"
 #include "app/player/UiRenderer.h"
+#include "platform/ui/UiSystem.h"
 
 namespace quill {
 namespace {
@@ -49,8 +50,12 @@ glm::vec4 Accent(AdFormat format) {
 }
 
 // Ad views are sized in density-independent pixels; a phone held sideways is about 480 of
-// them high, so the placeholders take the share of the screen a phone's would.
-float DpScale(glm::vec2 screen) { return std::clamp(std::min(screen.x, screen.y) / 480.0f, 0.5f, 4.0f); }
+// them high, so at the UI's 720-unit reference height a dp is 1.5 units, and it scales with the
+// UI from there: a banner on a squarer screen takes no more of the UI's room than on a wide one.
+float DpScale(glm::vec2 screen, glm::vec4 insets) {
+    const glm::vec2 area = UiSystem::SafeArea(screen, insets).size;
+    return std::clamp(1.5f * std::min(area.x / 1280.0f, area.y / 720.0f), 0.25f, 4.0f);
+}
 
 }  // namespace
 
@@ -60,6 +65,7 @@ void AdOverlay::Install(PlayerWindow& window) {
     window.overlay = [this](UiRenderer& painter, Session& session) {
         if (const auto& ads = session.platform().ads) {
             ads_ = ads;
+            insets_ = session.platform().safeAreaInsets;
             Draw(painter, *ads);
         } else {
             ads_.reset();
@@ -82,9 +88,11 @@ Rect AdOverlay::CloseButton(glm::vec2 screen) {
     return {{screen.x - margin - side, screen.y - margin - side}, {side, side}};
 }
 
-Rect AdOverlay::AdViewRect(AdFormat format, AdViewPosition position, glm::vec2 screen) {
-    const glm::vec2 size = (format == AdFormat::Mrec ? glm::vec2(300, 250) : glm::vec2(320, 50)) * DpScale(screen);
-    const glm::vec2 room = glm::max(screen - size, glm::vec2(0));
+Rect AdOverlay::AdViewRect(AdFormat format, AdViewPosition position, glm::vec2 screen, glm::vec4 safeAreaInsets) {
+    const Rect safe = UiSystem::SafeArea(screen, safeAreaInsets);
+    const glm::vec2 size =
+        (format == AdFormat::Mrec ? glm::vec2(300, 250) : glm::vec2(320, 50)) * DpScale(screen, safeAreaInsets);
+    const glm::vec2 room = glm::max(safe.size - size, glm::vec2(0));
     glm::vec2 at{room.x * 0.5f, room.y * 0.5f};
     switch (position) {
         case AdViewPosition::TopLeft: at = {0, room.y}; break;
@@ -97,7 +105,7 @@ Rect AdOverlay::AdViewRect(AdFormat format, AdViewPosition position, glm::vec2 s
         case AdViewPosition::BottomCenter: at = {room.x * 0.5f, 0}; break;
         case AdViewPosition::BottomRight: at = {room.x, 0}; break;
     }
-    return {at, size};
+    return {safe.min + at, size};
 }
 
 void AdOverlay::Update(AdService& ads) {
@@ -126,10 +134,10 @@ void AdOverlay::Draw(UiRenderer& painter, AdService& ads) {
         const AdService::AdViewState* view = ads.AdView(format);
         // As on a device, a shown ad view stays empty until its ad has loaded.
         if (!view || !view->visible || !view->loaded) continue;
-        const Rect r = AdViewRect(format, view->position, screen_);
+        const Rect r = AdViewRect(format, view->position, screen_, insets_);
         painter.DrawSprite(r, "panel_dark", {1, 1, 1, 1});
         const Rect inner{r.min + glm::vec2(2), glm::max(r.size - glm::vec2(4), glm::vec2(0))};
-        painter.DrawText(inner, Title(format), std::min(r.size.y * 0.4f, 18 * DpScale(screen_)), kWhite,
+        painter.DrawText(inner, Title(format), std::min(r.size.y * 0.4f, 18 * DpScale(screen_, insets_)), kWhite,
                          TextAlign::Center);
     }
     if (const auto view = ads.OnScreen()) DrawFullScreen(painter, *view);

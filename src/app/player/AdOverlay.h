@@ -46,8 +46,11 @@ public:
     static constexpr double kRewardedSeconds = 5;
     // Where the close control sits on a screen of that size (UI pixels, origin bottom-left).
     static Rect CloseButton(glm::vec2 screen);
-    // Where a banner or MREC of that format shows at that position.
-    static Rect AdViewRect(AdFormat format, AdViewPosition position, glm::vec2 screen);
+    // Where a banner or MREC of that format shows at that position, inside the safe area of a
+    // screen with those insets (left, top, right, bottom). Ad views keep their share of the game's
+    // own UI whatever the screen's aspect, so a banner fills the room the UI leaves it at the top.
+    static Rect AdViewRect(AdFormat format, AdViewPosition position, glm::vec2 screen,
+                           glm::vec4 safeAreaInsets = glm::vec4(0));
 
 private:
     // One showing of a full-screen ad; the service's show count tells a new showing of the
@@ -67,6 +70,7 @@ private:
     // of the last drawn frame.
     std::weak_ptr<AdService> ads_;
     glm::vec2 screen_{0};
+    glm::vec4 insets_{0};
 };
 
 }  // namespace quill
