@@ -206,7 +206,8 @@ def minimap():
     return obj("MiniMap", children=[
         obj("MiniMap_Camera", [comp("Camera", depth=5, rect=[0.8, 0.71, 0.19, 0.27], farClipPlane=300,
                                     backgroundColor=[0.3, 0.4, 0.3, 1]),
-                               comp("MiniMapCamera", height=90, halfExtent=60)], active=False),
+                               comp("MiniMapCamera", height=90, halfExtent=60,
+                                    frame="~/MiniMap_Canves/Frame")], active=False),
         obj("MiniMap_Canves", [comp("Canvas", sortingOrder=4), stretch()], [
             obj("Frame", [rect((-(1280 * 0.01 + 1280 * 0.095), -(720 * 0.02 + 720 * 0.135)), (1280 * 0.19 + 8,
                                                                                              720 * 0.27 + 8), (1, 1)),
