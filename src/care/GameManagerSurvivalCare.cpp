@@ -15,6 +15,7 @@
 #include "platform/media/Camera.h"
 #include "platform/services/Debug.h"
 #include "platform/services/PlayerPrefs.h"
+#include "presentation/CoinFlight.h"
 #include "progress/SavedProgress.h"
 
 namespace quill {
@@ -259,6 +260,7 @@ void GameManagerSurvivalCare::LevelComplete() {
         if (!isFreeMode) SavedProgress::UnlockAfter(SavedProgress::UnlockedLevelCareSurvival, levelIndexCareSurv);
     }
     SetShown(pnlLevelComplete, true);
+    if (Text* counter = txtCoins.get()) CoinFlight::Launch(&counter->gameObject(), cointext.get());
     ShowMrec(true);
     isGameEnd = true;
     endFrame_ = Time::frameCount();
@@ -362,6 +364,7 @@ void GameManagerSurvivalCare::BTN_DoubleCoins() {
 
 void GameManagerSurvivalCare::congodoublecoin() {
     SetCoins(totalcoins);
+    if (Text* counter = txtCoins.get()) CoinFlight::Launch(&counter->gameObject(), coin2xbtn.get());
     SetShown(congo2xpanel, true);
     SetShown(cointotaltext, true);
     SetShown(coin2xbtn, false);

@@ -11,6 +11,7 @@
 #include "platform/media/Animator.h"
 #include "platform/media/AudioSource.h"
 #include "platform/services/PlayerPrefs.h"
+#include "presentation/CoinFlight.h"
 #include "progress/SavedProgress.h"
 
 namespace quill {
@@ -193,6 +194,10 @@ void DairRewardSystemPrefb::OnClaimPrize(int day) {
     if (textReward) textReward->text = fmt::format("You got {}!", amount);
     if (ScoreTxt) ScoreTxt->text = std::to_string(balance);
     if (ScoreTxtShop) ScoreTxtShop->text = std::to_string(balance);
+    // The coins fly to whichever counter is on screen: the shop's or the menu's.
+    Text* counter =
+        ScoreTxtShop && ScoreTxtShop->gameObject().activeInHierarchy() ? ScoreTxtShop.get() : ScoreTxt.get();
+    if (counter) CoinFlight::Launch(&counter->gameObject(), imageReward ? &imageReward->gameObject() : nullptr);
 }
 
 void DairRewardSystemPrefb::CloseReward() {

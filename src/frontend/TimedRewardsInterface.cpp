@@ -8,6 +8,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/kits/rewards/ClickWiring.h"
 #include "platform/services/PlayerPrefs.h"
+#include "presentation/CoinFlight.h"
 #include "progress/SavedProgress.h"
 
 namespace quill {
@@ -129,6 +130,12 @@ void TimedRewardsInterface::ClaimReward(int index) {
     const int balance = SavedProgress::AddCoins(std::max(0, reward.reward));
     if (txtCoins) txtCoins->text = std::to_string(balance);
     if (txtCoinsShop) txtCoinsShop->text = std::to_string(balance);
+    if (reward.reward < 1) return;
+    // The coins fly to whichever counter is on screen: the shop's or the menu's.
+    Text* counter =
+        txtCoinsShop && txtCoinsShop->gameObject().activeInHierarchy() ? txtCoinsShop.get() : txtCoins.get();
+    if (counter)
+        CoinFlight::Launch(&counter->gameObject(), imageRewardMessage ? &imageRewardMessage->gameObject() : nullptr);
 }
 
 void TimedRewardsInterface::CloseAvailableRewards() {

@@ -12,6 +12,7 @@
 #include "platform/media/Camera.h"
 #include "platform/services/Debug.h"
 #include "platform/services/PlayerPrefs.h"
+#include "presentation/CoinFlight.h"
 #include "progress/SavedProgress.h"
 #include "taxi/LevelInstruction.h"
 #include "taxi/arrow.h"
@@ -197,6 +198,7 @@ void GameManager::LevelComplete() {
     // The level's pay and the level it unlocks land together.
     const PlayerPrefs::Transaction result;
     SetCoins(200);
+    if (Text* counter = txtCoins.get()) CoinFlight::Launch(&counter->gameObject(), cointext.get());
     if (!isFreeMode) {
         SavedProgress::UnlockAfter(SavedProgress::UnlockedLevel, levelIndex);
         if (const levelsClass* level = CurrentLevel(); level && level->haveEndCutscene)
@@ -279,6 +281,7 @@ void GameManager::BTN_DoubleCoins() {
 
 void GameManager::congodoublecoin() {
     SetCoins(totalcoins);
+    if (Text* counter = txtCoins.get()) CoinFlight::Launch(&counter->gameObject(), coin2xbtn.get());
     SetShown(congo2xpanel, true);
     SetShown(cointotaltext, true);
     SetShown(coin2xbtn, false);

@@ -602,6 +602,18 @@ TEST(ScenarioScreenshot, ShowsTheWingsSpread) {
                         });
 }
 
+// Run by player.coins_screenshot on the picture of look_coins.scn: a taxi level's completion
+// panel, with the coins of its pay on their way from the panel to the counter.
+TEST(ScenarioScreenshot, ShowsCoinsFlying) {
+    auto image = Screenshot();
+    if (!image) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    ExpectLooks(*image, {
+                            {"a coin leaving the panel", 845, 288, Gold},
+                            {"a coin on its way, above the panel", 733, 197, Gold},
+                            {"the panel's face, under the coins", 880, 600, Dark},
+                        });
+}
+
 }  // namespace
 }  // namespace quill
 
