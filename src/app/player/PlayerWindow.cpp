@@ -349,7 +349,13 @@ void PlayerWindow::KeyDown(Session& session, int key) {
         case SDLK_e:
         case SDLK_x:
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: PressRide(session, RideKey(key)); break;
+        case SDLK_KP_ENTER:
+            if (RideKey(key) == "gallop" && session.running() && !BoundButton(session.engine(), "gallop")) {
+                heldGallopKey_ = key;
+                break;
+            }
+            PressRide(session, RideKey(key));
+            break;
         case SDLK_F12:
             pendingShot_ = ScreenshotPath(screenshotDir.empty() ? session.options().dataDir : screenshotDir);
             break;
@@ -387,6 +393,7 @@ bool PlayerWindow::PumpEvents(Session& session) {
                     KeyDown(session, e.key.keysym.sym);  // climbing and descending repeat while held
                 break;
             case SDL_KEYUP:
+                if (e.key.keysym.sym == heldGallopKey_) heldGallopKey_ = 0;
                 if (IsMoveKey(e.key.keysym.scancode)) {
                     heldKeys_.erase(int(e.key.keysym.scancode));
                     UpdateJoystick(session);
@@ -422,6 +429,7 @@ bool PlayerWindow::PumpEvents(Session& session) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     NoteWindowed();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) heldGallopKey_ = 0;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !heldKeys_.empty()) {
                     heldKeys_.clear();
                     UpdateJoystick(session);
@@ -434,6 +442,11 @@ bool PlayerWindow::PumpEvents(Session& session) {
             default: break;
         }
     }
+    if (heldGallopKey_ && session.running())
+        if (Button* gallop = BoundButton(session.engine(), "gallop")) {
+            heldGallopKey_ = 0;
+            gallop->Click();
+        }
     if (followWindowSize) {
         const glm::vec2 size(drawableSize());
         session.platform().screenSize = size;

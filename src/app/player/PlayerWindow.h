@@ -122,6 +122,9 @@ private:
     bool gamepads_ = false;
     bool triggerPulled_ = false;
     std::set<int> heldKeys_;  // the direction keys held now, by scancode
+    // A gallop key pressed while no Gallop button could take it (the race's countdown puts the
+    // controls away): held on, it presses Gallop once the button is back. 0 when none.
+    int heldGallopKey_ = 0;
     bool pointerDown_ = false;
     std::map<long long, int> fingers_;  // held fingers by SDL's id, to the pointer each one is
     bool paused_ = false;

@@ -115,6 +115,31 @@ TEST_F(CareWindowTest, TheRaceIsWonWithTheKeyboard) {
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 200);
 }
 
+// The race's countdown puts the controls away: Shift tapped during it does nothing, but Shift
+// still held when the controls come back gallops then, once.
+TEST_F(CareWindowTest, AGallopKeyHeldThroughTheCountdownGallopsWhenTheRaceStarts) {
+    for (const bool heldOn : {false, true}) {
+        SCOPED_TRACE(heldOn ? "held through the countdown" : "tapped during the countdown");
+        OpenLevelWithItsOk(5);
+        auto* locomotion = Horse().GetComponent<HorseLocomotion>();
+        ASSERT_NE(locomotion, nullptr);
+        ASSERT_FALSE(Shown("/ControlCanvas/BtnJumpRace")) << "the countdown should be running";
+        Key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT);
+        Frame();
+        if (!heldOn) Key(SDL_KEYUP, SDL_SCANCODE_LSHIFT);
+        Frame();
+        EXPECT_FALSE(locomotion->galloping) << "the countdown took the key";
+        ASSERT_TRUE(WaitUntil([&] { return Shown("/ControlCanvas/BtnJumpRace"); }, 8)) << "the race never started";
+        Frame();
+        Frame();
+        EXPECT_EQ(locomotion->galloping, heldOn);
+        if (heldOn) Key(SDL_KEYUP, SDL_SCANCODE_LSHIFT);
+        Frame();
+        Frame();
+        EXPECT_EQ(locomotion->galloping, heldOn) << "pressed once, not again";
+    }
+}
+
 // Level 1: W rides through the checkpoint, Escape pauses and Escape resumes, and X strikes the
 // three animals that come for the horse.
 TEST_F(CareWindowTest, EscapePausesAndResumesAndXStrikes) {

@@ -12,7 +12,39 @@ HorseLocomotion* RideControls::Ridden() const {
     return horse.get();
 }
 
+void RideControls::ShowGallop() {
+    if (!gallopFound_) {
+        gallopFound_ = true;
+        for (int i = 0; i < gameObject().childCount(); ++i) {
+            GameObject* child = gameObject().GetChild(i);
+            auto* button = child ? child->GetComponent<Button>() : nullptr;
+            if (!button) continue;
+            for (const auto& binding : button->onClick)
+                if (binding.call == "RideControls.Gallop") {
+                    GallopButton g{child};
+                    if (auto* image = child->GetComponent<Image>()) g.color = image->color;
+                    if (auto* label = child->GetComponentInChildren<Text>(true)) g.label = label->text;
+                    gallopButtons_.push_back(std::move(g));
+                    break;
+                }
+        }
+    }
+    const HorseLocomotion* h = Ridden();
+    const bool on = h && h->galloping;
+    if (on == galloping) return;
+    galloping = on;
+    for (const GallopButton& g : gallopButtons_) {
+        GameObject* b = g.button.get();
+        if (!b) continue;
+        // Lit: the scene's colour brightened and made solid; off, as the scene made it.
+        if (auto* image = b->GetComponent<Image>())
+            image->color = on ? glm::vec4(glm::mix(glm::vec3(g.color), glm::vec3(1), 0.3f), 1) : g.color;
+        if (auto* label = b->GetComponentInChildren<Text>(true)) label->text = on ? "Galloping" : g.label;
+    }
+}
+
 void RideControls::Update() {
+    ShowGallop();
     const HorseLocomotion* h = Ridden();
     const bool grounded = h && !h->canFly;
     if (grounded == grounded_) return;

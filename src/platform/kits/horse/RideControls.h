@@ -2,8 +2,12 @@
 // The ride buttons of a control canvas: gallop, jump, fly, up, down and mount act on the
 // horse being ridden (the rider's mount), or on `horse` when the scene leads one directly.
 // While that horse cannot fly (a draft horse with its cart), the canvas's Up and Down buttons
-// are put away, and come back with a horse that can.
+// are put away, and come back with a horse that can. Gallop is a toggle, and its button shows
+// it: lit, and labelled "Galloping", while the horse gallops.
+#include <string>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/kits/horse/HorseLocomotion.h"
@@ -15,6 +19,8 @@ class RideControls : public Component {
 public:
     Ref<RiderLocomotion> rider;
     Ref<HorseLocomotion> horse;
+    // Whether the ridden horse gallops, as the Gallop buttons show it.
+    bool galloping = false;
 
     void Update() override;
     void Gallop();
@@ -28,6 +34,7 @@ public:
     static void Declare(TypeBuilder<RideControls>& d) {
         d.Field("rider", &RideControls::rider)
             .Field("horse", &RideControls::horse)
+            .Field("galloping", &RideControls::galloping)
             .Method("Gallop", &RideControls::Gallop)
             .Method("Jump", &RideControls::Jump)
             .Method("Fly", &RideControls::Fly)
@@ -37,7 +44,16 @@ public:
     }
 
 private:
+    void ShowGallop();
     std::vector<ObjectRef> putAway_;  // the climb and descend buttons this put away
+    // The Gallop buttons with the colour and label the scene gave them.
+    struct GallopButton {
+        ObjectRef button;
+        glm::vec4 color{1};
+        std::string label;
+    };
+    std::vector<GallopButton> gallopButtons_;
+    bool gallopFound_ = false;
     bool grounded_ = false;
 };
 
