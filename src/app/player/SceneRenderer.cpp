@@ -95,6 +95,8 @@ void main() { fragColor = vColor; }
 )";
 
 constexpr int kMapLayer = 20;
+// Terrain chunks whose nearest point lies farther than this are drawn in less detail.
+constexpr float kFarGround = 80;
 constexpr float kCell = 48.0f;
 const glm::vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1};
 
@@ -208,7 +210,7 @@ SceneRenderer::~SceneRenderer() {
         if (k) Release(k->gpu);
     for (auto& [key, b] : batches_) Release(b.gpu);
     for (auto& [key, t] : terrains_)
-        for (auto& c : t.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
+        for (auto& c : t.chunks) Release(c.ground), Release(c.scatter), Release(c.grass), Release(c.far);
     for (auto& [key, m] : maps_) ReleaseMap(m);
     Release(posed_);
     Release(shadows_);
@@ -634,7 +636,7 @@ SceneRenderer::TerrainCache& SceneRenderer::TerrainCacheFor(const Terrain& terra
     TerrainCache& cache = terrains_[KeyOf(terrain)];
     if (cache.signature == signature) return cache;
     for (auto& [key, map] : maps_) map.density = 0;  // pictures of the old ground are made again
-    for (auto& c : cache.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
+    for (auto& c : cache.chunks) Release(c.ground), Release(c.scatter), Release(c.grass), Release(c.far);
     cache.chunks.clear();
     cache.signature = signature;
     for (const TerrainChunkMesh& m : terrain.BuildChunks(16)) {
@@ -643,6 +645,7 @@ SceneRenderer::TerrainCache& SceneRenderer::TerrainCacheFor(const Terrain& terra
         Upload(c.ground, m.ground);
         if (!m.scatter.indices.empty()) Upload(c.scatter, m.scatter);
         if (!m.grass.indices.empty()) Upload(c.grass, m.grass);
+        if (!m.far.indices.empty()) Upload(c.far, m.far);
         c.min = m.ground.boundsMin();
         c.max = m.ground.boundsMax();
         if (!m.scatter.indices.empty()) c.max.y = std::max(c.max.y, m.scatter.boundsMax().y);
@@ -673,7 +676,9 @@ void SceneRenderer::DrawTerrainPass(const View& view, const std::vector<Terrain*
                 DrawGpu(c.scatter, view.vp, identity, white);
                 if (distance < 60) DrawGpu(c.grass, view.vp, identity, white);
             }
-            DrawGpu(c.ground, view.vp, identity, color);
+            // Far ground in less detail; the view from above keeps it all.
+            const bool far = !view.topDown && distance > kFarGround && c.far.count;
+            DrawGpu(far ? c.far : c.ground, view.vp, identity, color);
         }
     }
 }
@@ -941,7 +946,7 @@ void SceneRenderer::ReleaseGoneTerrains(const std::vector<Terrain*>& terrains) {
             ++it;
             continue;
         }
-        for (auto& c : it->second.chunks) Release(c.ground), Release(c.scatter), Release(c.grass);
+        for (auto& c : it->second.chunks) Release(c.ground), Release(c.scatter), Release(c.grass), Release(c.far);
         it = terrains_.erase(it);
     }
 }

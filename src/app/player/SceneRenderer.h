@@ -80,7 +80,7 @@ private:
         std::vector<std::uint64_t> members;
     };
     struct TerrainChunk {
-        Gpu ground, scatter, grass;
+        Gpu ground, scatter, grass, far;
         glm::vec3 min{0}, max{0};
     };
     struct TerrainCache {

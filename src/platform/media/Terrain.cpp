@@ -263,19 +263,41 @@ std::vector<TerrainChunkMesh> Terrain::BuildChunks(int chunkCells) const {
     }
     // The ground goes in after the strips and water on it, so a software renderer's depth test
     // skips the ground hidden under them.
+    for (TerrainChunkMesh& c : chunks) c.far = c.ground;
     const Paint sand = Paint::Fixed({0.74f, 0.67f, 0.5f});
-    for (int j = 0; j < f.cellsZ(); ++j)
-        for (int i = 0; i < f.cellsX(); ++i) {
-            MeshData& m = chunks[std::size_t((j / chunkCells) * cx + i / chunkCells)].ground;
-            const glm::vec3 a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
-            // Grass in patches of lighter and darker green; sand where the ground dips into water.
-            const float shade = 0.86f + 0.22f * Noise(a.x / 9.0f, a.z / 9.0f, seed + 3) + 0.05f * Lattice(i, j, seed);
-            const float low = std::min({a.y, b.y, c.y, d.y}) - o.y;
-            const Paint grass = low < -0.35f ? sand : Paint::Tinted(glm::vec3(shade, shade * 1.02f, shade * 0.95f));
-            // Up is +y: wind each triangle counter-clockwise seen from above.
-            m.Triangle(a, c, b, grass);
-            m.Triangle(a, d, c, grass);
-        }
+    auto cells = [&](int step, MeshData TerrainChunkMesh::*into) {
+        // A cell ends at the next step, at the chunk's edge or at the ground's, whichever is first.
+        auto next = [&](int k, int cellCount) {
+            return std::min({k + step, (k / chunkCells + 1) * chunkCells, cellCount});
+        };
+        for (int j = 0; j < f.cellsZ(); j = next(j, f.cellsZ()))
+            for (int i = 0; i < f.cellsX(); i = next(i, f.cellsX())) {
+                MeshData& m = chunks[std::size_t((j / chunkCells) * cx + i / chunkCells)].*into;
+                const int i1 = next(i, f.cellsX()), j1 = next(j, f.cellsZ());
+                const glm::vec3 a = point(i, j), b = point(i1, j), c = point(i1, j1), d = point(i, j1);
+                // Grass in patches of lighter and darker green; sand where the ground dips into water.
+                const float shade =
+                    0.86f + 0.22f * Noise(a.x / 9.0f, a.z / 9.0f, seed + 3) + 0.05f * Lattice(i, j, seed);
+                const float low = std::min({a.y, b.y, c.y, d.y}) - o.y;
+                const Paint grass = low < -0.35f ? sand : Paint::Tinted(glm::vec3(shade, shade * 1.02f, shade * 0.95f));
+                // Up is +y: wind each triangle counter-clockwise seen from above.
+                m.Triangle(a, c, b, grass);
+                m.Triangle(a, d, c, grass);
+                if (step == 1) continue;
+                // The skirt along the chunk's edges.
+                const glm::vec3 down(0, 1, 0);
+                auto skirt = [&](glm::vec3 p, glm::vec3 q) {
+                    m.Triangle(p, q, q - down, grass);
+                    m.Triangle(p, q - down, p - down, grass);
+                };
+                if (i % chunkCells == 0) skirt(d, a);
+                if (i1 % chunkCells == 0 || i1 == f.cellsX()) skirt(b, c);
+                if (j % chunkCells == 0) skirt(a, b);
+                if (j1 % chunkCells == 0 || j1 == f.cellsZ()) skirt(c, d);
+            }
+    };
+    cells(1, &TerrainChunkMesh::ground);
+    cells(2, &TerrainChunkMesh::far);
     return chunks;
 }
 

@@ -40,9 +40,11 @@ struct TerrainArea {
 enum class GroundSurface { Grass, Road, Water };
 
 // One square of the ground for drawing: the ground itself with its roads and water, the trees
-// and bushes on it, and the grass (drawn only near the camera).
+// and bushes on it, and the grass (drawn only near the camera). `far` is the same ground with a
+// quarter of the triangles (cells two by two) for far away, with a short skirt hanging from its
+// edges so no gap opens where it meets a detailed neighbour.
 struct TerrainChunkMesh {
-    MeshData ground, scatter, grass;
+    MeshData ground, scatter, grass, far;
 };
 
 class Terrain : public Collider {

@@ -118,6 +118,48 @@ TEST_F(TerrainTest, ChunksCoverTheGroundWithUpwardFacesAndCarryTheRoads) {
     EXPECT_EQ(drawn, 20u * 10u * 2u * 3u);
 }
 
+// Far away a chunk is drawn from its `far` ground: cells two by two, so a quarter of the
+// triangles, lying on the same heights at every corner it keeps, over the same square, with a
+// skirt hanging below each edge so no gap shows where it meets a detailed chunk. Chunks whose
+// cell count is odd still end on their own edges.
+TEST_F(TerrainTest, FarGroundHasAQuarterOfTheCellsOnTheSameHeightsAndSkirtsItsEdges) {
+    for (int chunkCells : {16, 5}) {
+        GameObject& ground = engine.CreateObject("World");
+        Terrain& t = ground.AddComponent<Terrain>();
+        t.size = {128, 128};
+        t.cellSize = 4;
+        t.hills = 8;
+        t.trees = t.bushes = t.grass = 0;
+        t.Rebuild();
+        for (const TerrainChunkMesh& c : t.BuildChunks(chunkCells)) {
+            const glm::vec3 lo = c.ground.boundsMin(), hi = c.ground.boundsMax();
+            std::size_t up = 0, skirt = 0;
+            for (std::size_t i = 0; i < c.far.vertices.size(); i += 3) {
+                const MeshVertex& v = c.far.vertices[i];
+                if (v.normal.y > 0.5f) {
+                    ++up;
+                    for (std::size_t k = i; k < i + 3; ++k) {
+                        const glm::vec3 p = c.far.vertices[k].position;
+                        EXPECT_NEAR(p.y, t.HeightAt(p.x, p.z), 1e-3f) << "a far corner off the ground";
+                        EXPECT_TRUE(p.x >= lo.x - 1e-3f && p.x <= hi.x + 1e-3f && p.z >= lo.z - 1e-3f &&
+                                    p.z <= hi.z + 1e-3f)
+                            << "far ground outside its chunk";
+                    }
+                } else {
+                    ++skirt;
+                    EXPECT_LT(std::abs(v.normal.y), 0.01f) << "a skirt that does not hang straight down";
+                }
+            }
+            const std::size_t cells = c.ground.vertices.size() / 6;
+            EXPECT_LE(up, cells * 3 / 4 + 2) << "far ground keeps too many cells";
+            EXPECT_GE(up + 2, cells / 2) << "far ground leaves cells out";
+            EXPECT_GT(skirt, 0u) << "far ground without a skirt";
+            EXPECT_LT(c.far.boundsMin().y, lo.y - 0.5f) << "the skirt does not hang below the edges";
+        }
+        engine.Destroy(ground);
+    }
+}
+
 TEST_F(TerrainTest, TheCountrysidePrefabIsGroundWithScatteredTreesOffTheRoads) {
     for (auto [name, ok] : std::initializer_list<std::pair<const char*, bool>>{{"LoadingPanel", true},
                                                                                {"world/Countryside", true},
