@@ -26,8 +26,14 @@ if(NOT rc EQUAL 0)
   string(APPEND failures "an engine header does not preprocess with the engine's include directories:\n${err}\n")
 endif()
 
-# One real header of each game folder: it is found from src/, and not from the engine's root.
-foreach(folder ads app care frontend presentation progress taxi look)
+# One real header of each other folder of src/ (the game's, and the executable's): it is found
+# from src/, and not from the engine's root.
+file(GLOB folders RELATIVE ${ROOT}/src LIST_DIRECTORIES true ${ROOT}/src/*)
+list(REMOVE_ITEM folders platform)
+foreach(folder ${folders})
+  if(NOT IS_DIRECTORY ${ROOT}/src/${folder})
+    continue()
+  endif()
   file(GLOB_RECURSE headers RELATIVE ${ROOT}/src ${ROOT}/src/${folder}/*.h)
   if(NOT headers)
     continue()
@@ -57,6 +63,11 @@ foreach(source ${sources})
     endif()
   endforeach()
 endforeach()
+
+list(LENGTH folders count)
+if(count LESS 5)
+  string(APPEND failures "only ${count} folders beside platform/ under ${ROOT}/src: ${folders}\n")
+endif()
 
 if(failures)
   message(FATAL_ERROR "${failures}")
