@@ -244,7 +244,6 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
     }
 
     const FolderLock lock(file.parent_path());
-    std::string reason;
     // A missing or empty file becomes a new store, built whole beside it and moved into place.
     const auto createIfMissing = [&] {
         std::error_code e;
@@ -260,21 +259,21 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
         return false;
     };
     if (!createIfMissing()) return store;
-    AttachResult result = store->Attach(reason);
-    if (result == AttachResult::NotAStore) {
+    Outcome attached = store->Attach();
+    if (attached.result == AttachResult::NotAStore) {
         store->Detach();
         const auto aside = MoveAside(file);
         if (!aside) {
-            store->Log("PreferencesStore: " + Quoted(file) + " is not a usable store (" + reason +
+            store->Log("PreferencesStore: " + Quoted(file) + " is not a usable store (" + attached.reason +
                        ") and could not be moved aside (" + aside.error().message + ")" + thisRunOnly);
             return store;
         }
-        store->Log("PreferencesStore: " + Quoted(file) + " is not a usable store (" + reason + "); moved it to " +
-                   Quoted(*aside) + " and started an empty store");
+        store->Log("PreferencesStore: " + Quoted(file) + " is not a usable store (" + attached.reason +
+                   "); moved it to " + Quoted(*aside) + " and started an empty store");
         if (!createIfMissing()) return store;
-        result = store->Attach(reason);
+        attached = store->Attach();
     }
-    if (result == AttachResult::ReadOnly) {
+    if (attached.result == AttachResult::ReadOnly) {
         // The values were read; writes fail as they would on any store that cannot be saved.
         store->Detach();
         store->lastProblem = "it is read-only (its folder cannot be written)";
@@ -282,8 +281,9 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const std::filesystem::
                    " is read-only (its folder cannot be written): its values are " + "shown" + thisRunOnly);
         return store;
     }
-    if (result != AttachResult::Attached) {
+    if (attached.result != AttachResult::Attached) {
         // Whatever was read before the failure stays readable; only the file is out of reach.
+        const std::string& reason = attached.reason;
         store->Detach();
         store->lastProblem = "cannot open it (" + reason + ")";
         store->Log("PreferencesStore: cannot open " + Quoted(file) + " (" + reason + ")" + thisRunOnly);
@@ -356,24 +356,23 @@ Expected<void> PreferencesStore::CreateInPlace() {
     return {};
 }
 
-PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
+PreferencesStore::Outcome PreferencesStore::Attach() {
     std::error_code error;
     const bool exists = std::filesystem::exists(file, error);
-    if (exists && std::filesystem::is_directory(file, error)) {
-        reason = "a folder has that name";
-        return AttachResult::Unavailable;
-    }
+    if (exists && std::filesystem::is_directory(file, error))
+        return {AttachResult::Unavailable, "a folder has that name"};
     const bool empty = exists && std::filesystem::is_regular_file(file, error) &&
                        std::filesystem::file_size(file, error) == 0 && !error;
     bool fresh = true;
     if (exists && !empty) {
-        const AttachResult probed = Probe(reason, fresh);
-        if (probed != AttachResult::Attached) return probed;
+        const Outcome probed = Probe();
+        if (probed.result != AttachResult::Attached) return probed;
+        fresh = probed.fresh;
     }
 
     const auto fail = [&](int code) {
-        reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-        return IsNotAStoreCode(code) ? AttachResult::NotAStore : AttachResult::Unavailable;
+        return Outcome{IsNotAStoreCode(code) ? AttachResult::NotAStore : AttachResult::Unavailable,
+                       db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
     };
     // The store is used from the game thread only, so SQLite's own mutexes would buy nothing.
     int rc = sqlite3_open_v2(SqlitePath(file).c_str(), &db,
@@ -389,10 +388,8 @@ PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
     // the game wants: writes in microseconds instead of an fsync each.
     std::string journalMode;
     if ((rc = QueryText(db, "PRAGMA journal_mode = WAL", journalMode)) != SQLITE_OK) return fail(rc);
-    if (journalMode != "wal") {
-        reason = "cannot use a write-ahead log (journal mode " + journalMode + ")";
-        return AttachResult::Unavailable;
-    }
+    if (journalMode != "wal")
+        return {AttachResult::Unavailable, "cannot use a write-ahead log (journal mode " + journalMode + ")"};
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return fail(rc);
     }
@@ -411,14 +408,13 @@ PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
             rc = sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr);
         } else if (rc == SQLITE_OK && applicationId != kApplicationId) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            reason = "a database of another program";
-            return AttachResult::NotAStore;
+            return {AttachResult::NotAStore, "a database of another program"};
         }
         if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
-            const AttachResult result = fail(rc);
+            Outcome failed = fail(rc);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return result;
+            return failed;
         }
     }
 
@@ -431,19 +427,19 @@ PreferencesStore::AttachResult PreferencesStore::Attach(std::string& reason) {
     // Commits only append to the log; the checkpoint thread copies it into the database.
     sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0", nullptr, nullptr, nullptr);
     sqlite3_wal_hook(db, &PreferencesStore::OnWalCommit, this);
-    return AttachResult::Attached;
+    return {};
 }
 
 // Everything that decides whether the file is a store happens on a read-only connection: closing
 // a read-write one would checkpoint or delete the write-ahead log, and a file that is about to be
 // set aside for inspection should be set aside exactly as it was found.
-PreferencesStore::AttachResult PreferencesStore::Probe(std::string& reason, bool& fresh) {
-    int code = SQLITE_OK;
-    AttachResult result = ProbeOnce(reason, fresh, code, false);
+PreferencesStore::Outcome PreferencesStore::Probe() {
+    Outcome probed = ProbeOnce(false);
     // A process killed in the middle of a write can leave a journal that only a writable
     // connection may roll back (or a log that needs recovering); let one do that, then look again.
-    if (result == AttachResult::Unavailable &&
-        (code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY || code == SQLITE_READONLY_CANTINIT)) {
+    if (probed.result == AttachResult::Unavailable &&
+        (probed.code == SQLITE_READONLY_ROLLBACK || probed.code == SQLITE_READONLY_RECOVERY ||
+         probed.code == SQLITE_READONLY_CANTINIT)) {
         sqlite3* writer = nullptr;
         if (sqlite3_open_v2(SqlitePath(file).c_str(), &writer, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) ==
             SQLITE_OK) {
@@ -451,38 +447,37 @@ PreferencesStore::AttachResult PreferencesStore::Probe(std::string& reason, bool
             sqlite3_exec(writer, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
         }
         sqlite3_close_v2(writer);
-        result = ProbeOnce(reason, fresh, code, false);
+        probed = ProbeOnce(false);
     }
     // In a folder it cannot write, SQLite cannot make the log's index it reads through. With no
     // log waiting to be copied in, the file alone holds every value and can be read as it is.
     std::error_code error;
     const std::filesystem::path log = WithSuffix(file, "-wal");
     const bool logWaiting = std::filesystem::exists(log, error) && std::filesystem::file_size(log, error) > 0;
-    if (result == AttachResult::Unavailable && !logWaiting &&
-        (code == SQLITE_READONLY_DIRECTORY || code == SQLITE_READONLY_CANTINIT || code == SQLITE_READONLY_RECOVERY)) {
-        result = ProbeOnce(reason, fresh, code, true);
-        if (result == AttachResult::Attached) return AttachResult::ReadOnly;
+    if (probed.result == AttachResult::Unavailable && !logWaiting &&
+        (probed.code == SQLITE_READONLY_DIRECTORY || probed.code == SQLITE_READONLY_CANTINIT ||
+         probed.code == SQLITE_READONLY_RECOVERY)) {
+        probed = ProbeOnce(true);
+        if (probed.result == AttachResult::Attached) probed.result = AttachResult::ReadOnly;
     }
-    return result;
+    return probed;
 }
 
-PreferencesStore::AttachResult PreferencesStore::ProbeOnce(std::string& reason, bool& fresh, int& code,
-                                                           bool immutable) {
+PreferencesStore::Outcome PreferencesStore::ProbeOnce(bool immutable) {
     sqlite3* probe = nullptr;
     const auto close = [&] {
         if (probe) sqlite3_exec(probe, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close_v2(probe);
     };
     const auto fail = [&](int rc) {
-        code = rc;
-        reason = OneLine(probe ? sqlite3_errmsg(probe) : sqlite3_errstr(rc));
+        Outcome failed{IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable,
+                       OneLine(probe ? sqlite3_errmsg(probe) : sqlite3_errstr(rc)), false, rc};
         close();
-        return IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable;
+        return failed;
     };
     const auto reject = [&](std::string why) {
-        reason = std::move(why);
         close();
-        return AttachResult::NotAStore;
+        return Outcome{AttachResult::NotAStore, std::move(why)};
     };
 
     int rc = immutable ? sqlite3_open_v2(ImmutableUri(file).c_str(), &probe,
@@ -500,10 +495,9 @@ PreferencesStore::AttachResult PreferencesStore::ProbeOnce(std::string& reason, 
     std::int64_t objectCount = 0;
     if ((rc = QueryInt(probe, "PRAGMA application_id", applicationId)) != SQLITE_OK) return fail(rc);
     if ((rc = QueryInt(probe, "SELECT count(*) FROM sqlite_schema", objectCount)) != SQLITE_OK) return fail(rc);
-    fresh = applicationId == 0 && objectCount == 0;
-    if (fresh) {
+    if (applicationId == 0 && objectCount == 0) {
         close();
-        return AttachResult::Attached;
+        return Outcome{AttachResult::Attached, {}, true};
     }
     if (applicationId != kApplicationId) return reject("a database of another program");
 
@@ -520,21 +514,22 @@ PreferencesStore::AttachResult PreferencesStore::ProbeOnce(std::string& reason, 
     if (version != kSchemaVersion) return reject("unknown store version " + std::to_string(version));
 
     Cache loaded;
-    const AttachResult result = Load(probe, loaded, reason);
+    Outcome read = Load(probe, loaded);
     close();
-    if (result == AttachResult::Attached) cache = std::move(loaded);
-    return result;
+    if (read.result == AttachResult::Attached) cache = std::move(loaded);
+    return read;
 }
 
-PreferencesStore::AttachResult PreferencesStore::Load(sqlite3* source, Cache& loaded, std::string& reason) {
+PreferencesStore::Outcome PreferencesStore::Load(sqlite3* source, Cache& loaded) {
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(source, kSelectAllSql, -1, &select, nullptr);
     if (rc != SQLITE_OK) {
         // A missing table or column fails here with a plain error: the schema is not ours.
-        reason = sqlite3_errmsg(source);
-        return (rc & 0xFF) == SQLITE_ERROR || IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable;
+        return {
+            (rc & 0xFF) == SQLITE_ERROR || IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable,
+            sqlite3_errmsg(source)};
     }
-    AttachResult result = AttachResult::Attached;
+    Outcome result;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         const auto* keyText = static_cast<const char*>(sqlite3_column_blob(select, 0));
         std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
@@ -552,15 +547,12 @@ PreferencesStore::AttachResult PreferencesStore::Load(sqlite3* source, Cache& lo
             const auto size = static_cast<std::size_t>(sqlite3_column_bytes(select, 2));
             loaded.insert_or_assign(std::move(key), PrefValue(std::string(text ? text : "", size)));
         } else {
-            reason = "the value of key '" + key + "' does not match its type";
-            result = AttachResult::NotAStore;
+            result = {AttachResult::NotAStore, "the value of key '" + key + "' does not match its type"};
             break;
         }
     }
-    if (result == AttachResult::Attached && rc != SQLITE_DONE) {
-        reason = sqlite3_errmsg(source);
-        result = IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable;
-    }
+    if (result.result == AttachResult::Attached && rc != SQLITE_DONE)
+        result = {IsNotAStoreCode(rc) ? AttachResult::NotAStore : AttachResult::Unavailable, sqlite3_errmsg(source)};
     sqlite3_finalize(select);
     return result;
 }

@@ -105,10 +105,20 @@ private:
 
     PreferencesStore(std::filesystem::path file, LogFn log);
 
-    AttachResult Attach(std::string& reason);
-    AttachResult Probe(std::string& reason, bool& fresh);
-    AttachResult ProbeOnce(std::string& reason, bool& fresh, int& openCode, bool immutable);
-    static AttachResult Load(sqlite3* source, Cache& loaded, std::string& reason);
+    // How a look at the file, or the attaching to it, ended. Three ways of not attaching call for
+    // three different answers (move the file aside, read it only, keep the values in memory), so
+    // this carries the way beside the reason instead of being an Expected.
+    struct Outcome {
+        AttachResult result = AttachResult::Attached;
+        std::string reason;  // why it did not attach
+        bool fresh = false;  // the file holds no schema yet (probes)
+        int code = 0;        // SQLite's code of the failure (probes)
+    };
+
+    Outcome Attach();
+    Outcome Probe();
+    Outcome ProbeOnce(bool immutable);
+    static Outcome Load(sqlite3* source, Cache& loaded);
     Expected<void> CreateInPlace();
     void Detach();
     bool Set(std::string_view key, PrefValue value);
