@@ -29,6 +29,9 @@ WASH_REGIONS = [
     ("Belly", (0, 0.95, -0.1)), ("Rump", (0, 1.45, -0.8)), ("Tail", (0, 1.05, -1.35)), ("Foreleg", (0, 0.45, 0.65)),
     ("Hindleg", (0, 0.45, -0.75)), ("Chest", (0, 0.85, 0.95)),
 ]
+# How far the horse's body reaches towards the camera (+x) at each region: foam sits there.
+FLANK = {"Head": 0.12, "Neck": 0.22, "Shoulder": 0.3, "Back": 0.2, "Belly": 0.24, "Rump": 0.3, "Tail": 0.06,
+         "Foreleg": 0.2, "Hindleg": 0.2, "Chest": 0.26}
 WASH_CAMERA = {"position": (4.2, 1.3, 0.1), "rotation": (3, -90, 0), "fov": 60}
 LAYER_WORDS = ["one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"]
 
@@ -354,8 +357,10 @@ def tasks_state(calls):
 
 def washing(i, L):
     c = CENTRES[i]
+    # Foam lies on the flank the camera sees, turned to face it, at each region's own depth of body.
     foam = [obj(f"Foam{i + 1}", [comp("MeshRenderer", shape="foam")], active=False,
-                position=v(*add(add(c, p), (0.35, 0, 0))), scale=[0.6, 0.6, 0.6]) for i, (_, p) in enumerate(WASH_REGIONS)]
+                position=v(*add(add(c, p), (FLANK[n], 0, 0))), rotation=[0, 0, -90], scale=[0.6, 0.6, 0.6])
+            for i, (n, p) in enumerate(WASH_REGIONS)]
     water = [obj(f"Water{i + 1}", [comp("MeshRenderer", shape="spray")], active=False,
                  position=v(*add(add(c, p), (0.45, 0.1, 0))), scale=[0.6, 0.6, 0.6]) for i, (_, p) in enumerate(WASH_REGIONS)]
 
@@ -379,7 +384,7 @@ def washing(i, L):
     ]
 
     def fill_bar(name, colour, pos):
-        return obj(name, [rect(pos, (420, 36), (0.5, 1)), comp("Image", color=[0, 0, 0, 0.5])], [
+        return obj(name, [rect(pos, (260, 28), (0, 1)), comp("Image", color=[0, 0, 0, 0.5])], [
             obj("Fill", [stretch(), comp("Image", color=colour, imageType=3, fillAmount=0)])], active=False)
 
     soap = obj("Soap", [rect((-300, 300), (120, 120)), comp("Image", sprite="icon_soap"),
@@ -387,7 +392,7 @@ def washing(i, L):
                              soap_bar_fill=f"{wp}/SoapBar/Fill", soapsound="/Sounds/Soap", **foam_fields, **layers)],
                active=False)
     hose = obj("WaterPipe", [rect((-300, 300), (110, 110)), comp("Image", sprite="icon_water"),
-                             comp("TouchDragWater", arrowswipe=f"{wp}/SwipeHint", arrowswiping=f"{wp}/SwipingHint",
+                             comp("TouchDragWater", arrowswipe=f"{wp}/RinseHint", arrowswiping=f"{wp}/SwipingHint",
                                   water_bar_fill=f"{wp}/WaterBar/Fill", MCParticles="/Levels/Level0/Tasks/MCParticles",
                                   usewatersound="/Sounds/Water", **foam_fields, **water_fields, **layers)],
                active=False)
@@ -402,7 +407,8 @@ def washing(i, L):
                         comp("Animator", defaultState="barup", states=bar_states)], [
             button("SoapButton", "Soap", [(wp, "DogBathing.dog_soapPick")], (-120, 0), (200, 110),
                    (0.95, 0.75, 0.85, 1)),
-            button("WaterButton", "Water", [(wp, "DogBathing.water_Pick")], (120, 0), (200, 110),
+            button("WaterButton", "Water", [(wp, "DogBathing.water_Pick"), (f"{wp}/RinseHint", "GameObject.SetActive", True)],
+                   (120, 0), (200, 110),
                    (0.3, 0.6, 0.95, 1)),
             obj("SoapHand", [rect((-120, 92), (80, 64)), comp("Text", text="\u25bc", fontSize=52, color=[1, 0.85, 0.2, 1],
                                                      raycastTarget=False)]),
@@ -410,10 +416,14 @@ def washing(i, L):
                                                      raycastTarget=False)],
                 active=False),
         ]),
-        # Below the banner ad's strip at the top of the screen.
-        fill_bar("SoapBar", [0.95, 0.6, 0.8, 1], (0, -150)),
-        fill_bar("WaterBar", [0.3, 0.6, 0.95, 1], (0, -150)),
-        obj("SwipeHint", [rect((0, 200), (300, 50)), comp("Text", text="Drag over the horse", fontSize=28)]),
+        # Under the health bar in the top left corner, clear of the rider's head and the banner ad.
+        fill_bar("SoapBar", [0.95, 0.6, 0.8, 1], (150, -152)),
+        fill_bar("WaterBar", [0.3, 0.6, 0.95, 1], (150, -152)),
+        obj("SwipeHint", [rect((0, 200), (760, 50)),
+                          comp("Text", text="Drag the soap from its button onto the horse", fontSize=28)]),
+        obj("RinseHint", [rect((0, 200), (760, 50)),
+                          comp("Text", text="Drag the water from its button onto the horse", fontSize=28)],
+            active=False),
         obj("SwipingHint", [rect((0, 200), (300, 50)), comp("Text", text="Keep scrubbing!", fontSize=28)], active=False),
         soap, hose,
     ])
