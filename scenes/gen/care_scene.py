@@ -208,6 +208,7 @@ def panels():
         panel("pnlLevelFail", [
             obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 340)), comp("Image", color=[0.25, 0.1, 0.1, 0.95])], [
                 text_box("Title", "Level failed", (0, 110), (640, 60), 44),
+                text_box("Reason", "", (0, 40), (640, 50), 30),
                 button("BtnHome", "Home", [(gm, "GameManagerSurvivalCare.BTN_Home")], (-130, -90), (220, 64)),
                 button("BtnRetry", "Retry", [(gm, "GameManagerSurvivalCare.BTN_Retry")], (130, -90), (220, 64)),
             ]),
@@ -694,7 +695,7 @@ def scene():
               btnFly="/ControlCanvas/BtnFly", RoadTraffic="/RoadTraffic",
               startPoints=[f"/Levels/Level{i}/{points[i]['start']}" for i in range(6)],
               endPoints=[f"/Levels/Level{i}/{points[i]['end']}" for i in range(6)],
-              pnlLevelComplete="/pnlLevelComplete", pnlLevelFail="/pnlLevelFail", pnlLevelPause="/pnlLevelPause",
+              pnlLevelComplete="/pnlLevelComplete", pnlLevelFail="/pnlLevelFail", txtFailReason="/pnlLevelFail/Box/Reason", pnlLevelPause="/pnlLevelPause",
               pnlInstruction="/pnlInstruction", pnlInstruction_FreeMode="/pnlInstruction_FreeMode",
               pnlInfo="/pnlInfo", pnlPickHorse="/pnlPickHorse",
               txtFirstInstruction="/pnlInstruction/Box/txtFirstInstruction",

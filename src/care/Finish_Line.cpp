@@ -40,7 +40,7 @@ Sequence Finish_Line::delaytofail() {
     // The level ended meanwhile (the other rival arrived first): no second ending.
     if (GameManagerSurvivalCare::LevelHasEnded()) co_return;
     if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get())
-        care->LevelFail();
+        care->LevelFailBecause("A rival crossed the line first.");
     else
         Debug::Log("Finish_Line: no live care controller to fail the level");
 }

@@ -56,6 +56,7 @@ void GameManagerSurvivalCare::Declare(TypeBuilder<GameManagerSurvivalCare>& d) {
         .Field("txtFirstInstruction", &G::txtFirstInstruction)
         .Field("txtInfoInstruction", &G::txtInfoInstruction)
         .Field("txtCoins", &G::txtCoins)
+        .Field("txtFailReason", &G::txtFailReason)
         .Field("isGameStarted", &G::isGameStarted)
         .Field("isGameEnd", &G::isGameEnd)
         .Field("gameTime", &G::gameTime)
@@ -82,6 +83,7 @@ void GameManagerSurvivalCare::Declare(TypeBuilder<GameManagerSurvivalCare>& d) {
         .Field("CheckPointlevelfive", &G::CheckPointlevelfive);
     d.Method("LevelComplete", &G::LevelComplete)
         .Method("LevelFail", &G::LevelFail)
+        .Method("LevelFailBecause", &G::LevelFailBecause)
         .Method("GameOver", &G::GameOver)
         .Method("SetCoins", &G::SetCoins)
         .Method("BTN_Ins_OK", &G::BTN_Ins_OK)
@@ -267,6 +269,12 @@ void GameManagerSurvivalCare::LevelComplete() {
     if (!isFreeMode)
         if (GameObject* horse = ChosenHorse()) horse->SetActive(false);
     SetShown(controlCanves, false);
+}
+
+void GameManagerSurvivalCare::LevelFailBecause(std::string why) {
+    if (isGameEnd) return;
+    if (Text* reason = txtFailReason.get()) reason->text = std::move(why);
+    LevelFail();
 }
 
 void GameManagerSurvivalCare::LevelFail() {

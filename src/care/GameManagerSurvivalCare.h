@@ -61,6 +61,8 @@ public:
     Ref<Text> txtFirstInstruction;
     Ref<Text> txtInfoInstruction;
     Ref<Text> txtCoins;
+    // The failure panel's line saying why the level was lost.
+    Ref<Text> txtFailReason;
 
 private:
     bool isGameStarted = false;
@@ -96,6 +98,8 @@ public:
 
     void LevelComplete();
     void LevelFail();
+    // Fails the level saying why ("The time ran out."), on the failure panel.
+    void LevelFailBecause(std::string why);
     void GameOver();
     void SetCoins(int Reward);
     void BTN_Ins_OK();

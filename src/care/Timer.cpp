@@ -34,7 +34,7 @@ void Timer::Update() {
     timeron = false;
     timerleft = 0;
     if (GameManagerSurvivalCare* care = GameManagerSurvivalCare::ins.get())
-        care->LevelFail();
+        care->LevelFailBecause("The time ran out.");
     else
         Debug::Log("Timer: no live care controller to fail the level");
 }
