@@ -90,8 +90,9 @@ void LevelSelection::DrawPanel(const std::vector<Ref<Button>>& buttons, std::vec
         // shows neither, so its marker and skip offer stand alone.
         if (GameObject* star = holder.FindChild("Badge")) star->SetActive(j < unlocked);
         if (GameObject* padlock = holder.FindChild("Lock")) padlock->SetActive(j > unlocked);
-        if (GameObject* number = holder.FindChild("Number"))
-            if (auto* text = number->GetComponent<Text>()) text->color.a = j > unlocked ? 0.55f : 1.0f;
+        for (const char* label : {"Number", "Caption"})
+            if (GameObject* shown = holder.FindChild(label))
+                if (auto* text = shown->GetComponent<Text>()) text->color.a = j > unlocked ? 0.55f : 1.0f;
     }
 }
 
