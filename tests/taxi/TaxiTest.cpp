@@ -1,6 +1,10 @@
+#include <unistd.h>
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "platform/EngineFixture.h"
+#include "platform/KilledBetweenWrites.h"
 #include "platform/kits/horse/Rider.h"
 #include "platform/kits/minimap/MapMarker.h"
 #include "platform/media/Animator.h"
@@ -172,6 +176,31 @@ TEST_F(TaxiTest, CompletionUnlocksOnlyPastTheHighestLevel) {
         EXPECT_EQ(PlayerPrefs::GetInt("UnlockedLevel"), s.unlocked) << "after level " << s.level;
     }
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 600);
+}
+
+// A completed level's pay and the level it unlocks are one change: a game killed between the two
+// writes keeps both or neither.
+TEST_F(TaxiTest, AKillBetweenTheLevelsPayAndItsUnlockKeepsBothOrNeither) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "quill-taxi-result-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern, file = dir / "prefs.sqlite";
+    auto disk = PreferencesStore::Open(file, {});
+    platform.prefs = disk.get();
+    auto& gm = Controller(3);
+    gm.test = true;
+    Run(gm);
+    Frames(1);
+    const auto killed = PlayInChild(
+        platform, file, [&] { gm.LevelComplete(); }, "UnlockedLevel");
+    EXPECT_EQ(std::get<std::int32_t>(killed.at("Coins")), 0) << "paid without the unlock";
+    EXPECT_EQ(killed.count("UnlockedLevel"), 0u);
+    const auto landed = PlayInChild(
+        platform, file, [&] { gm.LevelComplete(); }, "");
+    EXPECT_EQ(std::get<std::int32_t>(landed.at("Coins")), 200);
+    EXPECT_EQ(std::get<std::int32_t>(landed.at("UnlockedLevel")), 1);
+    platform.prefs = store.get();
+    disk.reset();
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(TaxiTest, FreeRideCompletionPaysAndUnlocksNothing) {
