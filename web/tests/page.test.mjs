@@ -80,3 +80,15 @@ test('a browser that refuses storage still plays, on the values held for the vis
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
+
+test('the first tap on a phone asks for the whole screen', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  await openGame(page, origin + '/');
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null);
+  await (await Fingers.on(page)).tap({ x: 20, y: 200 });
+  await page.waitForFunction(() => document.fullscreenElement === document.documentElement, null, { timeout: 5000 });
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
