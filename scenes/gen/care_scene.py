@@ -178,7 +178,7 @@ def panels():
     gm = "/GameManager"
     return [
         panel("pnlInstruction", [
-            obj("Box", [rect((RIGHT_OF_MREC, 0), (740, 360)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (740, 360)), comp("Image", color=[0.12, 0.15, 0.2, 1])], [
                 text_box("Title", "Your task", (0, 130), (700, 60), 40),
                 obj("txtFirstInstruction", [rect((0, 20), (700, 150)), comp("Text", text="", fontSize=30),
                                             comp("LevelStatements", txtFirstInstructions=".", firstInstruction=[
@@ -190,7 +190,7 @@ def panels():
         ], sorting=20),
         panel("pnlInstruction_FreeMode", [text_box("Text", "Ride where you like.", (0, 0), (700, 80))], sorting=20),
         panel("pnlLevelComplete", [
-            obj("Box", [rect((RIGHT_OF_MREC, 0), (740, 420)), comp("Image", color=[0.12, 0.2, 0.14, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (740, 420)), comp("Image", color=[0.12, 0.2, 0.14, 1])], [
                 text_box("Title", "Level complete!", (0, 150), (700, 60), 44),
                 text_box("cointext", "+200 coins", (0, 70), (500, 50), 34),
                 obj("cointotaltext", [rect((0, 70), (500, 50)), comp("Text", text="Coins doubled!", fontSize=34)],
@@ -206,7 +206,7 @@ def panels():
             ]),
         ], sorting=25),
         panel("pnlLevelFail", [
-            obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 340)), comp("Image", color=[0.25, 0.1, 0.1, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 340)), comp("Image", color=[0.25, 0.1, 0.1, 1])], [
                 text_box("Title", "Level failed", (0, 110), (640, 60), 44),
                 text_box("Reason", "", (0, 40), (640, 50), 30),
                 button("BtnHome", "Home", [(gm, "GameManagerSurvivalCare.BTN_Home")], (-130, -90), (220, 64)),
@@ -214,14 +214,14 @@ def panels():
             ]),
         ], sorting=25),
         panel("pnlLevelPause", [
-            obj("Box", [rect((RIGHT_OF_MREC, 0), (600, 300)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (600, 300)), comp("Image", color=[0.12, 0.15, 0.2, 1])], [
                 text_box("Title", "Paused", (0, 90), (540, 60), 44),
                 button("BtnResume", "Resume", [(gm, "GameManagerSurvivalCare.LevelResume")], (-130, -70), (220, 64)),
                 button("BtnHome", "Home", [(gm, "GameManagerSurvivalCare.BTN_Home")], (130, -70), (220, 64)),
             ]),
         ], sorting=30),
         panel("pnlInfo", [
-            obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 300)), comp("Image", color=[0.12, 0.15, 0.2, 0.95])], [
+            obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 300)), comp("Image", color=[0.12, 0.15, 0.2, 1])], [
                 text_box("Text", "Follow the green arrow through the golden rings. The countdown, if any, is at "
                          "the top.", (0, 75), (640, 90), 28),
                 text_box("Keys", "On a keyboard: WASD or the arrow keys ride, Shift gallops, Space jumps, X strikes, "
@@ -327,12 +327,13 @@ def death_body(name, kind):
 
 
 def cage(name, position):
+    # The cage opens by sinking into the ground (its fence stands 2.2 m high), where it stays.
     return obj(name, [
         comp("MeshRenderer", shape="fence", color=[0.45, 0.35, 0.25, 1]),
         comp("cage_destroy"),
         {"type": "Animator", "enabled": False, "defaultState": "CageOpen", "states": [
             {"name": "CageOpen", "length": 1.5, "loop": False,
-             "tracks": [{"property": "localPosition", "keys": [[0, v(*position)], [1.5, v(position[0], 4, position[2])]]}]}]},
+             "tracks": [{"property": "localPosition", "keys": [[0, v(*position)], [1.5, v(position[0], position[1] - 2.4, position[2])]]}]}]},
     ], position=v(*position), scale=[3, 2, 3])
 
 
