@@ -112,7 +112,11 @@ def level(i, lv):
     w("frames 2")
     if lv.get('cutScenePickup'):
         w(f"expect {root}/Pickup>#Pickup.IsPicked == false")
-        w("wait 2.1")
+        # The waiting figure stays in view through the cut scene, till it is seated.
+        w(f"expect {root}/Pickup/Waiting.shown == true")
+        w("wait 1.4")
+        w(f"expect {root}/Pickup/Waiting.shown == true")
+        w("wait 0.7")
         w("expect /ControlCanvas/BtnFly2.active == true")
     w(f"expect {root}/Pickup>#Pickup.IsPicked == true")
     w(f"expect {root}/Pickup/Waiting.shown == false")

@@ -1,6 +1,7 @@
 #include "taxi/FlyHousrCheckPoint.h"
 
 #include "platform/kits/horse/MobileJoystick.h"
+#include "platform/physics/Collider.h"
 #include "platform/services/PlayerPrefs.h"
 #include "progress/SavedProgress.h"
 #include "taxi/GameManager.h"
@@ -45,7 +46,13 @@ void FlyHousrCheckPoint::Advance() {
         pnlFade->SetActive(true);
         ControlsOff();
     }
-    gameObject().SetActive(false);
+    // A cut-scene pick-up keeps its waiting figure in view until the cut scene seats it, 2 s
+    // after contact, and hides itself then: only its trigger goes now, so contact is made once.
+    if (auto* pickup = GetComponent<Pickup>(); pickup && pickup->isCutScene && !pickup->IsPicked) {
+        if (auto* trigger = GetComponent<Collider>()) trigger->SetEnabled(false);
+    } else {
+        gameObject().SetActive(false);
+    }
     if (nextCheckPoint) nextCheckPoint->SetActive(true);
 }
 
