@@ -553,7 +553,10 @@ TEST(ScenarioScreenshot, ShowsTheMenu) {
                             {"the green play button", 560, 300, Green},
                             {"the coin of the coin counter", 70, 50, Gold},
                             {"the showroom horse's head", 850, 230, Coat},
-                            {"the showroom's ground", 100, 690, Green},
+                            {"the showroom's ground", 330, 690, Green},
+                            {"the small Reset button in the corner", 40, 690, Greyed},
+                            {"grass just beside it", 200, 682, Green},
+                            {"sky between the title and the horse's ears", 800, 112, Blue},
                             {"the sky", 640, 20, Blue},
                         });
 }
