@@ -481,12 +481,18 @@ void PhysicsWorld::Step() {
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask) const {
+    return Raycast(ray, hit, layerMask, {});
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask,
+                           const std::function<bool(const Collider&)>& accept) const {
     float best = std::numeric_limits<float>::infinity();
     Collider* bestCollider = nullptr;
     for (Collider* c : colliders_) {
         if (!c || !IsLive(*c)) continue;
         const int layer = c->gameObject().layer();
         if (layer < 0 || layer > 31 || !(layerMask & (1u << unsigned(layer)))) continue;
+        if (accept && !accept(*c)) continue;
         const float t = c->Raycast(ray.origin, ray.direction);
         if (t >= 0 && t < best) {
             best = t;

@@ -3,6 +3,7 @@
 // broad phase over world bounds, buffered, and dispatched after detection to both sides if
 // they are still alive.
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,6 +56,10 @@ public:
     void Step();
     // Nearest hit among active, enabled colliders on layers in the mask, unlimited length.
     bool Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask = ~0u) const;
+    // The same, among only the colliders `accept` takes (a camera's view passes through
+    // triggers and its own target).
+    bool Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask,
+                 const std::function<bool(const Collider&)>& accept) const;
     std::size_t ContactCount() const { return contacts_.size(); }
 
 private:

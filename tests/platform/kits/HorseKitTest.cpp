@@ -331,6 +331,70 @@ TEST_F(HorseKitTest, FollowCameraStaysBehindAndAboveTheHill) {
     EXPECT_GE(p.y, 5 + camera.clearance - 1e-3f);
 }
 
+// Something solid between the camera and its target pulls the camera in to the near side of
+// it: a horse behind the rider on foot, a rival overtaking; triggers, the target's own horse and
+// its cart never do, and once the way is clear the camera goes back to its place.
+TEST_F(HorseKitTest, FollowCameraKeepsOutOfHorsesInItsWay) {
+    auto& stick = Stick();
+    auto& rider = Rider(stick, {0, 0, 10});
+    GameObject& cameraObject = engine.CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<FollowCamera>();
+    camera.target = ObjectRef(&rider.gameObject());
+    camera.height = 1;  // level with a horse's back, where one passing would meet the camera
+    auto solid = [&](const char* name, glm::vec3 at, bool trigger) -> GameObject& {
+        GameObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize({1.4f, 2.2f, 2.8f});
+        box.SetCenter({0, 1.1f, 0});
+        box.SetTrigger(trigger);
+        return o;
+    };
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        bool trigger, pullsIn;
+    } cases[] = {
+        {"a horse just behind the rider", {0, 0, 6}, false, true},
+        {"a horse where the camera rests", {0, 0, 10 - camera.distance}, false, true},
+        {"a pick-up's trigger", {0, 0, 6}, true, false},
+        {"a horse off to the side", {6, 0, 5}, false, false},
+    };
+    for (const Case& c : cases) {
+        GameObject& o = solid(c.what, c.at, c.trigger);
+        camera.Snap();
+        const glm::vec3 p = cameraObject.transform().position();
+        const Aabb box = o.GetComponent<BoxCollider>()->WorldBounds();
+        const bool inside = p.x > box.min.x && p.x < box.max.x && p.y > box.min.y && p.y < box.max.y &&
+                            p.z > box.min.z && p.z < box.max.z;
+        EXPECT_FALSE(inside && !c.trigger) << c.what << ": the camera is inside it";
+        if (c.pullsIn)
+            EXPECT_GT(p.z, box.max.z) << c.what << ": the camera stays on the rider's side of it";
+        else
+            EXPECT_NEAR(p.z, 10 - camera.distance, 1e-3f) << c.what;
+        engine.Destroy(o);
+        Frames(1, kFrame);
+    }
+
+    // A rival overtakes through the camera's place: the camera keeps out of it, frame by frame.
+    GameObject& rival = solid("Rival", {0, 0, 10 - camera.distance - 4}, false);
+    for (int i = 0; i < 90; ++i) {
+        rival.transform().SetPosition(rival.transform().position() + glm::vec3(0, 0, 0.1f));
+        Frames(1, kFrame);
+        const glm::vec3 p = cameraObject.transform().position();
+        const Aabb box = rival.GetComponent<BoxCollider>()->WorldBounds();
+        ASSERT_FALSE(p.x > box.min.x && p.x < box.max.x && p.y > box.min.y && p.y < box.max.y && p.z > box.min.z &&
+                     p.z < box.max.z)
+            << "frame " << i;
+    }
+    // Mounted, the camera looks past the horse it follows and its rider.
+    auto& horse = Horse(stick, {0, 0, 30});
+    horse.gameObject().AddComponent<BoxCollider>().SetSize({1.4f, 2.2f, 2.8f});
+    camera.target = ObjectRef(&horse.gameObject());
+    camera.Snap();
+    EXPECT_NEAR(cameraObject.transform().position().z, 30 - camera.distance, 1e-3f);
+}
+
 // Behind a draft horse the camera keeps its distance from the cart's back, not the horse's, so
 // the cart never sits where the route arrow hangs in front of the camera.
 TEST_F(HorseKitTest, FollowCameraStandsBackForAHitchedCart) {

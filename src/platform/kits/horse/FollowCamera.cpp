@@ -1,10 +1,12 @@
 #include "platform/kits/horse/FollowCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/kits/horse/CartHitch.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace quill {
@@ -13,6 +15,10 @@ QUILL_COMPONENT(FollowCamera)
 namespace {
 // Past the hitch: the cart's bed reaches this far behind its axle.
 constexpr float kCartBed = 1.5f;
+// How far the camera keeps in front of something solid in its way, and the nearest it comes
+// to the point it looks at.
+constexpr float kSolidGap = 0.4f;
+constexpr float kNearest = 1.5f;
 }  // namespace
 
 void FollowCamera::Start() { Snap(); }
@@ -50,11 +56,31 @@ void FollowCamera::KeepAboveGround(glm::vec3& p) const {
         p.y = std::max(p.y, hit.point.y + clearance);
 }
 
+void FollowCamera::KeepClear(glm::vec3& p) const {
+    const glm::vec3 from = target->transform().position() + glm::vec3(0, lookHeight, 0);
+    const glm::vec3 to = p - from;
+    const float length = glm::length(to);
+    if (length < 1e-3f) return;
+    const glm::vec3 direction = to / length;
+    // The target's own colliders (a horse with its rider) and a hitched cart never count.
+    const GameObject* own = &target->root();
+    const GameObject* cart = cart_ ? &cart_->root() : nullptr;
+    RaycastHit hit;
+    const bool blocked =
+        Engine::Get().physics().Raycast({from, direction}, hit, unsigned(solidMask), [&](const Collider& c) {
+            const GameObject* root = &c.gameObject().root();
+            return !c.isTrigger() && root != own && root != cart;
+        });
+    if (!blocked || hit.distance > length + kSolidGap) return;
+    p = from + direction * std::min(length, std::max(kNearest, hit.distance - kSolidGap));
+}
+
 void FollowCamera::Snap() {
     if (!target) return;
     NoteTarget();
     glm::vec3 p = Resting();
     KeepAboveGround(p);
+    KeepClear(p);
     transform().SetPosition(p);
     transform().LookAt(target->transform().position() + glm::vec3(0, lookHeight, 0));
 }
@@ -68,6 +94,7 @@ void FollowCamera::LateUpdate() {
     glm::vec3 p = transform().position();
     p += (Resting() - p) * k;
     KeepAboveGround(p);
+    KeepClear(p);
     transform().SetPosition(p);
     transform().LookAt(target->transform().position() + glm::vec3(0, lookHeight, 0));
 }

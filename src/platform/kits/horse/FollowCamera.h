@@ -2,7 +2,9 @@
 // Keeps the camera behind and above its target, smoothly, looking a little above it, and
 // never below the ground under the camera (so never inside a hill). A cart hitched to the
 // target moves the camera back by the cart's length, so the cart never hides what lies ahead
-// (the route arrow hangs a few metres in front of the camera).
+// (the route arrow hangs a few metres in front of the camera). Nothing solid comes between the
+// camera and its target: a horse, an animal or a hurdle in the way (on `solidMask`, triggers
+// aside) pulls the camera in to the near side of it, so the camera is never inside one.
 #include "platform/core/Component.h"
 
 namespace quill {
@@ -16,6 +18,7 @@ public:
     float smooth = 4;  // larger follows more tightly
     float clearance = 1;
     int groundMask = 1 << 8;
+    int solidMask = 1;  // the default layer: horses, animals, hurdles
 
     void Start() override;
     void LateUpdate() override;
@@ -32,6 +35,7 @@ public:
             .Field("smooth", &FollowCamera::smooth)
             .Field("clearance", &FollowCamera::clearance)
             .Field("groundMask", &FollowCamera::groundMask)
+            .Field("solidMask", &FollowCamera::solidMask)
             .Method("Snap", &FollowCamera::Snap);
     }
 
@@ -43,6 +47,7 @@ private:
     ObjectRef cart_;
     float cartReach_ = 0;
     void KeepAboveGround(glm::vec3& p) const;
+    void KeepClear(glm::vec3& p) const;
 };
 
 }  // namespace quill
