@@ -469,6 +469,15 @@ public:
 
     // Marks the field or operation declared just before as naming a sound clip (a text field,
     // or an operation's text argument), so that `quillenmoor check` reports names with no file.
+    // The last property is a view of other fields (where an element sits on the screen, say):
+    // a copy of the component takes those fields and leaves the view to follow from them, as
+    // setting it on the copy would move the copy by where the original was laid out.
+    TypeBuilder& Derived() {
+        if (last_ == Last::Field && !type_.fields.empty())
+            type_.fields.back().copy = [](void*, const void*, const Remapper&) {};
+        return *this;
+    }
+
     TypeBuilder& NamesClip() {
         if (last_ == Last::Field && !type_.fields.empty()) type_.fields.back().clip = true;
         if (last_ == Last::Method && !type_.methods.empty()) type_.methods.back().clipArg = true;

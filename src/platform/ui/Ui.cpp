@@ -41,7 +41,8 @@ void RectTransform::Declare(TypeBuilder<RectTransform>& d) {
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta)
-        .Property("screenPosition", &RectTransform::screenPosition, &RectTransform::SetScreenPosition);
+        .Property("screenPosition", &RectTransform::screenPosition, &RectTransform::SetScreenPosition)
+        .Derived();
 }
 
 Canvas* RectTransform::canvas() const { return GetComponentInParent<Canvas>(); }

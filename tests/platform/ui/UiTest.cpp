@@ -252,6 +252,25 @@ TEST_F(UiTest, ElementsKeepToTheSafeAreaAndCoversToTheScreen) {
     EXPECT_EQ(Clicks(tapped), 1);
 }
 
+// A tile copied from a template into a canvas on a screen other than the reference keeps its
+// elements where the template puts them: where the template happened to sit on the screen is
+// not copied over them.
+TEST_F(UiTest, ACopiedElementKeepsItsAnchoredPlacesOnAnyScreen) {
+    engine.ui().screenSize = {800, 600};
+    GameObject& tile = engine.CreateObject("Tile");
+    tile.AddComponent<RectTransform>().sizeDelta = {116, 164};
+    auto& day = engine.CreateObject("Day", &tile).AddComponent<RectTransform>();
+    day.anchoredPosition = {0, 62};
+    day.sizeDelta = {112, 30};
+    GameObject& copy = engine.Instantiate(tile, canvasObject);
+    const auto* copied = copy.FindChild("Day")->GetComponent<RectTransform>();
+    EXPECT_TRUE(Near({copied->anchoredPosition, 0}, {0, 62, 0}, 1e-4f))
+        << copied->anchoredPosition.x << "," << copied->anchoredPosition.y;
+    const Rect tileRect = copy.GetComponent<RectTransform>()->CanvasRect();
+    const Rect dayRect = copied->CanvasRect();
+    EXPECT_NEAR(dayRect.center().y - tileRect.center().y, 62, 1e-3f);
+}
+
 TEST_F(UiTest, AScaledElementShrinksAboutItsPivotWithEverythingInIt) {
     // A 200 x 100 box 100 right of the centre, at half size; its left half is a child.
     GameObject& box = Element("Box", *canvasObject, {100, 0}, {200, 100});
