@@ -49,13 +49,7 @@ glm::vec4 Accent(AdFormat format) {
     }
 }
 
-// Ad views are sized in density-independent pixels; a phone held sideways is about 480 of
-// them high, so at the UI's 720-unit reference height a dp is 1.5 units, and it scales with the
-// UI from there: a banner on a squarer screen takes no more of the UI's room than on a wide one.
-float DpScale(glm::vec2 screen, glm::vec4 insets) {
-    const glm::vec2 area = UiSystem::SafeArea(screen, insets).size;
-    return std::clamp(1.5f * std::min(area.x / 1280.0f, area.y / 720.0f), 0.25f, 4.0f);
-}
+float DpScale(glm::vec2 screen, glm::vec4 insets) { return AdViewDpScale(screen, insets); }
 
 }  // namespace
 
@@ -89,23 +83,7 @@ Rect AdOverlay::CloseButton(glm::vec2 screen) {
 }
 
 Rect AdOverlay::AdViewRect(AdFormat format, AdViewPosition position, glm::vec2 screen, glm::vec4 safeAreaInsets) {
-    const Rect safe = UiSystem::SafeArea(screen, safeAreaInsets);
-    const glm::vec2 size =
-        (format == AdFormat::Mrec ? glm::vec2(300, 250) : glm::vec2(320, 50)) * DpScale(screen, safeAreaInsets);
-    const glm::vec2 room = glm::max(safe.size - size, glm::vec2(0));
-    glm::vec2 at{room.x * 0.5f, room.y * 0.5f};
-    switch (position) {
-        case AdViewPosition::TopLeft: at = {0, room.y}; break;
-        case AdViewPosition::TopCenter: at = {room.x * 0.5f, room.y}; break;
-        case AdViewPosition::TopRight: at = {room.x, room.y}; break;
-        case AdViewPosition::Centered: break;
-        case AdViewPosition::CenterLeft: at.x = 0; break;
-        case AdViewPosition::CenterRight: at.x = room.x; break;
-        case AdViewPosition::BottomLeft: at = {0, 0}; break;
-        case AdViewPosition::BottomCenter: at = {room.x * 0.5f, 0}; break;
-        case AdViewPosition::BottomRight: at = {room.x, 0}; break;
-    }
-    return {safe.min + at, size};
+    return quill::AdViewRect(format, position, screen, safeAreaInsets);
 }
 
 void AdOverlay::Update(AdService& ads) {

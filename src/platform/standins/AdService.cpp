@@ -7,6 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/services/Platform.h"
+#include "platform/ui/Ui.h"
+#include "platform/ui/UiSystem.h"
 
 namespace quill {
 namespace {
@@ -26,6 +28,31 @@ void LogLine(std::string_view line) {
     if (Platform* p = Platform::TryCurrent()) p->Log(line);
 }
 }  // namespace
+
+float AdViewDpScale(glm::vec2 screen, glm::vec4 safeAreaInsets) {
+    const glm::vec2 area = UiSystem::SafeArea(screen, safeAreaInsets).size;
+    return std::clamp(1.5f * std::min(area.x / 1280.0f, area.y / 720.0f), 0.25f, 4.0f);
+}
+
+Rect AdViewRect(AdFormat format, AdViewPosition position, glm::vec2 screen, glm::vec4 safeAreaInsets) {
+    const Rect safe = UiSystem::SafeArea(screen, safeAreaInsets);
+    const glm::vec2 size =
+        (format == AdFormat::Mrec ? glm::vec2(300, 250) : glm::vec2(320, 50)) * AdViewDpScale(screen, safeAreaInsets);
+    const glm::vec2 room = glm::max(safe.size - size, glm::vec2(0));
+    glm::vec2 at{room.x * 0.5f, room.y * 0.5f};
+    switch (position) {
+        case AdViewPosition::TopLeft: at = {0, room.y}; break;
+        case AdViewPosition::TopCenter: at = {room.x * 0.5f, room.y}; break;
+        case AdViewPosition::TopRight: at = {room.x, room.y}; break;
+        case AdViewPosition::Centered: break;
+        case AdViewPosition::CenterLeft: at.x = 0; break;
+        case AdViewPosition::CenterRight: at.x = room.x; break;
+        case AdViewPosition::BottomLeft: at = {0, 0}; break;
+        case AdViewPosition::BottomCenter: at = {room.x * 0.5f, 0}; break;
+        case AdViewPosition::BottomRight: at = {room.x, 0}; break;
+    }
+    return {safe.min + at, size};
+}
 
 std::string_view PositionName(AdViewPosition position) {
     switch (position) {

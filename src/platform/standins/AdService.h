@@ -16,11 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "platform/standins/AdFormat.h"
 
 namespace quill {
 
 class Engine;
+struct Rect;
 
 enum class AdViewPosition {
     TopLeft,
@@ -33,6 +36,14 @@ enum class AdViewPosition {
     BottomCenter,
     BottomRight
 };
+// Ad views are sized in density-independent pixels; this is how many screen pixels one is on a
+// screen with those safe-area insets (left, top, right, bottom). A phone held sideways is about
+// 480 dp high, so at the UI's 720-unit reference height a dp is 1.5 units, and it scales with the
+// UI from there: a banner on a squarer screen takes no more of the UI's room than on a wide one.
+float AdViewDpScale(glm::vec2 screen, glm::vec4 safeAreaInsets);
+// Where a banner or MREC of that format shows at that position, inside the safe area (pixels,
+// origin bottom-left).
+Rect AdViewRect(AdFormat format, AdViewPosition position, glm::vec2 screen, glm::vec4 safeAreaInsets);
 std::string_view PositionName(AdViewPosition position);
 
 enum class AdErrorCode : std::int32_t {
