@@ -216,10 +216,13 @@ def panels():
         panel("pnlLevelPause", [
             obj("Box", [rect((RIGHT_OF_MREC, 0), (600, 300)), comp("Image", color=[0.12, 0.15, 0.2, 1])], [
                 text_box("Title", "Paused", (0, 90), (540, 60), 44),
-                button("BtnResume", "Resume", [(gm, "GameManagerSurvivalCare.LevelResume")], (-130, -70), (220, 64)),
-                button("BtnHome", "Home", [(gm, "GameManagerSurvivalCare.BTN_Home")], (130, -70), (220, 64)),
+                button("BtnResume", "Resume", [(gm, "GameManagerSurvivalCare.LevelResume")], (-130, 0), (220, 64)),
+                button("BtnHome", "Home", [(gm, "GameManagerSurvivalCare.BTN_Home")], (130, 0), (220, 64)),
+                button("BtnSettings", "Settings", [("/Settings#SettingsPanel", "SettingsPanel.Open")], (0, -90),
+                       (220, 64), (0.35, 0.4, 0.5, 1)),
             ]),
         ], sorting=30),
+        {"prefab": "SettingsPanel", "name": "Settings"},
         panel("pnlInfo", [
             obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 300)), comp("Image", color=[0.12, 0.15, 0.2, 1])], [
                 text_box("Text", "Follow the green arrow through the golden rings. The countdown, if any, is at "

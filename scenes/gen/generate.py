@@ -22,7 +22,7 @@ from common import MARK, ROOT  # noqa: E402
 
 # In order: the world prefabs read the hand-written onboarding scene only; the scenarios read
 # the taxi table after the scenes.
-GENERATORS = ["world_prefabs.py", "taxi_scenes.py", "care_scene.py", "taxi_level_scenarios.py"]
+GENERATORS = ["world_prefabs.py", "settings_prefab.py", "taxi_scenes.py", "care_scene.py", "taxi_level_scenarios.py"]
 # Where generated files live, relative to the repository root.
 GENERATED_FOLDERS = ["scenes", "tests/scenarios"]
 

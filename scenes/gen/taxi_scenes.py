@@ -155,10 +155,13 @@ def level_panels():
         ])], sorting=25),
         panel("Pause", [centered_box("Box", [
             text_box("Title", "Paused", (0, 120), (700, 70), 44),
-            button("Resume", "Resume", [(gm, "GameManager.LevelResume")], (0, 20)),
+            button("Resume", "Resume", [(gm, "GameManager.LevelResume")], (-120, 20)),
+            button("Settings", "Settings", [("/LevelPanels/Settings#SettingsPanel", "SettingsPanel.Open")], (120, 20),
+                   color=(0.35, 0.4, 0.5, 1)),
             button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (120, -120), color=(0.3, 0.45, 0.8, 1)),
             button("Home", "Home", [(gm, "GameManager.BTN_Home")], (-120, -120), color=(0.5, 0.5, 0.55, 1)),
         ])], sorting=24),
+        {"prefab": "SettingsPanel", "name": "Settings"},
         panel("Info", [centered_box("Box", [
             text_box("Title", "Your errand", (0, 150), (700, 60), 40),
             text_box("Text", "", (0, 30), (700, 180), 30),

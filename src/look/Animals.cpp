@@ -339,17 +339,17 @@ void BuildWings(const QuadBody& b, const QuadPose& p, const std::function<glm::m
         const glm::vec3 across = glm::normalize(glm::mix(foldedAcross, glm::vec3(side * 0.05f, -0.5f, -1), o));
         const glm::vec3 arm = glm::normalize(glm::mix(foldedAlong, spread(p.wingBeat), o));
         const glm::vec3 hand = glm::normalize(glm::mix(foldedAlong, spread(p.wingBeat * 1.5f), o));
-        const float armLength = 0.32f + 0.58f * o, handLength = 0.36f + 0.84f * o;
+        const float armLength = 0.4f + 0.5f * o, handLength = 0.45f + 0.75f * o;
         const glm::vec3 elbow = root + arm * armLength, tip = elbow + hand * handLength;
         m.Frustum(at(Segment(root, elbow)), feathers, 0.06f, 0.045f, 5);
         m.Frustum(at(Segment(elbow, tip)), feathers, 0.045f, 0.02f, 5);
-        m.Box(at(Slab(root, arm, across, armLength, 0.26f + 0.34f * o, 0.035f)), feathers);
-        m.Box(at(Slab(elbow, hand, across, handLength, 0.24f + 0.21f * o, 0.03f)), feathers);
+        m.Box(at(Slab(root, arm, across, armLength, 0.4f + 0.2f * o, 0.035f)), feathers);
+        m.Box(at(Slab(elbow, hand, across, handLength, 0.45f, 0.03f)), feathers);
         // The long flight feathers fan out from the hand.
         for (int k = 0; k < 3; ++k) {
             const float f = 0.3f + 0.25f * float(k);
             const glm::vec3 from = elbow + hand * (handLength * (0.45f + 0.2f * float(k)));
-            m.Box(at(Slab(from, glm::mix(hand, across, f), across, 0.2f + 0.32f * o, 0.12f, 0.025f)), tips);
+            m.Box(at(Slab(from, glm::mix(hand, across, f), across, 0.32f + 0.2f * o, 0.12f, 0.025f)), tips);
         }
     }
 }

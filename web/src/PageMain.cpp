@@ -18,6 +18,7 @@
 #include "app/Runner.h"
 #include "app/Session.h"
 #include "app/player/AdOverlay.h"
+#include "app/player/PlayerSettings.h"
 #include "app/player/PlayerWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Platform.h"
@@ -73,6 +74,8 @@ struct Page {
     Session session;
     PlayerWindow window;
     AdOverlay ads;
+    // The settings panel's values, in the page's storage beside the saves.
+    SettingsKeeper settings{PlayerSettings::FileIn("/data/quillenmoor")};
     double last = 0;
     glm::vec4 insets{0};  // the safe area's insets in CSS pixels
     // Frames drawn since `since`, for the drawing scale.
@@ -105,6 +108,8 @@ void Frame() {
     double ratio = 1;
     PageCanvasSize(&cssWidth, &cssHeight, &ratio);
     page.session.platform().safeAreaInsets = page.insets * (float(page.window.drawableSize().x) / float(cssWidth));
+    // Before a hidden page stops here, so a change just made is still written.
+    if (page.session.running()) page.settings.Poll(page.session.engine(), now);
     if (PageHidden()) {
         page.frames = 0;
         page.since = now;
@@ -127,6 +132,7 @@ void StartFreePlay(bool persistent) {
         return;
     }
     session.platform().clock = DeviceClock::System();
+    gPage->settings.Load();
     session.platform().urlOpener = [](const std::string& url) {
         if (IsWebAddress(url)) PageOpenUrl(url.c_str());
     };

@@ -13,6 +13,7 @@
 #include "app/Session.h"
 #include "app/player/AdOverlay.h"
 #include "app/player/FrameStats.h"
+#include "app/player/PlayerSettings.h"
 #include "platform/core/PrintableText.h"
 #include "platform/services/Platform.h"
 #include "platform/services/UrlOpener.h"
@@ -97,6 +98,9 @@ int RunPlayer(const PlayerOptions& options) {
         else if (*saved)
             placement = **saved;
     }
+    // The settings panel's values, kept beside the window's.
+    SettingsKeeper settings(PlayerSettings::FileIn(session.options().dataDir));
+    settings.Load();
     PlayerWindow window;
     if (!window.Open(placement.width, placement.height, placement.fullscreen,
                      placement.hasPosition ? std::optional<glm::ivec2>({placement.x, placement.y}) : std::nullopt))
@@ -132,6 +136,7 @@ int RunPlayer(const PlayerOptions& options) {
             last = Clock::now();
             continue;
         }
+        if (session.running()) settings.Poll(session.engine(), Seconds(begin.time_since_epoch()));
         session.Step(dt);
         window.Render(session);
         const auto done = Clock::now();
@@ -145,6 +150,7 @@ int RunPlayer(const PlayerOptions& options) {
         stats.AddCpu(cpu);
         stats.AddCounts(window.sceneCounts().first, window.sceneCounts().second);
     }
+    if (session.running()) settings.Flush(session.engine());
     window.Detach(session);
     if (auto saved = window.Placement().Save(settingsFile); !saved)
         std::cerr << "cannot save the window settings: " << Printable(saved.error().ToString()) << "\n";

@@ -97,6 +97,8 @@ void main() { fragColor = vColor; }
 constexpr int kMapLayer = 20;
 // Terrain chunks whose nearest point lies farther than this are drawn in less detail.
 constexpr float kFarGround = 80;
+// The light picture draws the main view this much less far (its fog closes in with it).
+constexpr float kLightDrawDistance = 0.6f;
 constexpr float kCell = 48.0f;
 const glm::vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1};
 
@@ -499,8 +501,9 @@ struct SceneRenderer::View {
     glm::mat4 vp{1};
     Frustum frustum;
     glm::vec3 eye{0};
+    float far = 1000;
 
-    View(Camera& c, glm::ivec2 l, glm::ivec2 s)
+    View(Camera& c, glm::ivec2 l, glm::ivec2 s, float farScale = 1)
         : cam(c),
           lo(l),
           size(s),
@@ -510,9 +513,10 @@ struct SceneRenderer::View {
           // keep their plain background.
           topDown(c.transform().forward().y < -0.7f),
           main(c.gameObject().CompareTag("MainCamera") && !topDown),
-          vp(c.ProjectionMatrix(aspect) * c.ViewMatrix()),
+          vp(Projection(c, aspect, main ? farScale : 1) * c.ViewMatrix()),
           frustum(vp),
-          eye(c.transform().position()) {}
+          eye(c.transform().position()),
+          far(c.farClipPlane * (main ? farScale : 1)) {}
     // A tile of a map picture: the camera's layers and colours, seen through `tileVp` from `e`.
     View(Camera& c, glm::ivec2 l, glm::ivec2 s, const glm::mat4& tileVp, glm::vec3 e)
         : cam(c),
@@ -523,7 +527,14 @@ struct SceneRenderer::View {
           topDown(true),
           vp(tileVp),
           frustum(tileVp),
-          eye(e) {}
+          eye(e),
+          far(c.farClipPlane) {}
+
+    static glm::mat4 Projection(const Camera& c, float aspect, float farScale) {
+        if (farScale == 1) return c.ProjectionMatrix(aspect);
+        return glm::perspectiveLH_NO(glm::radians(c.fieldOfView), aspect, c.nearClipPlane,
+                                     std::max(c.nearClipPlane * 2, c.farClipPlane * farScale));
+    }
 };
 
 void SceneRenderer::ClearView(const View& view) {
@@ -545,7 +556,7 @@ void SceneRenderer::ClearView(const View& view) {
 
 void SceneRenderer::SetViewUniforms(const View& view) {
     const glm::vec4 bg = view.cam.backgroundColor;
-    const float far = view.cam.farClipPlane;
+    const float far = view.far;
     const glm::vec3 forward = view.cam.transform().forward();
     for (auto& p : programs_) {
         gl::UseProgram(p.id);
@@ -674,7 +685,7 @@ void SceneRenderer::DrawTerrainPass(const View& view, const std::vector<Terrain*
             const TerrainChunk& c = *chunk;
             if (!view.topDown) {
                 DrawGpu(c.scatter, view.vp, identity, white);
-                if (distance < 60) DrawGpu(c.grass, view.vp, identity, white);
+                if (!light_ && distance < 60) DrawGpu(c.grass, view.vp, identity, white);
             }
             // Far ground in less detail; the view from above keeps it all.
             const bool far = !view.topDown && distance > kFarGround && c.far.count;
@@ -687,7 +698,7 @@ void SceneRenderer::DrawBlendedPass(const View& view, const std::vector<MeshRend
     // Shadows and see-through objects blend over what is drawn, without writing depth.
     gl::Enable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
-    if (shadows_.count) {
+    if (shadows_.count && !light_) {
         gl::UseProgram(programs_[0].id);
         current_ = 0;
         gl::Uniform1f(programs_[0].uUnlit, 1);
@@ -918,7 +929,7 @@ void SceneRenderer::ReleaseMap(MapPicture& map) {
 
 void SceneRenderer::DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, const std::vector<MeshRenderer*>& renderers,
                                const std::vector<Terrain*>& terrains) {
-    const View view(cam, lo, size);
+    const View view(cam, lo, size, light_ ? kLightDrawDistance : 1.0f);
     MapPicture* map = MapFor(view, terrains);
     if (map) DrawMapTiles(*map, view, terrains, map->complete ? 1 : 2);
     const bool picture = map && map->complete;
@@ -995,6 +1006,7 @@ std::vector<SceneRenderer::Viewport> SceneRenderer::VisibleViewports(const std::
 
 int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
     counts_ = {};
+    light_ = engine.lightGraphics;
     gl::Viewport(0, 0, drawable.x, drawable.y);
     gl::ClearColor(0, 0, 0, 1);
     gl::DepthMask(GL_TRUE);

@@ -180,6 +180,7 @@ private:
     double lastTime_ = -1;
     Counts counts_;
     int current_ = -1;
+    bool light_ = false;  // the player's light picture: no shadows or grass, a nearer far clip
 };
 
 }  // namespace quill

@@ -102,6 +102,12 @@ public:
     // The two volumes a player sets apart (0-1): the music loops and every other sound.
     double musicVolume = 1.0;
     double effectsVolume = 1.0;
+    // The picture a player picks: light leaves out shadows and grass and draws the world less far,
+    // for a weak device; off is the full look.
+    bool lightGraphics = false;
+    // How quickly the follow camera swings round behind its target, as a factor of its own rate.
+    double cameraSensitivity = 1.0;
+    static constexpr double kMinCameraSensitivity = 0.25, kMaxCameraSensitivity = 2.5;
 
     // One frame of `dt` seconds of real time.
     void Step(double dt);

@@ -421,6 +421,28 @@ TEST_F(HorseKitTest, FollowCameraStandsBackForAHitchedCart) {
     EXPECT_FLOAT_EQ(camera.Reach(), camera.distance);
 }
 
+// The player's camera sensitivity sets how much of the way back behind the target the camera
+// comes in a frame: more at a higher setting, and never past its resting place.
+TEST_F(HorseKitTest, CameraSensitivityScalesHowFastTheCameraCatchesUp) {
+    GameObject& target = engine.CreateObject("Target");
+    GameObject& cameraObject = engine.CreateObject("Camera");
+    auto& camera = cameraObject.AddComponent<FollowCamera>();
+    camera.target = ObjectRef(&target);
+    Frames(1, kFrame);
+    float last = 0;
+    for (double sensitivity : {0.25, 1.0, 2.5}) {
+        engine.cameraSensitivity = sensitivity;
+        target.transform().SetPosition({0, 0, 0});
+        camera.Snap();
+        target.transform().SetPosition({0, 0, 10});
+        Frames(1, kFrame);
+        const float came = cameraObject.transform().position().z - (0 - camera.distance);
+        EXPECT_GT(came, last) << "at sensitivity " << sensitivity;
+        EXPECT_LT(came, 10) << "at sensitivity " << sensitivity;
+        last = came;
+    }
+}
+
 // A draft horse cannot fly: its canvas puts Up and Down away, and a horse that can brings
 // back the ones it put away (not one the scene hid itself).
 TEST_F(HorseKitTest, ClimbAndDescendButtonsGoWithAHorseThatCannotFly) {

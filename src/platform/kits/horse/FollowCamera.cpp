@@ -90,7 +90,8 @@ void FollowCamera::LateUpdate() {
     NoteTarget();
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
-    const float k = 1 - std::exp(-smooth * dt);
+    // The player's camera sensitivity scales how quickly the camera swings round behind.
+    const float k = 1 - std::exp(-smooth * float(Engine::Get().cameraSensitivity) * dt);
     glm::vec3 p = transform().position();
     p += (Resting() - p) * k;
     KeepAboveGround(p);

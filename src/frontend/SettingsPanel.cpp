@@ -1,0 +1,80 @@
+#include "frontend/SettingsPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Ui.h"
+
+namespace quill {
+
+QUILL_COMPONENT(SettingsPanel)
+
+namespace {
+
+// A value from a slider or a scenario, kept in range; one that is no number leaves `to` as it was.
+void Keep(double& to, float v, double lo, double hi) {
+    if (std::isfinite(v)) to = std::clamp(double(v), lo, hi);
+}
+
+std::string Percent(double v) { return std::to_string(int(std::lround(v * 100))) + "%"; }
+
+void SetText(const Ref<Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+}  // namespace
+
+void SettingsPanel::Open() {
+    syncing_ = true;
+    const Engine& engine = Engine::Get();
+    if (musicSlider) musicSlider->SetValue(float(engine.musicVolume));
+    if (effectsSlider) effectsSlider->SetValue(float(engine.effectsVolume));
+    if (sensitivitySlider) sensitivitySlider->SetValue(float(engine.cameraSensitivity));
+    syncing_ = false;
+    ShowValues();
+    SetShown(panel, true);
+}
+
+void SettingsPanel::Close() { SetShown(panel, false); }
+
+void SettingsPanel::Apply() {
+    if (syncing_) return;
+    if (musicSlider) SetMusicVolume(musicSlider->value());
+    if (effectsSlider) SetEffectsVolume(effectsSlider->value());
+    if (sensitivitySlider) SetCameraSensitivity(sensitivitySlider->value());
+}
+
+void SettingsPanel::ToggleQuality() { SetLightGraphics(!lightGraphics()); }
+
+float SettingsPanel::musicVolume() const { return float(Engine::Get().musicVolume); }
+void SettingsPanel::SetMusicVolume(float v) {
+    Keep(Engine::Get().musicVolume, v, 0, 1);
+    ShowValues();
+}
+float SettingsPanel::effectsVolume() const { return float(Engine::Get().effectsVolume); }
+void SettingsPanel::SetEffectsVolume(float v) {
+    Keep(Engine::Get().effectsVolume, v, 0, 1);
+    ShowValues();
+}
+float SettingsPanel::cameraSensitivity() const { return float(Engine::Get().cameraSensitivity); }
+void SettingsPanel::SetCameraSensitivity(float v) {
+    Keep(Engine::Get().cameraSensitivity, v, Engine::kMinCameraSensitivity, Engine::kMaxCameraSensitivity);
+    ShowValues();
+}
+bool SettingsPanel::lightGraphics() const { return Engine::Get().lightGraphics; }
+void SettingsPanel::SetLightGraphics(bool light) {
+    Engine::Get().lightGraphics = light;
+    ShowValues();
+}
+
+void SettingsPanel::ShowValues() {
+    const Engine& engine = Engine::Get();
+    SetText(musicText, "Music " + Percent(engine.musicVolume));
+    SetText(effectsText, "Effects " + Percent(engine.effectsVolume));
+    SetText(sensitivityText, "Camera " + Percent(engine.cameraSensitivity));
+    SetText(qualityText, engine.lightGraphics ? "Picture: light" : "Picture: full");
+}
+
+}  // namespace quill

@@ -1,0 +1,99 @@
+// The settings panel's values kept in settings.json of the data folder: put into the engine at
+// launch, written when they change, and read back by the next run.
+#ifdef QUILL_HAS_PLAYER
+
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/player/PlayerSettings.h"
+#include "platform/core/Engine.h"
+#include "platform/services/Platform.h"
+#include "platform/services/PreferencesStore.h"
+
+namespace quill {
+namespace {
+
+class PlayerSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quill-player-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        platform_.prefs = store_.get();
+        platform_.logSink = [](const std::string&) {};
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    std::filesystem::path File() const { return PlayerSettings::FileIn(dir_ / "data"); }
+    void Write(const std::string& text) {
+        std::filesystem::create_directories(File().parent_path());
+        std::ofstream(File()) << text;
+    }
+    std::filesystem::path dir_;
+    std::unique_ptr<PreferencesStore> store_ = PreferencesStore::OpenInMemory();
+    Platform platform_;
+};
+
+TEST_F(PlayerSettingsTest, SettingsChangedInOneRunAreThereInTheNext) {
+    {
+        Engine engine(platform_);
+        SettingsKeeper keeper(File());
+        keeper.Load();
+        keeper.Poll(engine, 0);
+        EXPECT_EQ(PlayerSettings::Of(engine), PlayerSettings{});
+        engine.musicVolume = 0.3;
+        engine.lightGraphics = true;
+        keeper.Poll(engine, 1);
+        // A change right after a write waits, and the end of the run writes it.
+        engine.cameraSensitivity = 1.75;
+        keeper.Poll(engine, 1.1);
+        keeper.Flush(engine);
+    }
+    Engine engine(platform_);
+    SettingsKeeper keeper(File());
+    keeper.Load();
+    keeper.Poll(engine, 0);
+    EXPECT_EQ(PlayerSettings::Of(engine), (PlayerSettings{0.3, 1, true, 1.75}));
+    // The game's preferences store never sees them.
+    EXPECT_TRUE(store_->List().empty());
+}
+
+TEST_F(PlayerSettingsTest, AFileThatCannotBeUsedLeavesTheDefaultsAndOddValuesAreBroughtIntoRange) {
+    struct Case {
+        const char* text;
+        bool usable;
+        PlayerSettings read;
+    };
+    const Case cases[] = {
+        {"not json", false, {}},
+        {"[1, 2]", false, {}},
+        {R"({"musicVolume": "loud"})", false, {}},
+        {R"({"lightGraphics": 1})", false, {}},
+        {R"({"effectsVolume": 0.4})", true, {1, 0.4, false, 1}},
+        {R"({"musicVolume": 7, "effectsVolume": -1, "cameraSensitivity": 100})", true, {1, 0, false, 2.5}},
+        {R"({"cameraSensitivity": 0})", true, {1, 1, false, 0.25}},
+    };
+    for (const Case& c : cases) {
+        Write(c.text);
+        auto loaded = PlayerSettings::Load(File());
+        ASSERT_EQ(bool(loaded), c.usable) << c.text;
+        if (loaded) {
+            ASSERT_TRUE(*loaded) << c.text;
+            EXPECT_EQ(**loaded, c.read) << c.text;
+        }
+        Engine engine(platform_);
+        engine.musicVolume = 0.5;
+        SettingsKeeper keeper(File());
+        keeper.Load();
+        keeper.Poll(engine, 0);
+        EXPECT_EQ(PlayerSettings::Of(engine), c.usable ? c.read : PlayerSettings{}) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace quill
+
+#endif
