@@ -23,9 +23,9 @@ std::string_view OperationOf(std::string_view call) {
 // The level scenes' controllers name their pause panel's buttons without the prefix: the top
 // bar's pause, the pause panel's resume and the help panel's close. The menu's reward windows
 // and its exit question close through operations of their own.
-constexpr BackOperation kBackOperations[] = {{"levelpause", 2},           {"levelresume", 3}, {"info_resume", 3},
-                                             {"closewindow", 5},          {"closereward", 5}, {"btn_exit_no", 5},
-                                             {"closeavailablerewards", 5}};
+constexpr BackOperation kBackOperations[] = {
+    {"levelpause", 2},  {"levelresume", 3}, {"info_resume", 3},           {"closewindow", 5},
+    {"closereward", 5}, {"btn_exit_no", 5}, {"closeavailablerewards", 5}, {"close", 5}};
 
 constexpr KeyOperation kKeyOperations[] = {
     {"jump", "Jump"},

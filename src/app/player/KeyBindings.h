@@ -25,7 +25,7 @@ int BackRank(const Binding& binding);
 // An operation Escape ranks by its whole name, in lower case: the level controllers'
 // LevelResume and Info_Resume rank as resume and LevelPause as pause, so Escape pauses a level
 // and resumes it from its panels; the reward windows' CloseWindow, CloseReward and
-// CloseAvailableRewards and BTN_Exit_No rank as close.
+// CloseAvailableRewards, BTN_Exit_No and the settings panel's Close rank as close.
 struct BackOperation {
     std::string_view operation;
     int rank;
