@@ -1,7 +1,9 @@
 #include "platform/core/BlockPool.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -22,6 +24,8 @@ struct FreeBlock {
 
 struct SizeClass {
     FreeBlock* free = nullptr;
+    std::size_t freeCount = 0;
+    std::size_t freedSinceSort = 0;
     char* next = nullptr;  // the unused rest of the newest chunk
     char* end = nullptr;
 };
@@ -31,6 +35,7 @@ struct Pool {
     std::array<SizeClass, kClasses> classes{};
     std::vector<void*> chunks;
     std::size_t inUse = 0;
+    std::vector<FreeBlock*> scratch;
 };
 
 Pool& ThePool() {
@@ -40,6 +45,24 @@ Pool& ThePool() {
 }
 
 std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kLine; }
+
+// After a scene is torn down its blocks lie on the free list in the order they were freed. The
+// next scene's objects should again sit one after another in memory, so once a good share of the
+// list was freed since it was last put in order, it is put in address order before handing out.
+// A few blocks freed and made again every frame never trigger it.
+void PutInAddressOrder(SizeClass& c, std::vector<FreeBlock*>& scratch) {
+    if (c.freedSinceSort < 32 || c.freedSinceSort * 4 < c.freeCount) return;
+    c.freedSinceSort = 0;
+    scratch.clear();
+    for (FreeBlock* b = c.free; b; b = b->next) scratch.push_back(b);
+    std::sort(scratch.begin(), scratch.end(), std::less<>());
+    FreeBlock* head = nullptr;
+    for (auto i = scratch.rbegin(); i != scratch.rend(); ++i) {
+        (*i)->next = head;
+        head = *i;
+    }
+    c.free = head;
+}
 
 }  // namespace
 
@@ -51,8 +74,10 @@ void* BlockPool::Allocate(std::size_t size) {
     std::lock_guard lock(pool.mutex);
     SizeClass& c = pool.classes[index];
     pool.inUse += blockBytes;
+    if (c.free) PutInAddressOrder(c, pool.scratch);
     if (FreeBlock* block = c.free) {
         c.free = block->next;
+        --c.freeCount;
         return block;
     }
     if (c.next == nullptr || std::size_t(c.end - c.next) < blockBytes) {
@@ -83,6 +108,8 @@ void BlockPool::Release(void* block, std::size_t size) noexcept {
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = c.free;
     c.free = freed;
+    ++c.freeCount;
+    ++c.freedSinceSort;
     pool.inUse -= (index + 1) * kLine;
 }
 

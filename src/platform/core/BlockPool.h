@@ -4,7 +4,8 @@
 // that walk moving through memory in one direction, a few objects to a page, where the general
 // heap scatters them among names, lists and strings. Blocks are cache-line aligned, so a small
 // component never straddles two lines. A freed block goes back to its size's free list and is
-// handed out again; chunks stay for the next scene.
+// handed out again, lowest address first after a scene's worth of frees, so the next scene's
+// objects again lie in the order they are made; chunks stay for the next scene.
 //
 // Under the address sanitizer every block comes from the general heap, so a use after free is
 // still caught.

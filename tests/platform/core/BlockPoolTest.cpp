@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -54,6 +56,20 @@ TEST(BlockPool, AFreedBlockIsHandedOutAgainAndCounted) {
     EXPECT_EQ(again, first);
     BlockPool::Release(again, 120);
     EXPECT_LE(BlockPool::usage().inUse, BlockPool::usage().reserved);
+}
+
+TEST(BlockPool, BlocksFreedInAnyOrderAreHandedOutLowestAddressFirst) {
+    if (!BlockPool::kPooled) GTEST_SKIP() << "the address sanitizer's build takes blocks from the general heap";
+    // A size of its own, so other tests' blocks do not mix in: a scene's worth, freed shuffled.
+    constexpr std::size_t kSize = 900;
+    std::vector<void*> blocks;
+    for (int i = 0; i < 200; ++i) blocks.push_back(BlockPool::Allocate(kSize));
+    for (int i = 0; i < 200; ++i) BlockPool::Release(blocks[std::size_t(i * 37 % 200)], kSize);
+    std::vector<void*> again;
+    for (int i = 0; i < 200; ++i) again.push_back(BlockPool::Allocate(kSize));
+    EXPECT_TRUE(std::is_sorted(again.begin(), again.end(), std::less<>()));
+    EXPECT_EQ(std::set<void*>(again.begin(), again.end()), std::set<void*>(blocks.begin(), blocks.end()));
+    for (void* p : again) BlockPool::Release(p, kSize);
 }
 
 class PoolProbe : public Component {
