@@ -31,7 +31,7 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-// Both sides hear a contact; which of the two is told first is not part of the contract.
+// Both sides hear a contact; which of the two is told first is left open, so the tests compare sorted lists.
 Entries Sorted(Entries e) {
     std::sort(e.begin(), e.end());
     return e;
