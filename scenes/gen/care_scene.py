@@ -10,6 +10,7 @@ import math
 import sys
 
 from common import *
+import settings_prefab
 
 SLOTS = 4
 SCRIPT = "care_scene.py"
@@ -222,7 +223,7 @@ def panels():
                        (220, 64), (0.35, 0.4, 0.5, 1)),
             ]),
         ], sorting=30),
-        {"prefab": "SettingsPanel", "name": "Settings"},
+        settings_prefab.placed(RIGHT_OF_MREC),
         panel("pnlInfo", [
             obj("Box", [rect((RIGHT_OF_MREC, 0), (700, 300)), comp("Image", color=[0.12, 0.15, 0.2, 1])], [
                 text_box("Text", "Follow the green arrow through the golden rings. The countdown, if any, is at "

@@ -7,6 +7,7 @@ ride's errands (its errands table) ride the same routes, turned about the hub.
 import math
 
 from common import *
+import settings_prefab
 import kit_prefabs
 
 HORSE_AT = [0, 0, 6]
@@ -161,7 +162,7 @@ def level_panels():
             button("Retry", "Retry", [(gm, "GameManager.BTN_Retry")], (120, -120), color=(0.3, 0.45, 0.8, 1)),
             button("Home", "Home", [(gm, "GameManager.BTN_Home")], (-120, -120), color=(0.5, 0.5, 0.55, 1)),
         ])], sorting=24),
-        {"prefab": "SettingsPanel", "name": "Settings"},
+        settings_prefab.placed(RIGHT_OF_MREC),
         panel("Info", [centered_box("Box", [
             text_box("Title", "Your errand", (0, 150), (700, 60), 40),
             text_box("Text", "", (0, 30), (700, 180), 30),
