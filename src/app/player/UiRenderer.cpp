@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/UiSystem.h"
@@ -114,12 +115,14 @@ void UiRenderer::Use(int program, bool blend) {
 }
 
 void UiRenderer::End() {
+    FlushCover();
     SetClip(std::nullopt);
     gl::BindVertexArray(0);
     gl::Disable(GL_BLEND);
 }
 
 void UiRenderer::SetClip(const std::optional<Rect>& clip) {
+    if (clip) FlushCover();
     if (!clip) {
         if (clipping_) gl::Disable(GL_SCISSOR_TEST);
         clipping_ = false;
@@ -134,17 +137,48 @@ void UiRenderer::SetClip(const std::optional<Rect>& clip) {
 
 void UiRenderer::DrawTexture(const Rect& r, const Texture& t, glm::vec4 color, glm::vec2 uvMin, glm::vec2 uvMax) {
     if (!ready() || r.size.x <= 0 || r.size.y <= 0 || color.a <= 0) return;
+    const bool textured = t.id != textures_.White().id;
+    if (!textured && !clipping_ && CoversScreen(r)) {
+        // `color` over the fills laid so far, as the blend would put it: alpha a + a0 (1 - a),
+        // colour weighted by each fill's share.
+        if (!cover_) {
+            cover_ = color;
+            return;
+        }
+        const glm::vec4 under = *cover_;
+        const float a = color.a + under.a * (1 - color.a);
+        const glm::vec3 rgb = (glm::vec3(color) * color.a + glm::vec3(under) * under.a * (1 - color.a)) / a;
+        cover_ = glm::vec4(rgb, a);
+        return;
+    }
+    FlushCover();
     const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
     // Images are stored top row first, so the top edge takes v = uvMin.y.
     const float quad[16] = {x0, y0, uvMin.x, uvMax.y, x1, y0, uvMax.x, uvMax.y,
                             x0, y1, uvMin.x, uvMin.y, x1, y1, uvMax.x, uvMin.y};
     gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-    const bool textured = t.id != textures_.White().id;
     Use(textured ? 1 : 0, textured || color.a < 1);
     if (textured) gl::BindTexture(GL_TEXTURE_2D, t.id);
     const Program& p = programs_[current_];
     gl::Uniform4f(p.uColor, color.r, color.g, color.b, color.a);
     gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+bool UiRenderer::CoversScreen(const Rect& r) const {
+    return r.min.x <= 0 && r.min.y <= 0 && r.min.x + r.size.x >= screen_.x && r.min.y + r.size.y >= screen_.y;
+}
+
+void UiRenderer::FlushCover() {
+    if (!cover_) return;
+    const glm::vec4 color = *std::exchange(cover_, std::nullopt);
+    const bool clipped = clipping_;
+    if (clipped) gl::Disable(GL_SCISSOR_TEST);
+    const float quad[16] = {0, 0, 0, 0, screen_.x, 0, 0, 0, 0, screen_.y, 0, 0, screen_.x, screen_.y, 0, 0};
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
+    Use(0, color.a < 1);
+    gl::Uniform4f(programs_[0].uColor, color.r, color.g, color.b, color.a);
+    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    if (clipped) gl::Enable(GL_SCISSOR_TEST);
 }
 
 void UiRenderer::FillRect(const Rect& r, glm::vec4 color) { DrawTexture(r, textures_.White(), color); }

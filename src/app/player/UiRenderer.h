@@ -55,6 +55,11 @@ public:
 private:
     void DrawGraphic(const Graphic& g, const Canvas& canvas, const ObjectRef& pressed);
     void SetClip(const std::optional<Rect>& clip);
+    // Plain fills over the whole screen in a row (a menu's dim under a panel's dim) are laid
+    // one over the other here and blended as one fill when anything else is drawn: a software
+    // renderer pays for every full-screen blend.
+    bool CoversScreen(const Rect& r) const;
+    void FlushCover();
 
     TextureLibrary& textures_;
     FontCache& fonts_;
@@ -73,6 +78,7 @@ private:
     glm::vec2 pixelScale_{1};  // drawable pixels per UI pixel
     glm::ivec2 drawable_{1};
     bool clipping_ = false;
+    std::optional<glm::vec4> cover_;  // the fills laid so far, not yet drawn
 };
 
 }  // namespace quill
