@@ -4,6 +4,7 @@
 import { accessSync, constants, existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, join, resolve } from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 
@@ -65,6 +66,22 @@ export async function serve() {
 
 export function launchBrowser() {
   return chromium.launch({ executablePath: findChromium(), headless: true, args: flags });
+}
+
+// One site server and one browser for a test file: started before its tests and handed to `ready`,
+// closed after them.
+export function useSiteAndBrowser(ready) {
+  let server, browser;
+  before(async () => {
+    let origin;
+    ({ server, origin } = await serve());
+    browser = await launchBrowser();
+    ready(browser, origin);
+  });
+  after(async () => {
+    await browser?.close();
+    server?.close();
+  });
 }
 
 // A browser on a profile folder of its own that outlives it, as a phone's browser keeps its storage.

@@ -2,21 +2,14 @@
 // and level choosers, the shop, the ad, the onboarding ride, and the first taxi level, where one
 // finger holds the stick forward while another taps Gallop. Every step draws a picture.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { colourCount, Fingers, launchBrowser, locate, openGame, phone, position, serve, skipUnlessReady,
+import { colourCount, Fingers, locate, openGame, phone, position, skipUnlessReady, useSiteAndBrowser,
          waitForPref, waitForScene, watchConsole } from './browser.mjs';
 
 skipUnlessReady();
-let browser, server, origin;
-before(async () => {
-  ({ server, origin } = await serve());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+let browser, origin;
+useSiteAndBrowser((b, o) => ((browser = b), (origin = o)));
 
 test('first run from the consent gate to a taxi level by touch', async () => {
   const context = await browser.newContext(phone);

@@ -1,21 +1,14 @@
 // The page on a phone held sideways and on a tablet: it loads and draws with no console error,
 // and a phone held upright gets the notice to turn it, over the paused game.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { ask, colourCount, Fingers, launchBrowser, locate, openGame, phone, serve, skipUnlessReady, tablet, waitForPref,
+import { ask, colourCount, Fingers, locate, openGame, phone, skipUnlessReady, tablet, useSiteAndBrowser, waitForPref,
          watchConsole } from './browser.mjs';
 
 skipUnlessReady();
-let browser, server, origin;
-before(async () => {
-  ({ server, origin } = await serve());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+let browser, origin;
+useSiteAndBrowser((b, o) => ((browser = b), (origin = o)));
 
 for (const [name, device] of [['a phone at 844 x 390, pixel ratio 3, with touch', phone],
                               ['a 4:3 tablet with touch', tablet]]) {

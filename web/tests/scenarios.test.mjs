@@ -1,20 +1,13 @@
 // Shipped scenarios of each mode played in the page through ?scenario=, with the exit code the
 // runner gives; a scenario the site does not have, or from another site, exits 2.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchBrowser, serve, skipUnlessReady } from './browser.mjs';
+import { skipUnlessReady, useSiteAndBrowser } from './browser.mjs';
 
 skipUnlessReady();
-let browser, server, origin;
-before(async () => {
-  ({ server, origin } = await serve());
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  server?.close();
-});
+let browser, origin;
+useSiteAndBrowser((b, o) => ((browser = b), (origin = o)));
 
 async function play(query) {
   const context = await browser.newContext({ viewport: { width: 844, height: 390 } });
