@@ -6,21 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/player/SettingsFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrintableText.h"
-#include "platform/core/SourceFile.h"
-#include "platform/services/DataFile.h"
 
 namespace quill {
 
 Expected<std::optional<PlayerSettings>> PlayerSettings::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::optional<PlayerSettings>();
+    auto read = ReadSettingsFile(file);
+    if (!read) return read.error();
+    if (!*read) return std::optional<PlayerSettings>();
+    const nlohmann::json& j = **read;
     auto fail = [&](const std::string& why) { return SourceError{file.string(), 0, why}; };
-    auto text = ReadSourceFile(file);
-    if (!text) return text.error();
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a settings file");
     PlayerSettings s;
     auto number = [&](const char* key, double& out, double lo, double hi) {
         if (!j.contains(key)) return true;
@@ -45,9 +42,7 @@ Expected<void> PlayerSettings::Save(const std::filesystem::path& file) const {
                            {"effectsVolume", effectsVolume},
                            {"lightGraphics", lightGraphics},
                            {"cameraSensitivity", cameraSensitivity}};
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return ReplaceFile(file, j.dump(2) + "\n");
+    return WriteSettingsFile(file, j);
 }
 
 PlayerSettings PlayerSettings::Of(const Engine& engine) {

@@ -2,19 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/SourceFile.h"
-#include "platform/services/DataFile.h"
+#include "app/player/SettingsFile.h"
 
 namespace quill {
 
 Expected<std::optional<WindowSettings>> WindowSettings::Load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return std::optional<WindowSettings>();
+    auto read = ReadSettingsFile(file);
+    if (!read) return read.error();
+    if (!*read) return std::optional<WindowSettings>();
+    const nlohmann::json& j = **read;
     auto fail = [&](const std::string& why) { return SourceError{file.string(), 0, why}; };
-    auto text = ReadSourceFile(file);
-    if (!text) return text.error();
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a settings file");
     WindowSettings s;
     auto number = [&](const char* key, int& out) {
         if (!j.contains(key)) return true;
@@ -38,9 +35,7 @@ Expected<std::optional<WindowSettings>> WindowSettings::Load(const std::filesyst
 Expected<void> WindowSettings::Save(const std::filesystem::path& file) const {
     nlohmann::json j{{"width", width}, {"height", height}, {"fullscreen", fullscreen}};
     if (hasPosition) j["x"] = x, j["y"] = y;
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    return ReplaceFile(file, j.dump(2) + "\n");
+    return WriteSettingsFile(file, j);
 }
 
 }  // namespace quill
