@@ -45,8 +45,11 @@ def pickup_point():
         comp("MapMarker", icon="~/Icon", size=9, offScreenSize=7),
         comp("FreeModeLevelNumber"),
     ], [
+        # Beside the signpost on the side riders come from, off the line of its boards: a
+        # board's tip reaches 1.12 m out along x, and seen along that line the pole stood in
+        # front of a figure set out along it.
         obj("Waiting", [comp("MeshRenderer", shape="passenger", color=[0.85, 0.7, 0.5, 1]),
-                        animator(RIDER_STATES, "R_Idle")], position=[1.5, 0, 0]),
+                        animator(RIDER_STATES, "R_Idle")], position=[1.1, 0, -1.3]),
         obj("Icon", [comp("MeshRenderer", shape="sphere", color=[1, 0.85, 0.1, 1])], layer=20, scale=[5, 0.2, 5]),
     ])
 
