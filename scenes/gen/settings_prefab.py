@@ -8,15 +8,23 @@ SCRIPT = "settings_prefab.py"
 ROOT_PANEL = "~#SettingsPanel"
 
 
+KNOB = 88  # 48 px across on an 844 x 390 phone, a finger's width
+
+
 def slider(name, y, lo, hi):
-    """A row's slider: a wide, tall track a finger drags along; its change applies at once."""
-    return obj(name, [rect((90, y), (400, 76)), comp("Image", color=[0.22, 0.26, 0.32, 1]),
-                      comp("Slider", minValue=lo, maxValue=hi,
-                           onValueChanged=[{"target": ROOT_PANEL, "call": "SettingsPanel.Apply"}])])
+    """A row's slider: a wide, tall track with a round knob a finger drags along; the change
+    applies at once. The knob slides within the track, inset by half its width."""
+    knob = obj("Handle", [rect((0, 0), (KNOB, KNOB), anchor=(0, 0.5)),
+                          comp("Image", sprite="joystick_knob", color=[1, 1, 1, 1])])
+    area = obj("HandleArea", [comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-KNOB, 0])],
+               [knob])
+    return obj(name, [rect((100, y), (380, 76)), comp("Image", color=[0.22, 0.26, 0.32, 1]),
+                      comp("Slider", minValue=lo, maxValue=hi, handleRect="HandleArea/Handle",
+                           onValueChanged=[{"target": ROOT_PANEL, "call": "SettingsPanel.Apply"}])], [area])
 
 
 def row_label(name, y):
-    return obj(name, [rect((-225, y), (210, 76)), comp("Text", text="", fontSize=32)])
+    return obj(name, [rect((-220, y), (240, 76)), comp("Text", text="", fontSize=30)])
 
 
 def settings():

@@ -177,27 +177,59 @@ void Slider::Declare(TypeBuilder<Slider>& d) {
     d.Field("minValue", &Slider::minValue)
         .Field("maxValue", &Slider::maxValue)
         .Field("wholeNumbers", &Slider::wholeNumbers)
+        .Field("handleRect", &Slider::handleRect)
         .Property("value", &Slider::value, &Slider::SetValue)
         .Field("onValueChanged", &Slider::onValueChanged);
+}
+
+float Slider::normalizedValue() const {
+    const float span = maxValue - minValue;
+    return span != 0 ? std::clamp((value_ - minValue) / span, 0.0f, 1.0f) : 0.0f;
 }
 
 void Slider::SetValue(float v) {
     float next = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
     if (wholeNumbers) next = std::round(next);
-    if (next == value_) return;
+    if (next == value_) {
+        PlaceHandle();
+        return;
+    }
     value_ = next;
+    PlaceHandle();
     for (const auto& b : onValueChanged) b.Invoke();
+}
+
+void Slider::OnEnable() { PlaceHandle(); }
+
+void Slider::PlaceHandle() {
+    if (!handleRect) return;
+    const float t = normalizedValue();
+    handleRect->anchorMin.x = handleRect->anchorMax.x = t;
+    handleRect->anchoredPosition.x = 0;
 }
 
 void Slider::SetFromPointer(glm::vec2 screen) {
     auto* rt = GetComponent<RectTransform>();
     if (!rt || !IsReachable()) return;
-    const Rect r = rt->ScreenRect(Engine::Get().ui().screenSize);
-    const float t = r.size.x > 0 ? std::clamp((screen.x - r.min.x) / r.size.x, 0.0f, 1.0f) : 0.0f;
+    // With a knob, the value follows the knob's centre over the area it slides in.
+    const RectTransform* area = rt;
+    if (handleRect && handleRect->gameObject().parent())
+        if (auto* p = handleRect->gameObject().parent()->GetComponent<RectTransform>()) area = p;
+    const Rect r = area->ScreenRect(Engine::Get().ui().screenSize);
+    const float x = screen.x - grab_;
+    const float t = r.size.x > 0 ? std::clamp((x - r.min.x) / r.size.x, 0.0f, 1.0f) : 0.0f;
     SetValue(minValue + (maxValue - minValue) * t);
 }
 
-void Slider::OnPointerDown(const PointerEvent& e) { SetFromPointer(e.position); }
+void Slider::OnPointerDown(const PointerEvent& e) {
+    grab_ = 0;
+    if (handleRect) {
+        const Rect knob = handleRect->ScreenRect(Engine::Get().ui().screenSize);
+        if (knob.Contains(e.position)) grab_ = e.position.x - knob.center().x;
+    }
+    SetFromPointer(e.position);
+}
+
 void Slider::OnDrag(const PointerEvent& e) { SetFromPointer(e.position); }
 
 void ScrollRect::Declare(TypeBuilder<ScrollRect>& d) {

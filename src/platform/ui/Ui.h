@@ -139,15 +139,25 @@ public:
     float minValue = 0, maxValue = 1;
     bool wholeNumbers = false;
     std::vector<Binding> onValueChanged;
+    // The knob a finger drags, an element inside the slider: its anchors are kept at the value's
+    // place along the track, so it is drawn where the value is. None for a bar without a knob.
+    Ref<RectTransform> handleRect;
     float value() const { return value_; }
+    // The value as a share of the range, 0 at minValue and 1 at maxValue.
+    float normalizedValue() const;
     void SetValue(float v);
+    void OnEnable() override;
     void OnPointerDown(const PointerEvent& e) override;
     void OnDrag(const PointerEvent& e) override;
     static void Declare(TypeBuilder<Slider>& d);
 
 private:
     void SetFromPointer(glm::vec2 screen);
+    void PlaceHandle();
     float value_ = 0;
+    // Where along the knob the finger took it, in pixels from its centre: a drag keeps the knob
+    // under the finger instead of jumping its centre there.
+    float grab_ = 0;
 };
 
 class ScrollRect : public Component {

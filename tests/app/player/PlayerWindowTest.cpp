@@ -483,6 +483,10 @@ bool Red(const std::uint8_t* p) { return p[0] > p[1] + 60 && p[0] > p[2] + 60; }
 bool Feather(const std::uint8_t* p) {
     return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 20 && p[2] > 130;
 }
+bool Pale(const std::uint8_t* p) {
+    return std::min({p[0], p[1], p[2]}) > 200 && std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) < 20;
+}
+bool Slate(const std::uint8_t* p) { return std::max({p[0], p[1], p[2]}) < 110 && p[2] > p[0] + 10; }
 bool Greyed(const std::uint8_t* p) { return std::abs(p[0] - p[1]) < 40 && std::abs(p[1] - p[2]) < 45 && p[1] < 190; }
 
 std::string Rgb(const std::uint8_t* p) { return fmt::format("({}, {}, {})", p[0], p[1], p[2]); }
@@ -614,6 +618,25 @@ TEST(ScenarioScreenshot, ShowsCoinsFlying) {
                             {"a coin leaving the panel", 845, 288, Gold},
                             {"a coin on its way, above the panel", 733, 197, Gold},
                             {"the panel's face, under the coins", 880, 600, Dark},
+                        });
+}
+
+// Run by player.settings_screenshot on the picture of look_settings.scn: the settings panel over
+// a paused taxi level, music at half, effects full, the camera as made.
+TEST(ScenarioScreenshot, ShowsTheSettingsPanel) {
+    auto image = Screenshot();
+    if (!image) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    ExpectLooks(*image, {
+                            {"the music knob, half way along", 980, 212, Pale},
+                            {"the music track filled left of its knob", 850, 210, Green},
+                            {"the music track empty right of its knob", 1100, 210, Slate},
+                            {"the effects knob at the track's end", 1125, 310, Pale},
+                            {"the camera knob", 930, 410, Pale},
+                            {"the camera track empty right of its knob", 1100, 410, Slate},
+                            {"the panel's face", 700, 620, Dark},
+                            {"the picture switch", 730, 560, Blue},
+                            {"the close button", 1050, 560, Green},
+                            {"the paused level, dimmed behind the panel", 640, 690, Dark},
                         });
 }
 

@@ -641,6 +641,50 @@ TEST_F(UiTest, SliderValueStaysInItsRangeAndReportsOnlyChanges) {
     engine.ui().Pointer(PointerPhase::Up, {0, 360});
 }
 
+TEST_F(UiTest, ASlidersKnobStandsAtItsValueAndADragMovesItWithTheFinger) {
+    // A 400-wide track at the screen's middle (440..840), its knob 80 wide sliding within it,
+    // inset by half the knob: the knob's centre runs from 480 to 800.
+    GameObject& o = Element("Slider", *canvasObject, {0, 0}, {400, 60});
+    auto& slider = o.AddComponent<Slider>();
+    slider.minValue = 10;
+    slider.maxValue = 20;
+    GameObject& area = engine.CreateObject("HandleArea", &o);
+    auto& areaRect = area.AddComponent<RectTransform>();
+    areaRect.anchorMin = {0, 0};
+    areaRect.anchorMax = {1, 1};
+    areaRect.sizeDelta = {-80, 0};
+    GameObject& knob = Element("Handle", area, {0, 0}, {80, 80});
+    slider.handleRect = knob.GetComponent<RectTransform>();
+    auto knobX = [&] { return knob.GetComponent<RectTransform>()->ScreenRect({1280, 720}).center().x; };
+
+    const std::pair<float, float> placed[] = {{10, 480}, {15, 640}, {20, 800}, {25, 800}, {12.5f, 560}};
+    for (auto [value, x] : placed) {
+        slider.SetValue(value);
+        EXPECT_NEAR(knobX(), x, 0.01) << "value " << value;
+    }
+
+    // Taken by its edge and dragged, the knob keeps its place under the finger; a press on the
+    // bare track puts the knob's centre there.
+    struct Drag {
+        const char* what;
+        float from, to;  // pointer x
+        float value, knob;
+    };
+    const Drag drags[] = {
+        {"taken 30 px right of its centre, dragged 80 px", 590, 670, 15, 640},
+        {"taken 30 px left of its centre, dragged past the end", 530, 1200, 20, 800},
+        {"pressed on the track, away from the knob", 480, 480, 10, 480},
+    };
+    for (const Drag& d : drags) {
+        slider.SetValue(12.5f);
+        engine.ui().Pointer(PointerPhase::Down, {d.from, 360});
+        engine.ui().Pointer(PointerPhase::Drag, {d.to, 360});
+        engine.ui().Pointer(PointerPhase::Up, {d.to, 360});
+        EXPECT_NEAR(slider.value(), d.value, 0.01) << d.what;
+        EXPECT_NEAR(knobX(), d.knob, 0.01) << d.what;
+    }
+}
+
 TEST_F(UiTest, ClampedValuesFromASceneFileDoNotDependOnTheOrderOfTheirKeys) {
     const auto file = WriteScene("Bars.json", R"({"objects": [{"name": "Bars", "components": [
         {"type": "Slider", "value": 3, "minValue": 2, "maxValue": 5},
