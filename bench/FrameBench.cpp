@@ -122,11 +122,13 @@ struct FrameWorld {
     Engine engine{platform};
 };
 
+// The timed frame, kept out of line so a profiler can count it alone:
+// valgrind --tool=callgrind --toggle-collect='*TimedFrame*' build/bin/quill_bench --benchmark_filter=...
+[[gnu::noinline]] void TimedFrame(Engine& engine) { engine.Step(1.0 / 60); }
+
 void RunFrames(benchmark::State& state, const WorldShape& shape, double perItem) {
     FrameWorld world(shape);
-    for (auto _ : state) {
-        world.engine.Step(1.0 / 60);
-    }
+    for (auto _ : state) TimedFrame(world.engine);
     state.counters["contacts"] = double(world.engine.physics().ContactCount());
     // Time per object, volume or mover, to compare sizes: a growth that stays linear keeps it flat.
     state.counters["per_item"] =
