@@ -80,6 +80,7 @@ private:
     void LinkParent(GameObject* parent) {
         parent_ = parent;
         transform_.parent_ = parent ? &parent->transform_ : nullptr;
+        transform_.linearStale_ = true;
     }
 
     // What every frame reads (the flags and the transform's own placement) sits in the first

@@ -66,6 +66,22 @@ void Transform::InvalidateRotation() {
 }
 
 void Transform::Recompute() const {
+    const Transform* parent = parent_;
+    if (parent) parent->Refresh();
+    if (!linearStale_ && (!parent || parent->worldVersion_ == parentVersion_)) {
+        // Only the own position changed since the last time: the rotation and scale columns, the
+        // world rotation and the inverse stand, and the place is the last column of the same
+        // product, worked out alone.
+        if (parent) {
+            const glm::mat4& p = parent->world_;
+            world_[3] = p[0] * localPosition_.x + p[1] * localPosition_.y + p[2] * localPosition_.z + p[3] * 1.0f;
+        } else {
+            world_[3] = glm::vec4(localPosition_, 1);
+        }
+        dirty_ = false;
+        ++worldVersion_;
+        return;
+    }
     // Translation * rotation * scale written out: the same values as multiplying the three
     // matrices, without the two full products.
     glm::mat4 m = glm::mat4_cast(localRotation_);
@@ -73,10 +89,10 @@ void Transform::Recompute() const {
     m[1] *= localScale_.y;
     m[2] *= localScale_.z;
     m[3] = glm::vec4(localPosition_, 1);
-    if (const Transform* parent = parent_) {
-        parent->Refresh();
+    if (parent) {
         world_ = parent->world_ * m;
         worldRotation_ = glm::normalize(parent->worldRotation_ * localRotation_);
+        parentVersion_ = parent->worldVersion_;
     } else {
         world_ = m;
         worldRotation_ = localRotation_;
@@ -84,6 +100,8 @@ void Transform::Recompute() const {
     dirty_ = false;
     inverseValid_ = false;
     rotationValid_ = true;
+    linearStale_ = false;
+    ++linearVersion_;
     ++worldVersion_;
 }
 

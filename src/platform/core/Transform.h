@@ -32,6 +32,7 @@ public:
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s) {
         localScale_ = s;
+        linearStale_ = true;
         MarkMoved();
     }
     glm::vec3 localEulerAngles() const;
@@ -74,6 +75,7 @@ public:
     // for the whole subtree. A clean transform always has clean ancestors, so marking stops at
     // the first one already marked.
     void MarkDirty() {
+        linearStale_ = true;
         MarkMoved();
         if (rotationValid_) InvalidateRotation();
     }
@@ -82,6 +84,11 @@ public:
     std::uint32_t worldVersion() const {
         Refresh();
         return worldVersion_;
+    }
+    // The same for the rotation and scale part alone: while it is the same, only the place moved.
+    std::uint32_t linearVersion() const {
+        Refresh();
+        return linearVersion_;
     }
 
 private:
@@ -111,10 +118,15 @@ private:
     mutable bool inverseValid_ = false;
     mutable bool rotationValid_ = false;  // worldRotation_ holds even while the position is dirty
     bool watched_ = false;                // a static collider here: the physics world hears of each move
+    // The own rotation or scale (or the parent) changed since the world placement was worked out:
+    // the rotation and scale columns are to be worked out again, not only the place.
+    mutable bool linearStale_ = true;
     glm::quat localRotation_{1, 0, 0, 0};
     mutable glm::quat worldRotation_{1, 0, 0, 0};  // a move under a parent turns its step by it
     glm::vec3 localScale_{1};
     mutable std::uint32_t worldVersion_ = 0;
+    mutable std::uint32_t linearVersion_ = 0;  // counts the times the rotation and scale columns changed
+    mutable std::uint32_t parentVersion_ = 0;  // the parent's world version they were worked out from
     GameObject* owner_;
     mutable glm::mat4 world_{1};
     mutable glm::mat3 worldLinearInverse_{1};

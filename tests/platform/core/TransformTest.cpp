@@ -1,6 +1,11 @@
 // Placement: world and local values under parents, Euler angles, look-at, moving and turning in
 // own axes, turning around a point, and re-parenting that keeps the world placement.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/EngineFixture.h"
 
@@ -136,6 +141,95 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPlacementUnlessAskedNotTo) {
     o.SetParent(&parent, false);  // keeps the local values instead
     EXPECT_TRUE(Near(o.transform().localPosition(), {4, 5, 6}));
     EXPECT_FALSE(Near(o.transform().position(), {4, 5, 6}));
+}
+
+// The world placement from the local values up the chain, multiplied out in full.
+glm::mat4 FromScratch(const GameObject& o) {
+    const Transform& t = o.transform();
+    const glm::mat4 local = glm::translate(glm::mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                            glm::scale(glm::mat4(1), t.localScale());
+    return o.parent() ? FromScratch(*o.parent()) * local : local;
+}
+
+glm::quat RotationFromScratch(const GameObject& o) {
+    const glm::quat local = o.transform().localRotation();
+    return o.parent() ? RotationFromScratch(*o.parent()) * local : local;
+}
+
+bool NearMatrix(const glm::mat4& a, const glm::mat4& b) {
+    for (int c = 0; c < 4; ++c)
+        if (!Near(glm::vec3(a[c]), glm::vec3(b[c])) || std::abs(a[c][3] - b[c][3]) > 1e-4f) return false;
+    return true;
+}
+
+TEST_F(TransformTest, AnObjectThatKeepsMovingFollowsEveryChangeAboveItAndOfItsOwnTurnAndScale) {
+    // An object moved every frame keeps its rotation and scale columns and works out only its
+    // place; each change here must still reach its world placement, also while it is moved
+    // again before anything reads it.
+    struct Case {
+        std::string what;
+        std::function<void(GameObject& top, GameObject& parent, GameObject& o, GameObject& other)> change;
+    };
+    const std::vector<Case> cases = {
+        {"parent turned",
+         [](auto&, auto& p, auto&, auto&) {
+             p.transform().SetLocalEulerAngles({0, 30, 10});
+         }},
+        {"parent scaled",
+         [](auto&, auto& p, auto&, auto&) {
+             p.transform().SetLocalScale({1, 3, 0.5f});
+         }},
+        {"parent moved",
+         [](auto&, auto& p, auto&, auto&) {
+             p.transform().SetLocalPosition({-4, 1, 2});
+         }},
+        {"top turned",
+         [](auto& t, auto&, auto&, auto&) {
+             t.transform().SetLocalEulerAngles({45, 0, 0});
+         }},
+        {"top scaled", [](auto& t, auto&, auto&, auto&) { t.transform().SetLocalScale(glm::vec3(0.25f)); }},
+        {"own turn",
+         [](auto&, auto&, auto& o, auto&) {
+             o.transform().SetLocalEulerAngles({0, 0, 80});
+         }},
+        {"own scale",
+         [](auto&, auto&, auto& o, auto&) {
+             o.transform().SetLocalScale({2, 1, 1});
+         }},
+        {"moved to another parent", [](auto&, auto&, auto& o, auto& other) { o.SetParent(&other, false); }},
+        {"moved to the root", [](auto&, auto&, auto& o, auto&) { o.SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool readBetween : {true, false}) {
+            GameObject& top = engine.CreateObject("Top");
+            top.transform().SetLocalPosition({0, 5, 0});
+            GameObject& parent = engine.CreateObject("Parent", &top);
+            parent.transform().SetLocalEulerAngles({0, 90, 0});
+            parent.transform().SetLocalScale(glm::vec3(2));
+            GameObject& other = engine.CreateObject("Other");
+            other.transform().SetLocalEulerAngles({0, 0, 45});
+            other.transform().SetLocalPosition({7, 0, 0});
+            GameObject& o = engine.CreateObject("O", &parent);
+            o.transform().SetLocalPosition({1, 0, 0});
+            for (int step = 0; step < 3; ++step) {
+                o.transform().Translate({0.5f, 0, 0.25f});
+                (void)o.transform().position();
+            }
+            o.transform().Translate({0.5f, 0, 0});
+            if (readBetween) (void)o.transform().position();
+            c.change(top, parent, o, other);
+            o.transform().Translate({0, 0.5f, 0});
+            EXPECT_TRUE(NearMatrix(o.transform().localToWorld(), FromScratch(o)))
+                << c.what << (readBetween ? "" : ", unread");
+            o.transform().Translate({0, 0, 1});
+            EXPECT_TRUE(NearMatrix(o.transform().localToWorld(), FromScratch(o))) << c.what << ", then moved";
+            EXPECT_TRUE(SameRotation(o.transform().rotation(), RotationFromScratch(o))) << c.what;
+            engine.Destroy(top);
+            engine.Destroy(other);
+            engine.Destroy(o);
+            Frames(1);
+        }
+    }
 }
 
 }  // namespace
