@@ -62,7 +62,9 @@ private:
     bool listedTrigger_ = false;
     std::uint32_t slot_ = 0;
     std::uint32_t contacts_ = 0;
-    std::uint32_t boundsVersion_ = 0;  // the transform's world version; 0 before the first
+    std::uint32_t ownedSlot_ = ~0u;          // where the world keeps the contacts this one found; ~0 for none
+    std::uint32_t boundsVersion_ = 0;        // the transform's world version; 0 before the first
+    std::uint32_t boundsLinearVersion_ = 0;  // and its rotation and scale version
     glm::vec3 boundsCenter_{0};
     glm::vec3 boundsExtent_{0};  // a box's size, or a sphere's radius in x
     Aabb bounds_;

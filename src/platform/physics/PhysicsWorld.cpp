@@ -87,14 +87,19 @@ void PhysicsWorld::OnComponentRemoved(Component& c) {
         }
         layoutDirty_ = true;
         // Its contacts end without an exit; the other sides stop counting them.
-        if (col->contacts_ > 0) {
+        if (col->contacts_ > 0 || col->ownedSlot_ != ~0u) {
             const ComponentId id = c.id();
-            std::erase_if(contacts_, [&](const Pair& p) {
+            auto drop = [&](const Pair& p) {
                 if (p.first != id && p.second != id) return false;
                 if (auto* other = static_cast<Collider*>(HandleTable::Resolve(p.first == id ? p.second : p.first)))
                     --other->contacts_;
                 return true;
-            });
+            };
+            if (col->ownedSlot_ != ~0u) {
+                for (const Pair& p : owned_[col->ownedSlot_].pairs) drop(p);
+                DropOwned(col->ownedSlot_);
+            }
+            for (Owned& o : owned_) std::erase_if(o.pairs, drop);
             col->contacts_ = 0;
         }
         // Holes are cleared out once they are half the list, so the list stays short.
@@ -161,7 +166,12 @@ bool PhysicsWorld::RefreshBounds(Collider& c) {
         const auto& sphere = static_cast<const SphereCollider&>(c);
         // TransformPoint on the placement just worked out, without copying it out first.
         c.worldCenter_ = glm::vec3(c.transform().world_ * glm::vec4(c.center_, 1));
-        c.worldRadius_ = sphere.WorldRadius();
+        // The radius follows the scales above; while they stand (only the place moved) it does too.
+        const std::uint32_t linear = c.transform().linearVersion_;
+        if (linear != c.boundsLinearVersion_ || extent != c.boundsExtent_ || c.boundsVersion_ == 0) {
+            c.worldRadius_ = sphere.WorldRadius();
+            c.boundsLinearVersion_ = linear;
+        }
         c.bounds_ = {c.worldCenter_ - glm::vec3(c.worldRadius_), c.worldCenter_ + glm::vec3(c.worldRadius_)};
     } else {
         c.bounds_ = c.WorldBounds();
@@ -270,13 +280,18 @@ void PhysicsWorld::SortedSet::Sort() {
 
 std::int64_t PhysicsWorld::SortedSet::SlabOf(float x) const {
     // Never decreasing in x, so a collider's slab lies between those of the search's ends.
-    const double t = std::floor((double(x) - double(origin_)) * perSlab_);
+    // Clamped first (a far or missing value lands at an end), then rounded down: the cast
+    // rounds toward zero, so a negative value with a fraction goes one lower.
     constexpr double kFar = 4e18;
-    return std::int64_t(t >= -kFar ? (t <= kFar ? t : kFar) : -kFar);
+    double t = (double(x) - double(origin_)) * perSlab_;
+    t = t >= -kFar ? (t <= kFar ? t : kFar) : -kFar;
+    const auto whole = std::int64_t(t);
+    return whole - std::int64_t(double(whole) > t);
 }
 
 void PhysicsWorld::SortedSet::CutIntoSlabs() {
     slabList_.clear();
+    slabAt_.clear();
     narrowDepth_ = 0;
     if (narrow_.empty()) return;
     origin_ = narrow_.front().minX();
@@ -288,6 +303,16 @@ void PhysicsWorld::SortedSet::CutIntoSlabs() {
     }
     narrowDepth_ = narrowDepth_ * 1.001f + 1e-4f;
     slabList_.push_back({std::numeric_limits<std::int64_t>::max(), std::uint32_t(narrow_.size())});
+    // Where each slab index from the first to the last starts in the list, when that range is not
+    // much longer than the list: a search then finds its first slab without a binary search.
+    firstSlab_ = slabList_.front().index;
+    const std::int64_t span = slabList_[slabList_.size() - 2].index - firstSlab_ + 1;
+    slabAt_.clear();
+    if (span <= std::int64_t(4 * slabList_.size() + 64)) {
+        for (std::uint32_t s = 0; s + 1 < slabList_.size(); ++s)
+            while (std::int64_t(slabAt_.size()) <= slabList_[s].index - firstSlab_) slabAt_.push_back(s);
+        slabAt_.push_back(std::uint32_t(slabList_.size() - 1));
+    }
     auto byMinZ = [](const Proxy& a, const Proxy& b) { return a.bounds.min.z < b.bounds.min.z; };
     for (std::size_t s = 0; s + 1 < slabList_.size(); ++s)
         std::sort(narrow_.begin() + slabList_[s].begin, narrow_.begin() + slabList_[s + 1].begin, byMinZ);
@@ -299,9 +324,16 @@ void PhysicsWorld::SortedSet::ForEachOverlapping(const Aabb& box, F&& visit) con
         // The slabs from the one of the box's low x less the widest width to the one of its high
         // x; in each, from the box's low z less the deepest depth to its high z.
         const std::int64_t last = SlabOf(box.max.x);
-        const Slab* s =
-            std::lower_bound(slabList_.data(), slabList_.data() + slabList_.size(), SlabOf(box.min.x - narrowWidth_),
-                             [](const Slab& slab, std::int64_t i) { return slab.index < i; });
+        const std::int64_t first = SlabOf(box.min.x - narrowWidth_);
+        const Slab* s;
+        if (!slabAt_.empty()) {
+            const std::int64_t at = first - firstSlab_;
+            s = slabList_.data() +
+                (at <= 0 ? 0 : slabAt_[std::size_t(std::min<std::int64_t>(at, std::int64_t(slabAt_.size()) - 1))]);
+        } else {
+            s = std::lower_bound(slabList_.data(), slabList_.data() + slabList_.size(), first,
+                                 [](const Slab& slab, std::int64_t i) { return slab.index < i; });
+        }
         const float fromZ = box.min.z - narrowDepth_;
         for (; s != slabList_.data() + slabList_.size() && s->index <= last; ++s) {
             const Proxy* end = narrow_.data() + s[1].begin;
@@ -397,7 +429,54 @@ void PhysicsWorld::AddPairIfTouching(const Proxy& pa, const Proxy& pb) {
     if (!Touching(a, b)) return;
     ComponentId x = a.id(), y = b.id();
     if (y.index < x.index) std::swap(x, y);
-    current_.emplace_back(x, y);
+    found_.emplace_back(x, y);
+}
+
+namespace {
+bool PairLess(const std::pair<ComponentId, ComponentId>& p, const std::pair<ComponentId, ComponentId>& q) {
+    return p.first.index != q.first.index ? p.first.index < q.first.index : p.second.index < q.second.index;
+}
+}  // namespace
+
+std::size_t PhysicsWorld::ContactCount() const {
+    std::size_t count = 0;
+    for (const Owned& o : owned_) count += o.pairs.size();
+    return count;
+}
+
+void PhysicsWorld::DropOwned(std::size_t slot) {
+    owned_[slot].finder->ownedSlot_ = ~0u;
+    owned_[slot].pairs.clear();
+    spare_.push_back(std::move(owned_[slot].pairs));
+    if (slot + 1 != owned_.size()) {
+        owned_[slot] = std::move(owned_.back());
+        owned_[slot].finder->ownedSlot_ = std::uint32_t(slot);
+    }
+    owned_.pop_back();
+}
+
+void PhysicsWorld::Settle(Collider& finder) {
+    // What this collider found in this step against what it had: the difference began or ended.
+    // Most movers touch nothing and had nothing.
+    if (found_.empty() && finder.ownedSlot_ == ~0u) return;
+    if (finder.ownedSlot_ == ~0u) {
+        finder.ownedSlot_ = std::uint32_t(owned_.size());
+        owned_.push_back({&finder, stepCount_, {}});
+        if (!spare_.empty()) {
+            owned_.back().pairs = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    Owned& o = owned_[finder.ownedSlot_];
+    o.step = stepCount_;
+    if (found_.size() > 1) std::sort(found_.begin(), found_.end(), PairLess);
+    auto same = [](const Pair& p, const Pair& q) { return !PairLess(p, q) && !PairLess(q, p); };
+    if (std::equal(found_.begin(), found_.end(), o.pairs.begin(), o.pairs.end(), same)) return;
+    std::set_difference(found_.begin(), found_.end(), o.pairs.begin(), o.pairs.end(), std::back_inserter(entered_),
+                        PairLess);
+    std::set_difference(o.pairs.begin(), o.pairs.end(), found_.begin(), found_.end(), std::back_inserter(exited_),
+                        PairLess);
+    o.pairs.assign(found_.begin(), found_.end());
 }
 
 void PhysicsWorld::Step() {
@@ -433,30 +512,56 @@ void PhysicsWorld::Step() {
     // A contact needs a body on one side and a trigger on one side, so only those pairs are
     // visited: a trigger mover searches every other mover and every static collider, a solid
     // mover only the static triggers. Two trigger movers find each other twice; the one with
-    // the lower address keeps the pair.
-    current_.clear();
+    // the lower address keeps the pair. So every pair has one finder.
+    ++stepCount_;
+    entered_.clear();
+    exited_.clear();
     for (const Proxy& a : triggerMovers_) {
+        found_.clear();
         movers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) {
             if (b.collider == a.collider || (b.trigger && b.collider < a.collider)) return;
             AddPairIfTouching(a, b);
         });
         staticSolids_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
         staticTriggers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
+        Settle(*a.collider);
     }
-    for (const Proxy& a : solidMovers_)
+    for (const Proxy& a : solidMovers_) {
+        found_.clear();
         staticTriggers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
-    auto less = [](const Pair& p, const Pair& q) {
-        return p.first.index != q.first.index ? p.first.index < q.first.index : p.second.index < q.second.index;
-    };
-    std::sort(current_.begin(), current_.end(), less);
-
-    entered_.clear();
-    exited_.clear();
-    std::set_difference(current_.begin(), current_.end(), contacts_.begin(), contacts_.end(),
-                        std::back_inserter(entered_), less);
-    std::set_difference(contacts_.begin(), contacts_.end(), current_.begin(), current_.end(),
-                        std::back_inserter(exited_), less);
-    contacts_.swap(current_);
+        Settle(*a.collider);
+    }
+    // A finder not looked at in this step (switched off, on its way out, no longer moving) has
+    // its contacts end; a finder that touches nothing any more gives its list back.
+    for (std::size_t i = 0; i < owned_.size();) {
+        Owned& o = owned_[i];
+        if (o.step != stepCount_) {
+            exited_.insert(exited_.end(), o.pairs.begin(), o.pairs.end());
+            o.pairs.clear();
+        }
+        if (o.pairs.empty())
+            DropOwned(i);
+        else
+            ++i;
+    }
+    // Told in the order of the pairs, as if every contact were sorted at once.
+    std::sort(entered_.begin(), entered_.end(), PairLess);
+    std::sort(exited_.begin(), exited_.end(), PairLess);
+    if (!entered_.empty() && !exited_.empty()) {
+        // A pair whose finder changed (a mover that became a trigger) left one list and joined
+        // another: it neither began nor ended.
+        std::vector<Pair>& kept = found_;
+        kept.clear();
+        std::set_difference(entered_.begin(), entered_.end(), exited_.begin(), exited_.end(), std::back_inserter(kept),
+                            PairLess);
+        if (kept.size() != entered_.size()) {
+            std::vector<Pair> ended;
+            std::set_difference(exited_.begin(), exited_.end(), entered_.begin(), entered_.end(),
+                                std::back_inserter(ended), PairLess);
+            exited_.swap(ended);
+            entered_.swap(kept);
+        }
+    }
     auto count = [](const Pair& p, int by) {
         for (ComponentId id : {p.first, p.second})
             if (auto* c = static_cast<Collider*>(HandleTable::Resolve(id))) c->contacts_ += std::uint32_t(by);

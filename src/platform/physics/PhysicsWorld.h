@@ -60,7 +60,7 @@ public:
     // triggers and its own target).
     bool Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask,
                  const std::function<bool(const Collider&)>& accept) const;
-    std::size_t ContactCount() const { return contacts_.size(); }
+    std::size_t ContactCount() const;
 
 private:
     using Pair = std::pair<ComponentId, ComponentId>;
@@ -81,6 +81,8 @@ private:
     void LookAgain(Collider& c);
     void Recheck(Collider& c);
     void AddPairIfTouching(const Proxy& a, const Proxy& b);
+    void Settle(Collider& finder);
+    void DropOwned(std::size_t slot);
     void Compact();
     static bool RefreshBounds(Collider& c);
     GameObject* BodyHolder(const Collider& c) const;
@@ -91,8 +93,18 @@ private:
     // so a removal costs the same however many colliders there are.
     std::vector<Collider*> colliders_;
     std::size_t holes_ = 0;
-    std::vector<Pair> contacts_;  // sorted, first < second by index
-    std::vector<Pair> current_, entered_, exited_;
+    // Every pair has one collider that finds it (see Step), and that one keeps it: each step a
+    // finder's pairs are compared with its own list from the last, so only the pairs that began
+    // or ended are put in order to be told, never every contact.
+    struct Owned {
+        Collider* finder;
+        std::uint32_t step;       // the last step that looked at the finder
+        std::vector<Pair> pairs;  // first < second by index, in order
+    };
+    std::vector<Owned> owned_;
+    std::vector<std::vector<Pair>> spare_;  // lists of finders gone quiet, kept for reuse
+    std::uint32_t stepCount_ = 0;
+    std::vector<Pair> found_, entered_, exited_;
     // Colliders with a rigid body on their object or above, worked out again only when
     // colliders, bodies or parents change; the others are static and keep their bounds.
     bool layoutDirty_ = true;
@@ -113,7 +125,7 @@ private:
     class SortedSet {
     public:
         explicit SortedSet(bool slabs = false) : slabs_(slabs) {}
-        void Clear() { narrow_.clear(), wide_.clear(), slabList_.clear(); }
+        void Clear() { narrow_.clear(), wide_.clear(), slabList_.clear(), slabAt_.clear(); }
         void Add(const Proxy& p) { narrow_.push_back(p); }
         // Added in about the order of their low x (movers in last frame's order), the sort
         // is close to linear.
@@ -134,6 +146,10 @@ private:
         std::vector<Proxy> narrow_, wide_;
         std::vector<float> widths_;
         std::vector<Slab> slabList_;  // ends with one past the last, at the end of narrow_
+        // For each slab index from the first one on, the first slab in the list at or after it;
+        // the last entry is the list's end. Empty when the indices are too far apart.
+        std::vector<std::uint32_t> slabAt_;
+        std::int64_t firstSlab_ = 0;
         float narrowWidth_ = 0;
         float narrowDepth_ = 0;  // along z, with slabs
         float origin_ = 0;       // where slab 0 begins

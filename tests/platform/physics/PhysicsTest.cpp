@@ -156,6 +156,109 @@ TEST_F(PhysicsTest, SwitchingAColliderOffEndsItsContactSilently) {
     }
 }
 
+TEST_F(PhysicsTest, AContactThatGoesOnWhileItsSidesTurnTriggerOrPlainNeitherEndsNorBeginsAgain) {
+    // A trigger body touching a plain body: which side looks for the pair changes as the trigger
+    // flags change, and the contact must stay one contact throughout.
+    Build({false, true}, {true, true});
+    MoveIn();
+    Frames(1);
+    EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Enter:Zone", "Zone:Enter:Mover"}));
+    zone->SetTrigger(true);
+    Frames(2);
+    EXPECT_TRUE(Take().empty()) << "both triggers now";
+    mover->SetTrigger(false);
+    Frames(2);
+    EXPECT_TRUE(Take().empty()) << "the other side is the trigger now";
+    EXPECT_EQ(engine.physics().ContactCount(), 1u);
+    zone->SetTrigger(false);
+    Frames(1);
+    EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Exit:Zone", "Zone:Exit:Mover"})) << "no trigger left";
+    EXPECT_EQ(engine.physics().ContactCount(), 0u);
+}
+
+TEST_F(PhysicsTest, AFramesEndedContactsAreToldFirstThenTheBegunOnesEachInOneFixedOrder) {
+    // Three zones in a row and two movers crossing them, several contacts beginning and ending in
+    // one frame. The order within a frame is the ended contacts, then the begun ones, each pair
+    // by its colliders' handles (lower first, then the other), whatever order they were found in.
+    std::vector<GameObject*> zones, movers;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& z = engine.CreateObject("Z" + std::to_string(i));
+        z.transform().SetPosition({float(i) * 10, 0, 0});
+        z.AddComponent<BoxCollider>().SetTrigger(true);
+        z.AddComponent<TriggerProbe>();
+        zones.push_back(&z);
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject& m = engine.CreateObject("M" + std::to_string(i));
+        m.transform().SetPosition({0, 50, 0});
+        m.AddComponent<SphereCollider>();
+        m.AddComponent<Rigidbody>();
+        m.AddComponent<TriggerProbe>();
+        movers.push_back(&m);
+    }
+    Frames(1);
+    auto key = [](GameObject* a, GameObject* b) {
+        std::uint32_t x = a->GetComponent<Collider>()->id().index, y = b->GetComponent<Collider>()->id().index;
+        return std::pair(std::min(x, y), std::max(x, y));
+    };
+    // The journal of one frame, the two sides of a pair in either order.
+    auto frame = [&](std::vector<std::pair<int, int>> ended, std::vector<std::pair<int, int>> begun) {
+        Entries expected;
+        for (auto* list : {&ended, &begun}) {
+            std::sort(list->begin(), list->end(), [&](auto p, auto q) {
+                return key(zones[std::size_t(p.first)], movers[std::size_t(p.second)]) <
+                       key(zones[std::size_t(q.first)], movers[std::size_t(q.second)]);
+            });
+            const std::string what = list == &ended ? ":Exit:" : ":Enter:";
+            for (auto [z, m] : *list) {
+                const std::string zn = "Z" + std::to_string(z), mn = "M" + std::to_string(m);
+                expected.push_back(mn + what + zn);
+                expected.push_back(zn + what + mn);
+            }
+        }
+        Frames(1);
+        Entries journal = Take();
+        if (journal.size() != expected.size()) return ::testing::AssertionFailure() << journal.size() << " entries";
+        for (std::size_t i = 0; i + 1 < journal.size(); i += 2)
+            std::sort(journal.begin() + long(i), journal.begin() + long(i) + 2);
+        if (journal != expected) return ::testing::AssertionFailure() << "order differs";
+        return ::testing::AssertionSuccess();
+    };
+    movers[0]->transform().SetPosition({20, 0, 0});
+    movers[1]->transform().SetPosition({0, 0, 0});
+    EXPECT_TRUE(frame({}, {{2, 0}, {0, 1}}));
+    movers[0]->transform().SetPosition({10, 0, 0});
+    movers[1]->transform().SetPosition({20, 0, 0});
+    EXPECT_TRUE(frame({{2, 0}, {0, 1}}, {{1, 0}, {2, 1}}));
+    movers[0]->transform().SetPosition({0, 0, 0});
+    movers[1]->transform().SetPosition({0.5f, 0, 0});
+    EXPECT_TRUE(frame({{1, 0}, {2, 1}}, {{0, 0}, {0, 1}}));
+    movers[0]->transform().SetPosition({0, 50, 0});
+    movers[1]->transform().SetPosition({0, 50, 0});
+    EXPECT_TRUE(frame({{0, 0}, {0, 1}}, {}));
+}
+
+TEST_F(PhysicsTest, AMoverUnderAParentGrowsWithItsScale) {
+    // A sphere carried under a parent, moved every frame, reaches a zone once the parent grows.
+    Build({true, false}, {false, false});
+    GameObject& carrier = engine.CreateObject("Carrier");
+    carrier.AddComponent<Rigidbody>();
+    moverObject->SetParent(&carrier);
+    moverObject->transform().SetLocalPosition({0, 0, 0});
+    for (int i = 0; i < 3; ++i) {
+        carrier.transform().SetPosition({3.0f + 0.01f * float(i), 0, 0});
+        Frames(1);
+    }
+    EXPECT_TRUE(Take().empty());
+    carrier.transform().SetLocalScale(glm::vec3(6));
+    carrier.transform().SetPosition({3.05f, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Enter:Zone", "Zone:Enter:Mover"}));
+    carrier.transform().SetLocalScale(glm::vec3(1));
+    Frames(1);
+    EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Exit:Zone", "Zone:Exit:Mover"}));
+}
+
 TEST_F(PhysicsTest, HookThatDestroysEitherSideIsSafe) {
     for (bool other : {true, false}) {
         SCOPED_TRACE(other ? "destroys the other side" : "destroys itself");
