@@ -212,7 +212,7 @@ SceneRenderer::~SceneRenderer() {
         if (k) Release(k->gpu);
     for (auto& [key, b] : batches_) Release(b.gpu);
     for (auto& [key, t] : terrains_)
-        for (auto& c : t.chunks) Release(c.ground), Release(c.scatter), Release(c.grass), Release(c.far);
+        for (auto& c : t.chunks) Release(c.gpu);
     for (auto& [key, m] : maps_) ReleaseMap(m);
     Release(posed_);
     Release(shadows_);
@@ -441,13 +441,22 @@ void SceneRenderer::DrawGpu(const Gpu& g, const glm::mat4& viewProjection, const
     if (count <= 0) return;
     if (program != current_) gl::UseProgram(programs_[program].id);
     current_ = program;
-    const Program& p = programs_[program];
+    Program& p = programs_[program];
     const glm::mat4 mvp = viewProjection * model;
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    gl::UniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    gl::UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(model));
-    gl::UniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-    gl::Uniform4f(p.uColor, color.r, color.g, color.b, color.a);
+    if (mvp != p.mvp) {
+        gl::UniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        p.mvp = mvp;
+    }
+    if (model != p.model) {
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        gl::UniformMatrix4fv(p.uModel, 1, GL_FALSE, glm::value_ptr(model));
+        gl::UniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+        p.model = model;
+    }
+    if (color != p.color) {
+        gl::Uniform4f(p.uColor, color.r, color.g, color.b, color.a);
+        p.color = color;
+    }
     gl::BindVertexArray(g.vao);
     gl::DrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(std::uintptr_t(first) * sizeof(std::uint32_t)));
@@ -647,16 +656,24 @@ SceneRenderer::TerrainCache& SceneRenderer::TerrainCacheFor(const Terrain& terra
     TerrainCache& cache = terrains_[KeyOf(terrain)];
     if (cache.signature == signature) return cache;
     for (auto& [key, map] : maps_) map.density = 0;  // pictures of the old ground are made again
-    for (auto& c : cache.chunks) Release(c.ground), Release(c.scatter), Release(c.grass), Release(c.far);
+    for (auto& c : cache.chunks) Release(c.gpu);
     cache.chunks.clear();
     cache.signature = signature;
     for (const TerrainChunkMesh& m : terrain.BuildChunks(16)) {
         if (m.ground.indices.empty()) continue;
         TerrainChunk c;
-        Upload(c.ground, m.ground);
-        if (!m.scatter.indices.empty()) Upload(c.scatter, m.scatter);
-        if (!m.grass.indices.empty()) Upload(c.grass, m.grass);
-        if (!m.far.indices.empty()) Upload(c.far, m.far);
+        // Trees, bushes and grass carry their colours baked (no tint), so they draw with the
+        // ground's colour in the ground's draw.
+        MeshData& all = scratch_;
+        all.Clear();
+        all.Append(m.far);
+        c.scatterFirst = GLsizei(all.indices.size());
+        all.Append(m.scatter);
+        c.groundFirst = GLsizei(all.indices.size());
+        all.Append(m.ground);
+        c.grassFirst = GLsizei(all.indices.size());
+        all.Append(m.grass);
+        Upload(c.gpu, all);
         c.min = m.ground.boundsMin();
         c.max = m.ground.boundsMax();
         if (!m.scatter.indices.empty()) c.max.y = std::max(c.max.y, m.scatter.boundsMax().y);
@@ -667,7 +684,6 @@ SceneRenderer::TerrainCache& SceneRenderer::TerrainCacheFor(const Terrain& terra
 
 void SceneRenderer::DrawTerrainPass(const View& view, const std::vector<Terrain*>& terrains) {
     const glm::mat4 identity(1);
-    const glm::vec4 white(1);
     for (Terrain* terrain : terrains) {
         if (!Shows(view.mask, terrain->gameObject().layer())) continue;
         const TerrainCache& cache = TerrainCacheFor(*terrain);
@@ -683,13 +699,15 @@ void SceneRenderer::DrawTerrainPass(const View& view, const std::vector<Terrain*
         std::stable_sort(chunks.begin(), chunks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (auto& [distance, chunk] : chunks) {
             const TerrainChunk& c = *chunk;
-            if (!view.topDown) {
-                DrawGpu(c.scatter, view.vp, identity, white);
-                if (!light_ && distance < 60) DrawGpu(c.grass, view.vp, identity, white);
-            }
-            // Far ground in less detail; the view from above keeps it all.
-            const bool far = !view.topDown && distance > kFarGround && c.far.count;
-            DrawGpu(far ? c.far : c.ground, view.vp, identity, color);
+            // Far ground in less detail; the view from above keeps it all, without the trees.
+            GLsizei first = c.scatterFirst, end = c.grassFirst;
+            if (view.topDown)
+                first = c.groundFirst;
+            else if (distance > kFarGround && c.scatterFirst > 0)
+                first = 0, end = c.groundFirst;
+            else if (!light_ && distance < 60)
+                end = c.gpu.count;
+            DrawGpu(c.gpu, view.vp, identity, color, 0, first, end - first);
         }
     }
 }
@@ -957,7 +975,7 @@ void SceneRenderer::ReleaseGoneTerrains(const std::vector<Terrain*>& terrains) {
             ++it;
             continue;
         }
-        for (auto& c : it->second.chunks) Release(c.ground), Release(c.scatter), Release(c.grass), Release(c.far);
+        for (auto& c : it->second.chunks) Release(c.gpu);
         it = terrains_.erase(it);
     }
 }

@@ -7,6 +7,7 @@
 // their animator state and motion into one stream. Cameras show the layers of their culling
 // mask; layer 20 (map markers) is drawn on top of everything else of the camera that shows it.
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,8 +80,12 @@ private:
         bool dirty = true;
         std::vector<std::uint64_t> members;
     };
+    // A chunk of ground is one buffer, laid out as far ground, trees and bushes, ground, grass,
+    // so each way of drawing it (far, near, near with grass, from above) is one run of indices:
+    // one draw call a chunk, where a software renderer pays for every draw.
     struct TerrainChunk {
-        Gpu ground, scatter, grass, far;
+        Gpu gpu;
+        GLsizei scatterFirst = 0, groundFirst = 0, grassFirst = 0;
         glm::vec3 min{0}, max{0};
     };
     struct TerrainCache {
@@ -159,6 +164,10 @@ private:
         GLuint id = 0;
         GLint uMvp = -1, uModel = -1, uNormal = -1, uColor = -1, uEye = -1, uLight = -1, uUvOffset = -1, uTexture = -1,
               uFog = -1, uFogColor = -1, uUnlit = -1, uForward = -1;
+        // What the draw uniforms hold now, so a draw that repeats them (every chunk of ground,
+        // every patch) sends nothing; NaN until the first draw sets them.
+        glm::mat4 mvp{std::numeric_limits<float>::quiet_NaN()}, model{std::numeric_limits<float>::quiet_NaN()};
+        glm::vec4 color{std::numeric_limits<float>::quiet_NaN()};
     };
     Program programs_[2];
     GLuint skyProgram_ = 0;

@@ -22,6 +22,7 @@
 #include "platform/media/Camera.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/SoundBank.h"
+#include "platform/media/Terrain.h"
 #include "platform/services/Platform.h"
 #include "platform/standins/AdService.h"
 #include "platform/ui/Ui.h"
@@ -268,6 +269,30 @@ TEST_F(PlayerWindowTest, APosedCreatureOutOfEveryViewIsNotDrawn) {
     const std::uint8_t* px = Frame().At(640, kHeight - 1 - 360);
     EXPECT_GT(px[0], px[1] + 80) << "the red box is no longer seen";
     EXPECT_GT(window_->sceneCounts().second, without + 1000) << "the horse in view was not drawn";
+}
+
+// The ground is drawn a chunk at a time, with the trees, bushes and grass on a chunk in the same
+// draw as the ground under them: scattering them adds triangles, never draw calls.
+TEST_F(PlayerWindowTest, TreesAndGrassOnTheGroundAddTrianglesButNoDrawCalls) {
+    const auto drawn = [&](int trees, int grass) {
+        Load("player_scene.json");
+        GameObject& ground = session_->engine().CreateObject("Ground");
+        ground.transform().SetPosition({0, -4, 0});
+        Terrain& t = ground.AddComponent<Terrain>();
+        t.size = {200, 200};
+        t.trees = trees;
+        t.bushes = trees;
+        t.grass = grass;
+        t.Rebuild();
+        session_->Step(1.0 / 60);
+        (void)Frame();
+        return window_->sceneCounts();
+    };
+    const auto bare = drawn(0, 0);
+    const auto wooded = drawn(300, 2000);
+    ASSERT_GT(bare.first, 0);
+    EXPECT_EQ(wooded.first, bare.first) << "the scattered pieces cost draw calls of their own";
+    EXPECT_GT(wooded.second, bare.second + 1000) << "the trees and grass were not drawn";
 }
 
 // A small view looking straight down (a minimap) shows the still world from a picture made over
