@@ -37,24 +37,97 @@ void Runner::Note(const std::string& text) {
 }
 
 RunResult Runner::Run() {
-    for (const auto& command : script_.commands) {
-        current_ = &command;
-        try {
-            Execute(command);
-        } catch (const RunnerError& e) {
-            std::cerr << Printable(fmt::format("{}:{}: {}", script_.file, command.line, e.message)) << "\n";
-            return RunResult::Error;
-        } catch (const std::exception& e) {
-            // Whatever went wrong below, the scenario ends with its line, never the program.
-            std::cerr << Printable(fmt::format("{}:{}: {}", script_.file, command.line, e.what())) << "\n";
-            return RunResult::Error;
+    while (Step()) {}
+    return result();
+}
+
+bool Runner::Step() {
+    if (result_) return false;
+    try {
+        for (;;) {
+            if (ongoing_) {
+                if (ongoing_()) return true;
+                ongoing_ = nullptr;
+                continue;
+            }
+            if (next_ == script_.commands.size()) break;
+            current_ = &script_.commands[next_++];
+            Execute(*current_);
         }
+    } catch (const RunnerError& e) {
+        return EndWithError(e.message);
+    } catch (const std::exception& e) {
+        // Whatever went wrong below, the scenario ends with its line, never the program.
+        return EndWithError(e.what());
     }
-    return failed_ ? RunResult::Failed : RunResult::Passed;
+    result_ = failed_ ? RunResult::Failed : RunResult::Passed;
+    return false;
+}
+
+bool Runner::EndWithError(const std::string& message) {
+    ongoing_ = nullptr;
+    std::cerr << Printable(fmt::format("{}:{}: {}", script_.file, current_ ? current_->line : 0, message)) << "\n";
+    result_ = RunResult::Error;
+    return false;
 }
 
 void Runner::Execute(const Command& command) {
     std::visit([this](const auto& c) { Do(c); }, command.payload);
+}
+
+ScenarioPlay::ScenarioPlay(const std::filesystem::path& file, const std::filesystem::path& dataDir,
+                           const std::filesystem::path& scenesDir, const std::filesystem::path& traceFile, int fps,
+                           std::function<void(Session&)> afterFrame) {
+    auto script = scenario::ParseScenarioFile(file);
+    if (!script) {
+        std::cerr << Printable(script.error().ToString()) << "\n";
+        result_ = 2;
+        return;
+    }
+    script_ = std::move(*script);
+    std::filesystem::path data = dataDir;
+    if (data.empty()) {
+        // A fresh store per scenario, removed afterwards.
+        char pattern[] = "/tmp/quillenmoor-run-XXXXXX";
+        if (!mkdtemp(pattern)) {
+            std::cerr << "cannot make a temporary data folder\n";
+            noTemporaryStore_ = true;
+            result_ = 2;
+            return;
+        }
+        data = temporary_ = pattern;
+    }
+    try {
+        session_ = std::make_unique<Session>(SessionOptions{data, scenesDir, traceFile, false});
+        if (!session_->Open()) {
+            result_ = 2;
+            return;
+        }
+        session_->platform().Trace("scenario", {{"file", file.string()}});
+        runner_ = std::make_unique<Runner>(*session_, *script_);
+        runner_->frameTime = 1.0 / std::max(1, fps);
+        runner_->afterFrame = std::move(afterFrame);
+    } catch (const std::exception& e) {
+        // A fault while setting up the run ends this scenario only.
+        std::cerr << Printable(file.string() + ": " + e.what()) << "\n";
+        result_ = 2;
+    }
+}
+
+ScenarioPlay::~ScenarioPlay() {
+    runner_.reset();
+    session_.reset();
+    if (!temporary_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(temporary_, ec);
+    }
+}
+
+bool ScenarioPlay::Step() {
+    if (result_) return false;
+    if (runner_->Step()) return true;
+    result_ = int(runner_->result());
+    return false;
 }
 
 int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const std::filesystem::path& dataDir,
@@ -63,46 +136,10 @@ int RunScenarioFiles(const std::vector<std::filesystem::path>& files, const std:
     int worst = 0;
     if (!traceFile.empty()) std::ofstream(traceFile, std::ios::trunc);
     for (const auto& file : files) {
-        auto script = scenario::ParseScenarioFile(file);
-        if (!script) {
-            std::cerr << Printable(script.error().ToString()) << "\n";
-            worst = 2;
-            continue;
-        }
-        std::filesystem::path data = dataDir;
-        bool temporary = false;
-        if (data.empty()) {
-            // A fresh store per scenario, removed afterwards.
-            char pattern[] = "/tmp/quillenmoor-run-XXXXXX";
-            if (!mkdtemp(pattern)) {
-                std::cerr << "cannot make a temporary data folder\n";
-                return 2;
-            }
-            data = pattern;
-            temporary = true;
-        }
-        int result = 0;
-        try {
-            Session session({data, scenesDir, traceFile, false});
-            if (!session.Open()) {
-                result = 2;
-            } else {
-                session.platform().Trace("scenario", {{"file", file.string()}});
-                Runner runner(session, *script);
-                runner.frameTime = 1.0 / std::max(1, fps);
-                runner.afterFrame = afterFrame;
-                result = int(runner.Run());
-            }
-        } catch (const std::exception& e) {
-            // A fault while setting up or ending the run ends this scenario only.
-            std::cerr << Printable(file.string() + ": " + e.what()) << "\n";
-            result = 2;
-        }
-        if (temporary) {
-            std::error_code ec;
-            std::filesystem::remove_all(data, ec);
-        }
-        worst = std::max(worst, result);
+        ScenarioPlay play(file, dataDir, scenesDir, traceFile, fps, afterFrame);
+        while (play.Step()) {}
+        if (play.noTemporaryStore()) return 2;
+        worst = std::max(worst, play.result());
     }
     return worst;
 }

@@ -8,6 +8,8 @@
 // (`expect`, `wait until`, `clear`) and RunnerAddresses.cpp (what an address names).
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/Scenario.h"
@@ -20,7 +22,15 @@ enum class RunResult { Passed = 0, Failed = 1, Error = 2 };
 class Runner {
 public:
     Runner(Session& session, const scenario::Script& script);
+    // Plays the scenario to its end.
     RunResult Run();
+    // Plays on until one more frame has been stepped, with the commands before it; false once
+    // the scenario has ended (then `result()` holds how). A player that draws between frames
+    // steps it once for each frame it draws.
+    bool Step();
+    // How the scenario ended; meaningful once Step has returned false.
+    RunResult result() const { return result_.value_or(RunResult::Error); }
+    bool ended() const { return result_.has_value(); }
     double frameTime = 1.0 / 60.0;
     // Called after every frame (the desktop player draws and pumps its events here).
     std::function<void(Session&)> afterFrame;
@@ -30,6 +40,8 @@ public:
 
 private:
     void Execute(const scenario::Command& command);
+    // Ends the scenario with a fault's message on the current command's line.
+    bool EndWithError(const std::string& message);
 
     // The app and its scenes.
     void Do(const scenario::Start&);
@@ -90,6 +102,8 @@ private:
     void Do(const C&) = delete;
 
     void Frame();
+    // `frames` and `wait`: count frames, one a step.
+    void RunFrames(long count);
     Target Resolve(const scenario::Address& address, std::size_t steps);
     Target Resolve(const scenario::Address& address);
     Target Member(const Target& on, const std::string& name);
@@ -112,8 +126,47 @@ private:
     Session& session_;
     const scenario::Script& script_;
     const scenario::Command* current_ = nullptr;
+    std::size_t next_ = 0;  // the command to play after current_
+    // A command that runs over frames (`frames`, `wait`, `wait until`, `move`), called once a
+    // frame until it is over: true when it stepped a frame, false when it is done without one.
+    std::function<bool()> ongoing_;
+    std::optional<RunResult> result_;
     bool failed_ = false;
     std::size_t eventsMark_ = 0, logMark_ = 0, audioMark_ = 0;
+};
+
+// One scenario file played in a session of its own, on the store in dataDir or, when that is
+// empty, on a fresh temporary one removed with this. `run` steps it to its end; the window and
+// the page step it a frame at a time and draw in between. A file that cannot be read, or a
+// session that cannot be set up, ends at once with exit code 2 (after printing why).
+class ScenarioPlay {
+public:
+    ScenarioPlay(const std::filesystem::path& file, const std::filesystem::path& dataDir,
+                 const std::filesystem::path& scenesDir, const std::filesystem::path& traceFile, int fps,
+                 std::function<void(Session&)> afterFrame = {});
+    ~ScenarioPlay();
+    ScenarioPlay(const ScenarioPlay&) = delete;
+    ScenarioPlay& operator=(const ScenarioPlay&) = delete;
+
+    // As Runner::Step.
+    bool Step();
+    bool ended() const { return result_.has_value(); }
+    // The exit code `run` gives for the file (0 passed, 1 an expectation failed, 2 not played),
+    // once ended.
+    int result() const { return result_.value_or(2); }
+    // The session played; null when it could not be set up. It stays after the end, so its
+    // last frame can still be drawn.
+    Session* session() { return session_.get(); }
+    // No temporary store could be made: the next scenarios cannot be played either.
+    bool noTemporaryStore() const { return noTemporaryStore_; }
+
+private:
+    std::optional<scenario::Script> script_;
+    std::filesystem::path temporary_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<Runner> runner_;
+    std::optional<int> result_;
+    bool noTemporaryStore_ = false;
 };
 
 // `quillenmoor run`: each scenario in a session of its own. The exit code is the worst result:

@@ -111,13 +111,21 @@ void Runner::Do(const Spawn& c) {
 
 void Runner::Do(const Frames& c) {
     RequireApp();
-    for (int i = 0; i < c.count; ++i) Frame();
+    RunFrames(c.count);
 }
 
 void Runner::Do(const scenario::Wait& c) {
     RequireApp();
-    const long n = std::lround(std::ceil(c.seconds / frameTime - 1e-6));
-    for (long i = 0; i < n; ++i) Frame();
+    RunFrames(std::lround(std::ceil(c.seconds / frameTime - 1e-6)));
+}
+
+void Runner::RunFrames(long count) {
+    ongoing_ = [this, left = count]() mutable {
+        if (left <= 0) return false;
+        --left;
+        Frame();
+        return true;
+    };
 }
 
 void Runner::Do(const TimeScale& c) {
@@ -175,15 +183,14 @@ void Runner::Do(const Move& c) {
     // The mover's own motion may hold it back (a horse kept on the ground under a raised target):
     // once it stops getting closer for a while, the move is over.
     const long patience = std::max(1L, std::lround(kMoveStallSeconds / frameTime));
-    float closest = std::numeric_limits<float>::infinity();
-    long stalled = 0;
-    for (long frames = 0;; ++frames) {
+    ongoing_ = [this, &c, keep, patience, closest = std::numeric_limits<float>::infinity(), stalled = 0L,
+                frames = 0L]() mutable {
         if (!keep) Error(fmt::format("{} was destroyed on its way", c.object.text));
         const glm::vec3 to = PointOf(c.destination), at = keep->transform().position();
         const glm::vec3 d = to - at;
         const float distance = glm::length(d);
         const float step = float(c.speed * frameTime);
-        if (distance <= 1e-5f) break;
+        if (distance <= 1e-5f) return false;
         if (distance < closest - 1e-4f) {
             closest = distance;
             stalled = 0;
@@ -192,12 +199,13 @@ void Runner::Do(const Move& c) {
                 fmt::format("{}:{}: {} stopped {:.3g} from where it was moved to: its own motion keeps it from "
                             "getting closer",
                             script_.file, current_->line, c.object.text, distance));
-            break;
+            return false;
         }
         keep->transform().SetPosition(distance <= step ? to : at + glm::normalize(d) * step);
         Frame();
-        if (frames > 60 * 60 * 60) Error("the move did not arrive within an hour of play");
-    }
+        if (frames++ > 60 * 60 * 60) Error("the move did not arrive within an hour of play");
+        return true;
+    };
 }
 
 void Runner::Do(const Place& c) { ObjectOf(c.object).transform().SetPosition(PointOf(c.destination)); }

@@ -188,16 +188,17 @@ std::string Runner::PlayedSince(std::size_t mark) const {
 
 void Runner::Do(const WaitUntil& c) {
     RequireApp();
-    double waited = 0;
-    std::string found;
-    while (!Evaluate(c.condition, found)) {
+    ongoing_ = [this, &c, waited = 0.0]() mutable {
+        std::string found;
+        if (Evaluate(c.condition, found)) return false;
         if (waited >= c.maxSeconds - 1e-9) {
             Expectation(false, fmt::format("{} within {} s", c.condition.text, c.maxSeconds), found);
-            return;
+            return false;
         }
         Frame();
         waited += frameTime;
-    }
+        return true;
+    };
 }
 
 void Runner::Do(const Expect& c) {

@@ -424,6 +424,69 @@ expect /Probe.position == (0, 4, 0)
     EXPECT_LT(last, 5.0);
 }
 
+// A scenario stepped a frame at a time, as the window and the page play it, steps exactly one
+// frame a step, prints each line in the step it happens in, and ends with the exit code, trace
+// and frame count of the same file played to its end at once.
+TEST_F(RunnerTest, SteppedPlayTakesOneFrameAStepAndEndsAsRunDoes) {
+    struct Case {
+        std::string text;
+        int exit;
+        int frames;
+        std::string line = {};  // a line printed on standard error ...
+        int printedBy = 0;      // ... in the step that steps this frame (0: after the last one)
+    };
+    const std::vector<Case> cases{
+        {"start\nframes 3\nwait 0.05\nexpect prefs Coins == 0\n", 0, 6},
+        // `wait until` gives up after its limit at the frame rate of the time.
+        {"start\nfps 30\nwait 0.1\nwait until scene == FreeMode max 0.2\nframes 2\n", 1, 11},
+        {"start\nload \"probe.json\"\nmove /Probe to (0, 1, 0)\nexpect /Probe.position == (0, 1, 0)\n", 0, 6},
+        {"start\nframes 5\nexpect prefs Coins == 1\nframes 5\n", 1, 10, "case.scn:3: expected prefs Coins == 1", 6},
+        {"start\nframes 2\nload NoSuchScene\nframes 5\n", 2, 2, "case.scn:3: no scene 'NoSuchScene'", 0},
+        {"start\nframes 4\nexpect prefs Coins == 1\n", 1, 4, "case.scn:3: expected prefs Coins == 1", 0},
+    };
+    const auto file = dir / "case.scn";
+    for (const Case& c : cases) {
+        int ranFrames = 0;
+        std::ofstream(file) << c.text;
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
+        const int ran =
+            RunScenarioFiles({file}, {}, QUILL_SOURCE_SCENES, dir / "run.jsonl", 60, [&](Session&) { ++ranFrames; });
+        ::testing::internal::GetCapturedStdout();
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ran, c.exit) << c.text;
+        EXPECT_EQ(ranFrames, c.frames) << c.text;
+
+        std::filesystem::remove(dir / "stepped.jsonl");
+        int frames = 0, printedBy = -1;
+        {
+            ScenarioPlay play(file, {}, QUILL_SOURCE_SCENES, dir / "stepped.jsonl", 60, [&](Session&) { ++frames; });
+            for (int steps = 0;; ++steps) {
+                ASSERT_LT(steps, 1000) << c.text;
+                ::testing::internal::CaptureStderr();
+                const bool more = play.Step();
+                const std::string said = ::testing::internal::GetCapturedStderr();
+                if (!c.line.empty() && said.find(c.line) != std::string::npos) printedBy = more ? frames : 0;
+                if (!more) break;
+                ASSERT_EQ(frames, steps + 1) << "one frame a step: " << c.text;
+            }
+            EXPECT_FALSE(play.Step());
+            EXPECT_EQ(play.result(), c.exit) << c.text;
+            EXPECT_NE(play.session(), nullptr) << "the session stays for its last picture";
+        }
+        EXPECT_EQ(frames, c.frames) << c.text;
+        if (!c.line.empty()) {
+            EXPECT_EQ(printedBy, c.printedBy) << c.text;
+        }
+        std::ifstream runTrace(dir / "run.jsonl"), steppedTrace(dir / "stepped.jsonl");
+        std::stringstream a, b;
+        a << runTrace.rdbuf();
+        b << steppedTrace.rdbuf();
+        EXPECT_EQ(a.str(), b.str()) << c.text;
+        EXPECT_NE(a.str().find("\"kind\":\"scene\""), std::string::npos);
+    }
+}
+
 TEST_F(RunnerTest, AStartWithoutAUsableSceneFolderEndsWithItsReason) {
     const auto scenes = dir / "scenes";
     auto copyScenes = [&](const std::string& menu, const std::string& list) {
