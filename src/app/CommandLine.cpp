@@ -240,7 +240,7 @@ int RunCommandLine(int argc, char** argv) {
     app.set_version_flag("--version", std::string("quillenmoor ") + QUILL_VERSION);
     app.require_subcommand(1);
     std::string data, scenes, trace, scenarioFile, screenshot, window = "1280x720";
-    int fps = 60;
+    int fps = 60, speed = 1;
     bool fullscreen = false, stats = false;
     std::vector<std::string> files, prefsArgs;
 
@@ -249,8 +249,11 @@ int RunCommandLine(int argc, char** argv) {
     play->add_option("--scenes", scenes, "the scene folder");
     play->add_option("--window", window, "window size WxH");
     play->add_flag("--fullscreen", fullscreen, "start in fullscreen");
-    play->add_option("--scenario", scenarioFile, "play a scenario in the window");
+    auto* scenarioOption = play->add_option("--scenario", scenarioFile, "play a scenario in the window");
     play->add_option("--screenshot", screenshot, "after the scenario, save the last frame as a PNG");
+    play->add_option("--speed", speed, "with --scenario: game frames played for each frame drawn (default 1)")
+        ->check(CLI::Range(1, 1000))
+        ->needs(scenarioOption);
     play->add_flag("--stats", stats, "print frame-time percentiles on exit");
 
     auto* demo = app.add_subcommand("demo", "play a scripted first run headless, printing what happens");
@@ -304,6 +307,7 @@ int RunCommandLine(int argc, char** argv) {
             options.scenarioData = data;
             options.screenshot = screenshot;
             options.stats = stats;
+            options.speed = speed;
             return RunPlayer(options);
         }
 #endif

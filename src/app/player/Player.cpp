@@ -43,7 +43,7 @@ int PlayScenario(const PlayerOptions& options) {
     Session* attached = nullptr;
     bool open = true;
     auto last = Clock::now();
-    const auto hook = [&](Session& session) {
+    const auto draw = [&](Session& session) {
         const auto begin = Clock::now();
         const double cpuBegin = CpuSeconds();
         if (attached != &session) {
@@ -59,7 +59,17 @@ int PlayScenario(const PlayerOptions& options) {
         if (open) stats.AddCounts(window.sceneCounts().first, window.sceneCounts().second);
         last = end;
     };
-    const int result = RunScenarioFiles({options.scenario}, options.scenarioData, options.scenesDir, {}, 60, hook);
+    // Every `speed`th frame is drawn, and the last one whether or not its turn came.
+    const int speed = std::max(1, options.speed);
+    int undrawn = 0;
+    ScenarioPlay play(options.scenario, options.scenarioData, options.scenesDir, {}, 60, [&](Session& session) {
+        if (++undrawn < speed) return;
+        undrawn = 0;
+        draw(session);
+    });
+    while (play.Step()) {}
+    if (undrawn > 0 && play.session()) draw(*play.session());
+    const int result = play.result();
     if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) return std::max(result, 2);
     if (options.stats) std::cout << stats.Report();
     return result;

@@ -19,6 +19,8 @@ struct PlayerOptions {
     // F12 screenshots of a scenario go to dataDir either way, never into that temporary folder.
     std::filesystem::path scenarioData;
     bool stats = false;
+    // A scenario's game frames for each frame drawn: 1 draws every frame; more plays it faster.
+    int speed = 1;
     int maxFps = 60;  // frame-rate cap on top of vsync; 0 for none
 };
 

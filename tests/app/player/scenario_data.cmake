@@ -20,4 +20,13 @@ execute_process(COMMAND ${PLAYER} prefs --data ${data} get PlayedInWindow OUTPUT
 if(NOT out MATCHES "int 7")
   message(FATAL_ERROR "the scenario's write is not in the --data store: '${out}${err}'")
 endif()
+# --speed N draws one game frame in N and the last one whatever its turn: a scenario shorter
+# than N frames still leaves its last picture.
+execute_process(
+  COMMAND ${XVFB_RUN} -a -s "-screen 0 1600x1000x24" "${PLAYER}" play --scenes "${SCENES}" --data "${data}"
+          --window 640x360 --scenario "${SCENARIO}" --speed 7 --screenshot "${data}/last.png"
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${data}/last.png)
+  message(FATAL_ERROR "play --scenario --speed 7 --screenshot ended with ${rc}\n${out}${err}")
+endif()
 file(REMOVE_RECURSE ${data})

@@ -29,6 +29,22 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 
+# --speed is a whole number of game frames a drawn frame, and only for a scenario.
+foreach(case "0|--scenario|x.scn|--speed|0|--speed: Value 0 not in range 1 to 1000"
+             "not a number|--scenario|x.scn|--speed|2x|--speed: Value 2x not in range"
+             "no scenario|--speed|5|--speed requires --scenario")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(POP_BACK fields wanted)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+                          ${EXE} play --data ${work}/data ${fields}
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(FIND "${err}" "${wanted}" at)
+  if(NOT rc EQUAL 2 OR at EQUAL -1)
+    message(FATAL_ERROR "speed ${name}: exit ${rc}, wanted 2 and '${wanted}'\nstderr:\n${err}")
+  endif()
+endforeach()
+
 # The smallest window there is still plays (here: the demo, for want of a display).
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
                         ${EXE} play --data ${work}/data --window 320x240
