@@ -95,10 +95,12 @@ Module.quillBoot = function () {
   const params = new URLSearchParams(location.search);
   const scenario = params.get('scenario');
   const data = params.get('data') || '';
+  const speed = params.get('speed') || '';
   const start = function (scenarioPath) {
     const go = function (persistent) {
       Module.quillStorage.persistent = persistent;
-      Module.ccall('quill_page_start', null, ['number', 'string', 'string'], [persistent ? 1 : 0, scenarioPath, data]);
+      Module.ccall('quill_page_start', null, ['number', 'string', 'string', 'string'],
+                   [persistent ? 1 : 0, scenarioPath, data, speed]);
     };
     FS.mkdir('/data');
     // A scenario without a kept store plays on a fresh one and touches no stored data.

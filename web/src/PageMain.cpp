@@ -1,7 +1,7 @@
 // The page's entry point. The page script (pre.js) mounts the browser's storage at /data, reads
-// it in, fetches a scenario when the address names one, and then calls quill_page_start: free
-// play runs from the browser's animation frames; a scenario plays to its end as `run` does and
-// prints `quillenmoor: exit N`.
+// it in, fetches a scenario when the address names one, and then calls quill_page_start. Free
+// play and a scenario both run from the browser's animation frames; a scenario prints its lines
+// as it goes and ends with `quillenmoor: exit N`, the exit code `run` gives.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -157,42 +158,94 @@ bool IsStoreName(const std::string& name) {
     });
 }
 
-int PlayScenarioInPage(const std::string& scenario, const std::string& data) {
+// A scenario played in the page as `play --scenario` plays it in the window: `speed` game frames
+// (one unless the address says more) for each animation frame, which draws the last of them.
+struct ScenarioPage {
+    PlayerWindow window;
+    AdOverlay ads;
+    bool shown = false;
+    bool kept = false;  // on a kept store, written back to the browser's storage at the end
+    int speed = 1;
+    long frames = 0;  // game frames played so far
+    Session* attached = nullptr;
+    std::unique_ptr<ScenarioPlay> play;
+};
+ScenarioPage* gScenario = nullptr;
+
+void EndScenario(int result) {
+    emscripten_cancel_main_loop();
+    if (gScenario) {
+        // The store closes before it is written back; the canvas keeps the last picture.
+        gScenario->play.reset();
+        if (gScenario->kept) PageSyncNow();
+    }
+    std::cout << "quillenmoor: exit " << result << std::endl;
+}
+
+void ScenarioFrame() {
+    ScenarioPage& page = *gScenario;
+    int result = 2;
+    try {
+        const long before = page.frames;
+        bool going = true;
+        for (int i = 0; i < page.speed && going; ++i) going = page.play->Step();
+        Session* session = page.play->session();
+        if (page.shown && session && page.frames != before) {
+            if (page.attached != session) {
+                page.window.Attach(*session);
+                page.attached = session;
+            }
+            page.window.PumpEvents(*session);
+            page.window.Render(*session);
+        }
+        if (going) return;
+        result = page.play->result();
+    } catch (const std::exception& e) {
+        std::cerr << "quillenmoor: " << e.what() << "\n";
+    } catch (...) {
+        std::cerr << "quillenmoor: an unexpected fault\n";
+    }
+    EndScenario(result);
+}
+
+// `speed` from the address: a whole number of game frames a drawn frame, 1 to 1000.
+std::optional<int> ReadSpeed(const std::string& text) {
+    if (text.empty()) return 1;
+    if (text.size() > 4 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const int speed = std::stoi(text);
+    if (speed < 1 || speed > 1000) return std::nullopt;
+    return speed;
+}
+
+// Starts the scenario; false (after printing why) when it cannot be played at all.
+bool StartScenario(const std::string& scenario, const std::string& data, const std::string& speedText) {
     if (!data.empty() && !IsStoreName(data)) {
         std::cerr << "data: a store name is letters, digits, '-' and '_'\n";
-        return 2;
+        return false;
+    }
+    const std::optional<int> speed = ReadSpeed(speedText);
+    if (!speed) {
+        std::cerr << "speed: a whole number of game frames a drawn frame, from 1 to 1000\n";
+        return false;
     }
     const std::filesystem::path dataDir =
         data.empty() ? std::filesystem::path() : std::filesystem::path("/data/scenarios") / data;
-    PlayerWindow window;
+    gScenario = new ScenarioPage;
+    ScenarioPage& page = *gScenario;
+    page.kept = !data.empty();
+    page.speed = *speed;
     FitCanvas();
     const glm::ivec2 size = DrawingSize();
-    const bool shown = window.Open(size.x, size.y, false);
-    window.followWindowSize = false;
-    window.pauseOnFocusLoss = false;
-    AdOverlay ads;
-    ads.grantsRewards = false;
-    if (shown) ads.Install(window);
-    Session* attached = nullptr;
-    double lastDrawn = -1;
-    // The run cannot hand the frames back to the browser, so only about four a second are drawn;
-    // the last one drawn stays on the canvas when the scenario ends.
-    const auto hook = [&](Session& session) {
-        if (!shown) return;
-        if (attached != &session) {
-            window.Attach(session);
-            attached = &session;
-        }
-        window.PumpEvents(session);
-        const double now = emscripten_get_now();
-        if (now - lastDrawn >= 250) {
-            window.Render(session);
-            lastDrawn = now;
-        }
-    };
-    const int result = RunScenarioFiles({scenario}, dataDir, "/scenes", {}, 60, hook);
-    if (!data.empty()) PageSyncNow();
-    return result;
+    page.shown = page.window.Open(size.x, size.y, false);
+    page.window.followWindowSize = false;
+    page.window.pauseOnFocusLoss = false;
+    page.ads.grantsRewards = false;
+    if (page.shown) page.ads.Install(page.window);
+    page.play = std::make_unique<ScenarioPlay>(scenario, dataDir, "/scenes", std::filesystem::path(), 60,
+                                               [&page](Session&) { ++page.frames; });
+    emscripten_set_main_loop(ScenarioFrame, 0, false);
+    return true;
 }
 
 // What the page's own tests ask of the running game, to touch it where a player would.
@@ -303,21 +356,21 @@ extern "C" {
 
 // Called by the page script once the storage is read in; `persistent` is 0 where the browser
 // refused it. A scenario is the path of its fetched file; empty for free play.
-EMSCRIPTEN_KEEPALIVE void quill_page_start(int persistent, const char* scenario, const char* data) {
+EMSCRIPTEN_KEEPALIVE void quill_page_start(int persistent, const char* scenario, const char* data, const char* speed) {
     const std::string scenarioPath = scenario ? scenario : "";
     if (scenarioPath.empty()) {
         quill::StartFreePlay(persistent != 0);
         return;
     }
-    int result = 2;
+    bool started = false;
     try {
-        result = quill::PlayScenarioInPage(scenarioPath, data ? data : "");
+        started = quill::StartScenario(scenarioPath, data ? data : "", speed ? speed : "");
     } catch (const std::exception& e) {
         std::cerr << "quillenmoor: " << e.what() << "\n";
     } catch (...) {
         std::cerr << "quillenmoor: an unexpected fault\n";
     }
-    std::cout << "quillenmoor: exit " << result << std::endl;
+    if (!started) std::cout << "quillenmoor: exit 2" << std::endl;
 }
 
 // The page script's messages to the player (storage refused, say).
