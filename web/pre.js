@@ -19,60 +19,124 @@ Module.quillResumeAudio = function () {
 });
 
 Module.quillPaused = false;
-Module.quillStorage = { persistent: false, syncing: false, again: false, timer: 0, dirty: false, refused: false };
+// `remote`: what the browser's storage holds, path to modification time, as far as this page
+// knows (null when a write-back failed, so it must be read again); `written`: the paths written
+// since the last write-back, kept apart from their times, which two writes in one millisecond share.
+Module.quillStorage = { persistent: false, timer: 0, dirty: false, refused: false, remote: null, reading: false,
+                        written: new Set() };
 
 // Writes under /data mark the storage dirty; it is written back at most a second later, once
 // per burst of writes, and at once when the page is hidden.
 Module.quillWatchWrites = function () {
-  const wrap = function (name, pathOf) {
+  const wrap = function (name, pathsOf) {
     const original = FS[name];
     FS[name] = function () {
       const result = original.apply(this, arguments);
       try {
-        const path = pathOf.apply(null, arguments);
-        if (typeof path === 'string' && path.indexOf('/data/') === 0) Module.quillNoteWrite();
+        const paths = pathsOf.apply(null, arguments).filter(function (path) {
+          return typeof path === 'string' && path.indexOf('/data/') === 0;
+        });
+        if (paths.length) Module.quillNoteWrite(paths);
       } catch (e) {}
       return result;
     };
   };
-  const streamPath = function (stream) { return stream && stream.path; };
-  const firstPath = function (path) { return path; };
+  const streamPath = function (stream) { return [stream && stream.path]; };
+  const firstPath = function (path) { return [path]; };
   wrap('write', streamPath);
-  wrap('ftruncate', function (fd) { const s = FS.getStream(fd); return s && s.path; });
+  wrap('ftruncate', function (fd) { const s = FS.getStream(fd); return [s && s.path]; });
   wrap('truncate', firstPath);
   wrap('unlink', firstPath);
-  wrap('rename', firstPath);
+  wrap('rename', function (from, to) { return [from, to]; });
   wrap('rmdir', firstPath);
   wrap('mkdir', firstPath);
 };
 
-Module.quillNoteWrite = function () {
+Module.quillNoteWrite = function (paths) {
   const s = Module.quillStorage;
   if (!s.persistent) return;
+  paths.forEach(function (path) { s.written.add(path); });
   s.dirty = true;
   if (!s.timer) s.timer = setTimeout(Module.quillSyncNow, 250);
+};
+
+// What /data holds now: path to modification time in milliseconds.
+Module.quillLocalFiles = function () {
+  let files = {};
+  IDBFS.getLocalSet(FS.lookupPath('/data').node.mount, function (err, set) {
+    if (err) throw err;
+    Object.keys(set.entries).forEach(function (path) { files[path] = set.entries[path].timestamp.getTime(); });
+  });
+  return files;
+};
+
+Module.quillStorageRefused = function () {
+  const s = Module.quillStorage;
+  s.dirty = true;
+  s.remote = null;
+  if (!s.refused) {
+    s.refused = true;
+    Module.quillToast('The browser refused to save the game: progress holds for this visit only');
+  }
+};
+
+// Writes what changed under /data to the browser's storage in one transaction, issued before
+// this returns: a page being hidden or closed may not get another turn, so nothing here waits
+// for the storage first. Needs `remote` known.
+Module.quillWriteBack = function () {
+  const s = Module.quillStorage;
+  const local = Module.quillLocalFiles();
+  const written = s.written;
+  const put = Object.keys(local).filter(function (path) {
+    return written.has(path) || s.remote[path] !== local[path];
+  }).sort();  // folders before what they hold
+  const gone = Object.keys(s.remote).filter(function (path) { return !(path in local); }).sort().reverse();
+  s.written = new Set();
+  s.dirty = false;
+  if (!put.length && !gone.length) return;
+  try {
+    const transaction = IDBFS.dbs['/data'].transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    const store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+    put.forEach(function (path) {
+      IDBFS.loadLocalEntry(path, function (err, entry) {
+        if (err) throw err;
+        store.put(entry, path);
+      });
+    });
+    gone.forEach(function (path) { store.delete(path); });
+    // All of it or none: a failed request undoes the whole write-back.
+    transaction.onerror = function (e) {
+      e.preventDefault();
+      try { transaction.abort(); } catch (ignored) {}
+    };
+    transaction.onabort = Module.quillStorageRefused;
+    transaction.oncomplete = function () {
+      s.refused = false;
+      Module.quillSaved = (Module.quillSaved || 0) + 1;
+    };
+    if (transaction.commit) transaction.commit();
+  } catch (e) {
+    Module.quillStorageRefused();
+    return;
+  }
+  // What the next write-back compares with; a failure above reads it again.
+  s.remote = local;
 };
 
 Module.quillSyncNow = function () {
   const s = Module.quillStorage;
   if (s.timer) { clearTimeout(s.timer); s.timer = 0; }
   if (!s.persistent || !s.dirty) return;
-  if (s.syncing) { s.again = true; return; }
-  s.syncing = true;
-  s.dirty = false;
-  FS.syncfs(false, function (err) {
-    s.syncing = false;
-    if (err) {
-      s.dirty = true;
-      if (!s.refused) {
-        s.refused = true;
-        Module.quillToast('The browser refused to save the game: progress holds for this visit only');
-      }
-    } else {
-      s.refused = false;
-      Module.quillSaved = (Module.quillSaved || 0) + 1;
-    }
-    if (s.again) { s.again = false; Module.quillSyncNow(); }
+  if (s.remote) { Module.quillWriteBack(); return; }
+  // After a failure, what the storage holds is read again first.
+  if (s.reading) return;
+  s.reading = true;
+  IDBFS.getRemoteSet(FS.lookupPath('/data').node.mount, function (err, set) {
+    s.reading = false;
+    if (err) { Module.quillStorageRefused(); return; }
+    s.remote = {};
+    Object.keys(set.entries).forEach(function (path) { s.remote[path] = set.entries[path].timestamp.getTime(); });
+    Module.quillSyncNow();
   });
 };
 
@@ -111,6 +175,8 @@ Module.quillBoot = function () {
     } catch (e) { mounted = false; }
     if (!mounted) { go(false); return; }
     FS.syncfs(true, function (err) {
+      // Read in, /data holds what the storage holds.
+      if (!err) Module.quillStorage.remote = Module.quillLocalFiles();
       Module.quillWatchWrites();
       go(!err);
     });

@@ -123,9 +123,11 @@ export async function locate(page, query, timeout = 20000) {
   return { x, y };
 }
 
-export async function waitForPref(page, key, value, timeout = 20000) {
+// Waits until the store holds the value; polling 0 looks on every animation frame, so the
+// caller acts within a frame of the write.
+export async function waitForPref(page, key, value, timeout = 20000, polling = 50) {
   await page.waitForFunction(([k, v]) => Module.ccall('quill_page_pref', 'string', ['string'], [k]) === v,
-                             [key, value], { timeout, polling: 50 });
+                             [key, value], { timeout, polling: polling || 'raf' });
 }
 
 export async function waitForScene(page, scene, timeout = 30000) {

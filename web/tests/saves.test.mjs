@@ -1,5 +1,6 @@
 // Saves in the browser's storage: consent and coins given in one visit are there after a
-// reload and after the browser is closed and started again on the same profile.
+// reload and after the browser is closed and started again on the same profile, and a write
+// made just before the page is hidden is there even when the browser closes at once.
 import assert from 'node:assert/strict';
 import { rmSync } from 'node:fs';
 import { after, before, test } from 'node:test';
@@ -10,12 +11,14 @@ import { ask, Fingers, launchOnProfile, locate, newProfile, openGame, phone, ser
 skipUnlessReady();
 let server, origin;
 const profile = newProfile();
+const hiddenProfile = newProfile();
 before(async () => {
   ({ server, origin } = await serve());
 });
 after(() => {
   server?.close();
   rmSync(profile, { recursive: true, force: true });
+  rmSync(hiddenProfile, { recursive: true, force: true });
 });
 
 // The menu is up with the unclaimed daily reward, and the consent gate is not: what a
@@ -61,6 +64,33 @@ test('consent and coins outlive a reload and a new start of the browser', async 
   seen = watchConsole(page);
   await openGame(page, origin + '/');
   await expectReturningPlayer(page, 'after the browser started again');
+  assert.deepEqual(seen.errors, []);
+  await context.close();
+});
+
+// The page is hidden (a phone's home button, a tab closed) the moment the game has stored
+// consent; the browser then closes without waiting for anything more.
+test('a write just before the page is hidden is kept when the browser closes at once', async () => {
+  context = await launchOnProfile(hiddenProfile, phone);
+  let page = context.pages()[0] || (await context.newPage());
+  let seen = watchConsole(page);
+  await openGame(page, origin + '/');
+  const fingers = await Fingers.on(page);
+  await fingers.tap(await locate(page, '@PrivacyPolicy.AcceptPolicy'));
+  await waitForPref(page, 'PrivacyPolicy', '1', 20000, 0);
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+    window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: false }));
+  });
+  await context.close();
+  assert.deepEqual(seen.errors, []);
+
+  context = await launchOnProfile(hiddenProfile, phone);
+  page = context.pages()[0] || (await context.newPage());
+  seen = watchConsole(page);
+  await openGame(page, origin + '/');
+  assert.equal(await ask(page, 'quill_page_pref', 'PrivacyPolicy'), '1', 'consent kept');
   assert.deepEqual(seen.errors, []);
   await context.close();
 });
