@@ -135,7 +135,9 @@ void StartFreePlay(bool persistent) {
     session.platform().clock = DeviceClock::System();
     gPage->settings.Load();
     session.platform().urlOpener = [](const std::string& url) {
-        if (IsWebAddress(url)) PageOpenUrl(url.c_str());
+        if (!IsWebAddress(url)) return false;
+        PageOpenUrl(url.c_str());
+        return true;
     };
     FitCanvas();
     const glm::ivec2 size = DrawingSize();

@@ -11,7 +11,8 @@ public:
     enum Reachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
     static int internetReachability();
     static std::string version();
-    // False when the URL could not be opened (no browser, or a scenario's `url fail on`).
+    // False when the URL could not be opened (the opener refused it or did not start, or a
+    // scenario's `url fail on`).
     static bool OpenURL(std::string_view url);
     static void Quit();
     static PlatformKind platform();

@@ -21,9 +21,13 @@ bool Platform::OpenUrl(std::string_view url) {
         Trace("url", {{"url", std::string(url)}, {"failed", true}});
         return false;
     }
-    lastUrl = std::string(url);
+    const std::string link(url);
+    if (urlOpener && !urlOpener(link)) {
+        Trace("url", {{"url", link}, {"failed", true}});
+        return false;
+    }
+    lastUrl = link;
     Trace("url", {{"url", lastUrl}});
-    if (urlOpener) urlOpener(lastUrl);
     return true;
 }
 

@@ -46,8 +46,9 @@ public:
     std::shared_ptr<AdService> ads;
     std::shared_ptr<AnalyticsService> analytics;
 
-    // Hands the text to the opener as it is; the default records it only.
-    std::function<void(const std::string& url)> urlOpener;
+    // Hands the text to the opener as it is, which says whether it took it (false: the link was
+    // refused or no program started to open it); the default records it only.
+    std::function<bool(const std::string& url)> urlOpener;
     std::string lastUrl;
     bool quitRequested = false;
     // Opening a URL fails while this is set (a device without a browser); the runner sets it.

@@ -35,9 +35,12 @@ struct SpawnSetup {
 
 }  // namespace
 
-void OpenUrlOnDesktop(const std::string& url) {
-    if (Expected<void> opened = OpenUrlWith("xdg-open", url); !opened)
+bool OpenUrlOnDesktop(const std::string& url) {
+    if (Expected<void> opened = OpenUrlWith("xdg-open", url); !opened) {
         Debug::Log("UrlOpener: " + opened.error().ToString());
+        return false;
+    }
+    return true;
 }
 
 Expected<void> OpenUrlWith(const std::string& program, const std::string& url) {

@@ -8,8 +8,9 @@
 
 namespace quill {
 
-// The desktop player's Platform::urlOpener; a link that cannot be opened is one line in the log.
-void OpenUrlOnDesktop(const std::string& url);
+// The desktop player's Platform::urlOpener: false, with one line in the log, when the link cannot
+// be opened.
+bool OpenUrlOnDesktop(const std::string& url);
 
 // Starts `program` (looked up on PATH unless it names a path) with `url` as its only argument
 // and reaps it when it ends. An error says why when the link is refused (empty, or starting

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -98,9 +99,43 @@ TEST_F(UrlOpenerTest, TheDesktopOpenerReportsARefusedLinkThroughTheLog) {
     std::vector<std::string> log;
     platform.logSink = [&](const std::string& line) { log.push_back(line); };
     ::testing::internal::CaptureStderr();
-    OpenUrlOnDesktop("--help");
+    EXPECT_FALSE(OpenUrlOnDesktop("--help"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(log, std::vector<std::string>{"UrlOpener: cannot open a link: it is empty or starts with '-'"});
+}
+
+// The game's open call says whether the link opened: an opener that refuses it or cannot start
+// is a failure, the trace says so, and the last link opened stays the one that did.
+TEST_F(UrlOpenerTest, ALinkTheOpenerDoesNotTakeIsAFailedOpen) {
+    Platform platform;
+    platform.logSink = [](const std::string&) {};
+    std::vector<nlohmann::json> traced;
+    platform.traceSink = [&](std::string_view kind, nlohmann::json fields) {
+        if (kind == "url") traced.push_back(std::move(fields));
+    };
+    bool takes = true;
+    platform.urlOpener = [&](const std::string&) { return takes; };
+    ASSERT_TRUE(platform.OpenUrl("https://example.com/one"));
+    struct Case {
+        const char* what;
+        std::function<bool(const std::string&)> opener;
+        const char* url;
+    };
+    const Case cases[] = {
+        {"an opener that does not start",
+         [&](const std::string& url) { return bool(OpenUrlWith((dir_ / "none").string(), url)); },
+         "https://example.com/two"},
+        {"a link the desktop opener refuses", OpenUrlOnDesktop, "-x"},
+        {"an opener that refuses the link", [](const std::string&) { return false; }, "market://details?id=x"},
+    };
+    for (const Case& c : cases) {
+        platform.urlOpener = c.opener;
+        traced.clear();
+        EXPECT_FALSE(platform.OpenUrl(c.url)) << c.what;
+        EXPECT_EQ(platform.lastUrl, "https://example.com/one") << c.what;
+        ASSERT_EQ(traced.size(), 1u) << c.what;
+        EXPECT_EQ(traced[0].value("failed", false), true) << c.what;
+    }
 }
 
 }  // namespace
