@@ -138,8 +138,9 @@ def text_box(name, text, pos, size, font=30, anchor=(0.5, 0.5)):
 
 
 def button(name, text, calls, pos, size=(220, 64), color=(0.3, 0.6, 0.35, 1), anchor=(0.5, 0.5),
-           active=None, image_enabled=True, font=28, children=None):
-    """calls: list of (target, "Type.Method"[, arg])."""
+           active=None, image_enabled=True, font=28, children=None, key=None):
+    """calls: list of (target, "Type.Method"[, arg]). key: "confirm" (Enter) or "back" (Escape)
+    presses a button whose calls do not say what it is for (one that only hides its panel)."""
     bindings = []
     for c in calls:
         b = {"call": c[1]}
@@ -153,7 +154,10 @@ def button(name, text, calls, pos, size=(220, 64), color=(0.3, 0.6, 0.35, 1), an
         image["enabled"] = False
     kids = [label(text, font)] if text else []
     kids += children or []
-    return obj(name, [rect(pos, size, anchor), image, comp("Button", onClick=bindings)], kids, active=active)
+    clicked = comp("Button", onClick=bindings)
+    if key:
+        clicked["key"] = key
+    return obj(name, [rect(pos, size, anchor), image, clicked], kids, active=active)
 
 
 def panel(name, children, color=(0, 0, 0, 0.6), active=False, sorting=10, components=None):

@@ -186,7 +186,7 @@ def free_panels():
             text_box("Title", "Free ride", (0, 150), (700, 60), 40),
             text_box("Text", "Errand accepted! Follow the map to the passenger's destination.", (0, 30),
                      (700, 180), 30),
-            button("Ok", "OK", [hide("/LevelPanels/FreeInstruction")], (0, -150)),
+            button("Ok", "OK", [hide("/LevelPanels/FreeInstruction")], (0, -150), key="confirm"),
         ])], sorting=20))
         kids.append(obj("Confirmation", [comp("LevelConfirmation")], [
             panel("ConfirmationPanel", [centered_box("Box", [

@@ -27,6 +27,9 @@ constexpr BackOperation kBackOperations[] = {
     {"levelpause", 2},  {"levelresume", 3}, {"info_resume", 3},           {"closewindow", 5},
     {"closereward", 5}, {"btn_exit_no", 5}, {"closeavailablerewards", 5}, {"close", 5}};
 
+// A close button's rank, the highest: a dialog's own way out.
+constexpr int kCloseRank = 5;
+
 constexpr KeyOperation kKeyOperations[] = {
     {"jump", "Jump"},
     {"gallop", "Gallop"},
@@ -66,10 +69,16 @@ int BackRank(std::string_view call) {
     return 0;
 }
 
+int BackRank(const Button& button) {
+    int rank = button.key == "back" ? kCloseRank : 0;
+    for (const auto& binding : button.onClick) rank = std::max(rank, BackRank(binding));
+    return rank;
+}
+
 int BackRank(const Binding& binding) {
     if (OperationOf(binding.call) == "OpenOffers") {
         const bool* opens = binding.arg.As<bool>();
-        return opens && !*opens ? 5 : 0;
+        return opens && !*opens ? kCloseRank : 0;
     }
     return BackRank(binding.call);
 }
@@ -106,8 +115,7 @@ Button* BackButton(Engine& engine) {
     for (const auto& d : engine.ui().DrawList()) {
         auto* b = d.graphic->GetComponent<Button>();
         if (!b || !b->IsReachable()) continue;
-        int rank = 0;
-        for (const auto& binding : b->onClick) rank = std::max(rank, BackRank(binding));
+        const int rank = BackRank(*b);
         if (rank > 0 && rank >= bestRank && !Covered(engine.ui(), *b)) {
             best = b;
             bestRank = rank;
@@ -123,6 +131,7 @@ Button* BoundButton(Engine& engine, std::string_view control) {
         auto* b = d.graphic->GetComponent<Button>();
         // A button under a panel (the pause panel over the ride buttons) is not the player's to press.
         if (!b || !b->IsReachable() || Covered(engine.ui(), *b)) continue;
+        if (b->key == control) found = b;
         for (const auto& binding : b->onClick)
             if (KeyControlOf(binding.call) == control) found = b;
     }

@@ -21,6 +21,9 @@ int BackRank(std::string_view call);
 // As above for a click binding, whose argument may make it a way back: the menu's gift window
 // opens and closes through one operation, MainMenu.OpenOffers, and its × passes false.
 int BackRank(const Binding& binding);
+// A button's rank: the highest of its bindings', or a close button's when its `key` is "back"
+// (a dialog's button that only hides the dialog says so in the scene).
+int BackRank(const Button& button);
 
 // An operation Escape ranks by its whole name, in lower case: the level controllers'
 // LevelResume and Info_Resume rank as resume and LevelPause as pause, so Escape pauses a level
@@ -54,7 +57,8 @@ std::span<const KeyOperation> KeyOperations();
 std::string_view KeyControlOf(std::string_view call);
 
 // The button a key control presses: among the reachable buttons that are drawn and not covered
-// at their centre, the topmost one with a click binding to an operation of that control. Null
+// at their centre, the topmost one with a click binding to an operation of that control, or
+// whose `key` names the control (a dialog's OK that only hides the dialog: "confirm"). Null
 // when none, so a hidden or covered button cannot be pressed from the keyboard either.
 Button* BoundButton(Engine& engine, std::string_view control);
 

@@ -152,6 +152,7 @@ void Button::Declare(TypeBuilder<Button>& d) {
     d.Field("onClick", &Button::onClick)
         .Field("clickSound", &Button::clickSound)
         .NamesClip()
+        .Field("key", &Button::key)
         .Method("Click", &Button::Click);
 }
 

@@ -125,6 +125,10 @@ public:
     std::vector<Binding> onClick;
     // Played at every click that reaches the button; empty for a silent button.
     std::string clickSound = "click";
+    // The keyboard's stand-in for a tap, for a button whose operation says nothing of its role (a
+    // dialog's buttons that only show or hide panels): "confirm" (Enter, the way on) or "back"
+    // (Escape, the way out); empty for none.
+    std::string key;
     // Runs the click bindings, in order, when the button is reachable; false when it is not.
     bool Click();
     // Wiring from code: the binding is kept like one written in the scene file.

@@ -57,10 +57,8 @@ protected:
                 std::vector<Text*> texts;
                 b->gameObject().GetComponentsInChildren<Text>(texts, true);
                 if (!texts.empty()) shipped.label = texts.front()->text;
-                for (const auto& binding : b->onClick) {
-                    shipped.calls.push_back(binding.call);
-                    shipped.backRank = std::max(shipped.backRank, BackRank(binding));
-                }
+                for (const auto& binding : b->onClick) shipped.calls.push_back(binding.call);
+                shipped.backRank = BackRank(*b);
                 out.push_back(std::move(shipped));
             }
         }
@@ -222,6 +220,39 @@ TEST_F(KeyBindingsTest, EnterGoesOnFromThePanelOnTop) {
     Tap(SDL_SCANCODE_RETURN);
     EXPECT_EQ(engine().activeSceneName(), "MainMenu") << "Enter did not press Next";
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), coins) << "Enter doubled the coins";
+}
+
+// Dialogs whose buttons only show and hide panels name their keys: Enter takes the free ride's
+// errand notice, Escape keeps the progress the menu's Reset question would erase, and Enter
+// never erases it.
+TEST_F(KeyBindingsTest, DialogButtonsThatOnlyHidePanelsAnswerTheKeysTheyName) {
+    PlayerPrefs::SetInt("HorseIndex", 0);
+    PlayerPrefs::SetInt("HorseBought0", 1);
+    engine().LoadScene("FreeMode");
+    ASSERT_EQ(engine().activeSceneName(), "FreeMode");
+    Wait(0.5);
+    Find("/LevelPanels/FreeInstruction")->SetActive(true);
+    Frame();
+    Tap(SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(Shown("/LevelPanels/FreeInstruction")) << "Space took the errand notice";
+    Tap(SDL_SCANCODE_RETURN);
+    EXPECT_FALSE(Shown("/LevelPanels/FreeInstruction")) << "Enter did not take the errand notice";
+
+    PlayerPrefs::SetInt("PrivacyPolicy", 1);
+    PlayerPrefs::SetInt("Coins", 700);
+    engine().LoadScene("MainMenu");
+    Wait(0.5);
+    for (const char* panel : {"/DailyRewardPanel", "/TimeRewardPanel"})
+        if (GameObject* o = Find(panel)) o->SetActive(false);
+    ClickOn("/Canvas/MainMenuPanel/Reset");
+    ASSERT_TRUE(Shown("/Dialogs/ResetPanel")) << "the Reset question did not open";
+    Tap(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(Shown("/Dialogs/ResetPanel")) << "Enter answered the Reset question";
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 700) << "Enter erased the progress";
+    Tap(SDL_SCANCODE_ESCAPE);
+    EXPECT_FALSE(Shown("/Dialogs/ResetPanel")) << "Escape left the Reset question open";
+    EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 700) << "Escape erased the progress";
+    EXPECT_TRUE(Shown("/Canvas/MainMenuPanel"));
 }
 
 // In the menu and the shop Enter presses nothing: not Play, not the free coins' video, not a
