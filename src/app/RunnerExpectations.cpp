@@ -179,10 +179,10 @@ bool Runner::CompareValues(const quill::Value& have, const Expression& e, const 
 }
 
 std::string Runner::PlayedSince(std::size_t mark) const {
-    if (mark >= session_.audioClips.size()) return "no sound played";
+    const std::vector<std::string> names = session_.audioClips.NamesSince(mark);
+    if (names.empty()) return "no sound played";
     std::string clips;
-    for (std::size_t i = mark; i < session_.audioClips.size(); ++i)
-        clips += (clips.empty() ? "" : ", ") + Quoted(session_.audioClips[i]);
+    for (const std::string& name : names) clips += (clips.empty() ? "" : ", ") + Quoted(name);
     return "only " + clips;
 }
 
@@ -222,7 +222,7 @@ void Runner::Do(const ExpectLog& c) {
 }
 
 void Runner::Do(const ExpectAudio& c) {
-    const bool seen = SeenSince(session_.audioClips, audioMark_, c.clip);
+    const bool seen = session_.audioClips.StartedSince(audioMark_, c.clip);
     Expectation(seen == c.played, fmt::format("{}audio \"{}\"", c.played ? "" : "no ", c.clip),
                 seen ? std::string("it was played") : PlayedSince(audioMark_));
 }
@@ -241,7 +241,7 @@ void Runner::Do(const Clear& c) {
     switch (c.what) {
         case Clear::What::Events: eventsMark_ = session_.events.size(); break;
         case Clear::What::Log: logMark_ = session_.logLines.size(); break;
-        case Clear::What::Audio: audioMark_ = session_.audioClips.size(); break;
+        case Clear::What::Audio: audioMark_ = session_.audioClips.count(); break;
     }
 }
 

@@ -57,7 +57,7 @@ void Session::WriteTrace(std::string_view kind, nlohmann::json fields) {
     entry["kind"] = kind;
     for (auto& [k, v] : fields.items()) entry[k] = v;
     if (kind == "analytics") events.push_back(entry.value("name", ""));
-    if (kind == "audio") audioClips.push_back(entry.value("clip", ""));
+    if (kind == "audio") audioClips.Add(entry.value("clip", ""));
     // Text from the game or the store may hold bytes that are not UTF-8; they show as U+FFFD.
     if (trace_) trace_ << entry.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     if (onTrace) onTrace(kind, entry);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayedSounds.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/services/Platform.h"
@@ -59,8 +60,9 @@ public:
     // Every debug-log line and analytics event of the session, for expectations.
     std::vector<std::string> logLines;
     std::vector<std::string> events;
-    // Every sound clip started in the session, in order.
-    std::vector<std::string> audioClips;
+    // The sound clips started in the session, by name (not a list of every start, which grew
+    // without end in a long play).
+    PlayedSounds audioClips;
     // Called after every trace entry is written (the player shows toasts from here).
     std::function<void(std::string_view kind, const nlohmann::json& entry)> onTrace;
 
