@@ -95,6 +95,8 @@ void main() { fragColor = vColor; }
 )";
 
 constexpr int kMapLayer = 20;
+// Pixels across below which a creature seen from above is not drawn.
+constexpr float kSmallestSeen = 3;
 // Terrain chunks whose nearest point lies farther than this are drawn in less detail.
 constexpr float kFarGround = 80;
 // The light picture draws the main view this much less far (its fog closes in with it).
@@ -162,6 +164,34 @@ void AppendBaked(MeshData& to, const MeshData& from, const glm::mat4& model, glm
     for (std::size_t i = first; i < to.vertices.size(); ++i) {
         glm::vec4& c = to.vertices[i].color;
         c = glm::vec4(glm::vec3(c) * glm::mix(glm::vec3(1), glm::vec3(color), c.a), 0);
+    }
+}
+
+// A creature's shadow placed by `m` (its unit circle on the ground): the ring between the unit
+// circle and the core goes to `ring`, the core disc to `core`. Each pixel is blended once,
+// with the shade that two and four layers of the shadow's colour used to add up to.
+constexpr float kShadowCore = 0.62f;
+constexpr int kShadowSides = 14;
+void AppendShadow(MeshData& ring, MeshData& core, const glm::mat4& m) {
+    const glm::vec4 color(1, 1, 1, 1);
+    const glm::vec3 up(0, 1, 0);
+    auto rim = [&](int i, float r) {
+        const float a = float(i % kShadowSides) / float(kShadowSides) * 6.2831853f;
+        return glm::vec3(m * glm::vec4(std::cos(a) * r, 0, -std::sin(a) * r, 1));
+    };
+    const auto r0 = std::uint32_t(ring.vertices.size());
+    for (int i = 0; i < kShadowSides; ++i) {
+        ring.vertices.push_back({rim(i, 1), up, color, {0, 0}});
+        ring.vertices.push_back({rim(i, kShadowCore), up, color, {0, 0}});
+    }
+    const auto c0 = std::uint32_t(core.vertices.size());
+    core.vertices.push_back({glm::vec3(m[3]), up, color, {0, 0}});
+    for (int i = 0; i < kShadowSides; ++i) core.vertices.push_back({rim(i, kShadowCore), up, color, {0, 0}});
+    for (int i = 0; i < kShadowSides; ++i) {
+        const auto j = std::uint32_t((i + 1) % kShadowSides), k = std::uint32_t(i);
+        ring.indices.insert(ring.indices.end(),
+                            {r0 + 2 * k, r0 + 2 * j, r0 + 2 * j + 1, r0 + 2 * k, r0 + 2 * j + 1, r0 + 2 * k + 1});
+        core.indices.insert(core.indices.end(), {c0, c0 + 1 + k, c0 + 1 + j});
     }
 }
 
@@ -378,7 +408,9 @@ void SceneRenderer::RebuildBatches() {
 void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt) {
     posedData_.Clear();
     shadowData_.Clear();
+    shadowCore_.Clear();
     posedPieces_.clear();
+    shadowPieces_.clear();
     const float now = float(engine.time());
     for (MeshRenderer* r : renderers) {
         if (!IsPosedKind(r->shape)) continue;
@@ -410,7 +442,7 @@ void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>&
         }
         if (piece.count) posedPieces_.push_back(piece);
 
-        // A soft round shadow on the ground below: two dark discs, the inner one darker.
+        // A soft round shadow on the ground below: a dark ring round a darker disc.
         const float radius = ShadowRadius(r->shape);
         if (radius <= 0 || pose.state == "R_Sit" || pose.state == "A_Death") continue;
         float ground = at.y;
@@ -425,12 +457,24 @@ void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>&
         const float s = std::max(0.1f, (std::abs(scale.x) + std::abs(scale.z)) * 0.5f);
         const float fade = std::clamp(1.0f - (at.y - ground) / 12.0f, 0.3f, 1.0f);
         const float length = r->shape == "horse" || r->shape == "stag" || r->shape == "cart" ? 1.7f : 1.0f;
-        for (float k : {1.0f, 0.62f}) {
-            glm::mat4 m = Place({at.x, ground + 0.11f, at.z}, {0, glm::degrees(yaw), 0},
-                                {radius * s * k * fade, 0.01f, radius * s * k * fade * length});
-            shadowData_.Frustum(m, Paint::Tinted(), 1, 1, 14);
-        }
+        const glm::mat4 m = Place({at.x, ground + 0.12f, at.z}, {0, glm::degrees(yaw), 0},
+                                  {radius * s * fade, 1, radius * s * fade * length});
+        ShadowPiece shadow{GLsizei(shadowData_.indices.size()),    0,
+                           GLsizei(shadowCore_.indices.size()),    0,
+                           glm::vec3(m * glm::vec4(-1, 0, -1, 1)), glm::vec3(m * glm::vec4(1, 0, 1, 1))};
+        shadow.min = glm::min(shadow.min, glm::vec3(m * glm::vec4(1, 0, -1, 1)));
+        shadow.max = glm::max(shadow.max, glm::vec3(m * glm::vec4(-1, 0, 1, 1)));
+        AppendShadow(shadowData_, shadowCore_, m);
+        shadow.ringCount = GLsizei(shadowData_.indices.size()) - shadow.ringFirst;
+        shadow.coreCount = GLsizei(shadowCore_.indices.size()) - shadow.coreFirst;
+        shadowPieces_.push_back(shadow);
     }
+    // The discs follow the rings in one buffer.
+    const auto rings = GLsizei(shadowData_.indices.size());
+    const auto base = std::uint32_t(shadowData_.vertices.size());
+    shadowData_.vertices.insert(shadowData_.vertices.end(), shadowCore_.vertices.begin(), shadowCore_.vertices.end());
+    for (std::uint32_t i : shadowCore_.indices) shadowData_.indices.push_back(base + i);
+    for (ShadowPiece& p : shadowPieces_) p.coreFirst += rings;
     Upload(posed_, posedData_);
     Upload(shadows_, shadowData_);
 }
@@ -581,8 +625,16 @@ void SceneRenderer::SetViewUniforms(const View& view) {
 
 void SceneRenderer::DrawPosedPass(const View& view) {
     // Posed creatures the view does not see are left out of the stream's draws; runs of seen
-    // ones go as one draw.
-    const auto sees = [&](const PosedPiece& p) { return view.frustum.Sees(p.min, p.max); };
+    // ones go as one draw. From above (the minimap) a creature smaller than a few pixels is left
+    // out too: a rider or a walker there is a speck under the markers, at a few hundred triangles.
+    const float pixelsPerMetreAtOne = float(view.size.y) / (2 * std::tan(glm::radians(view.cam.fieldOfView) * 0.5f));
+    const auto sees = [&](const PosedPiece& p) {
+        if (view.topDown) {
+            const float across = std::max(p.max.x - p.min.x, p.max.z - p.min.z);
+            if (across * pixelsPerMetreAtOne < kSmallestSeen * std::max(view.eye.y - p.max.y, 0.1f)) return false;
+        }
+        return view.frustum.Sees(p.min, p.max);
+    };
     for (std::size_t i = 0; i < posedPieces_.size();) {
         if (!sees(posedPieces_[i])) {
             ++i;
@@ -716,11 +768,28 @@ void SceneRenderer::DrawBlendedPass(const View& view, const std::vector<MeshRend
     // Shadows and see-through objects blend over what is drawn, without writing depth.
     gl::Enable(GL_BLEND);
     gl::DepthMask(GL_FALSE);
-    if (shadows_.count && !light_) {
+    // Shadows under the creatures the view sees; the view from above (the minimap) has none.
+    if (shadows_.count && !light_ && !view.topDown) {
         gl::UseProgram(programs_[0].id);
         current_ = 0;
         gl::Uniform1f(programs_[0].uUnlit, 1);
-        DrawGpu(shadows_, view.vp, glm::mat4(1), {0.05f, 0.07f, 0.03f, 0.22f});
+        const glm::vec3 shade(0.05f, 0.07f, 0.03f);
+        // The ring as two layers of 22 % used to blend, the core as four.
+        const float ringAlpha = 1 - 0.78f * 0.78f, coreAlpha = 1 - 0.78f * 0.78f * 0.78f * 0.78f;
+        const auto sees = [&](const ShadowPiece& p) { return view.frustum.Sees(p.min, p.max); };
+        for (bool core : {false, true})
+            for (std::size_t i = 0; i < shadowPieces_.size();) {
+                if (!sees(shadowPieces_[i])) {
+                    ++i;
+                    continue;
+                }
+                const GLsizei first = core ? shadowPieces_[i].coreFirst : shadowPieces_[i].ringFirst;
+                GLsizei count = 0;
+                for (; i < shadowPieces_.size() && sees(shadowPieces_[i]); ++i)
+                    count += core ? shadowPieces_[i].coreCount : shadowPieces_[i].ringCount;
+                DrawGpu(shadows_, view.vp, glm::mat4(1), glm::vec4(shade, core ? coreAlpha : ringAlpha), 0, first,
+                        count);
+            }
         gl::Uniform1f(programs_[0].uUnlit, 0);
     }
     for (MeshRenderer* r : blended) {

@@ -183,8 +183,14 @@ private:
         glm::vec3 min{0}, max{0};
     };
     std::vector<PosedPiece> posedPieces_;
+    // Each creature's shadow: its ring and its core, which lie in two runs of one buffer.
+    struct ShadowPiece {
+        GLsizei ringFirst = 0, ringCount = 0, coreFirst = 0, coreCount = 0;
+        glm::vec3 min{0}, max{0};
+    };
+    std::vector<ShadowPiece> shadowPieces_;
     Gpu posed_, shadows_;
-    MeshData posedData_, shadowData_, scratch_;
+    MeshData posedData_, shadowData_, shadowCore_, scratch_;
     std::uint64_t frame_ = 0;
     double lastTime_ = -1;
     Counts counts_;
