@@ -12,6 +12,11 @@ void FrameStats::AddCounts(int drawCalls, long triangles) {
     triangles_.push_back(double(triangles));
 }
 
+void FrameStats::NoteSceneLoads(std::uint64_t loads) {
+    if (sceneLoads_ && loads > *sceneLoads_ && !frames_.empty()) changes_.push_back(frames_.size() - 1);
+    sceneLoads_ = loads;
+}
+
 void FrameStats::Add(double frameSeconds, double workSeconds) {
     frames_.push_back(frameSeconds);
     work_.push_back(workSeconds);
@@ -34,6 +39,21 @@ std::string FrameStats::Report() const {
     };
     double total = 0;
     for (double f : frames_) total += f;
+    // Each change by the longest whole frame round it, the worst first.
+    std::string changes;
+    if (!changes_.empty()) {
+        std::vector<double> longest;
+        for (std::size_t at : changes_) {
+            const std::size_t from = at >= std::size_t(kChangeFramesBefore) ? at - kChangeFramesBefore : 0;
+            const std::size_t to = std::min(frames_.size(), at + kChangeFramesAfter + 1);
+            longest.push_back(
+                *std::max_element(frames_.begin() + std::ptrdiff_t(from), frames_.begin() + std::ptrdiff_t(to)));
+        }
+        changes = fmt::format("scene changes {}, longest frame across one {:.2f} ms (each:", changes_.size(),
+                              *std::max_element(longest.begin(), longest.end()) * 1e3);
+        for (double l : longest) changes += fmt::format(" {:.2f}", l * 1e3);
+        changes += ")\n";
+    }
     return fmt::format("{} frames, {:.1f} frames a second\n", frames_.size(),
                        total > 0 ? double(frames_.size()) / total : 0.0) +
            line("frame", frames_) + line("work", work_) + (cpu_.empty() ? std::string() : line("cpu", cpu_)) +
@@ -41,7 +61,8 @@ std::string FrameStats::Report() const {
                 ? std::string()
                 : fmt::format("3D     draw calls p50 {:.0f}  max {:.0f}, triangles p50 {:.0f}  max {:.0f}\n",
                               Percentile(drawCalls_, 50), Percentile(drawCalls_, 100), Percentile(triangles_, 50),
-                              Percentile(triangles_, 100)));
+                              Percentile(triangles_, 100))) +
+           changes;
 }
 
 }  // namespace quill

@@ -2,7 +2,9 @@
 // Frame times of a play session, for `play --stats`: the whole frame (what the player sees,
 // including the wait for vsync and the frame-rate cap) and the work part (events, game step,
 // drawing), whose percentiles say how much headroom the machine has, and the processor time of
-// that work.
+// that work, and the longest frame across each scene change.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,12 @@ public:
     // The processor time the work part took, all the process's threads together: on a busy
     // machine it says what the frame costs, where the wall-clock work also counts waiting.
     void AddCpu(double cpuSeconds) { cpu_.push_back(cpuSeconds); }
+    // How many scenes the session has loaded so far, given after each Add: a frame in which the
+    // count grew is a scene change (the count the first frame sees is where counting starts).
+    void NoteSceneLoads(std::uint64_t loads);
+    // The frames a scene change is judged by: from this many before the frame of the change to
+    // this many after it.
+    static constexpr int kChangeFramesBefore = 5, kChangeFramesAfter = 30;
     std::size_t count() const { return frames_.size(); }
     // Percentile p (0..100) of the samples, nearest rank; 0 without samples.
     static double Percentile(std::vector<double> samples, double p);
@@ -23,6 +31,8 @@ public:
 
 private:
     std::vector<double> frames_, work_, cpu_, drawCalls_, triangles_;
+    std::vector<std::size_t> changes_;  // the frames in which a scene changed
+    std::optional<std::uint64_t> sceneLoads_;
 };
 
 }  // namespace quill

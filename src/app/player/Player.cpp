@@ -57,6 +57,7 @@ int PlayScenario(const PlayerOptions& options) {
         stats.Add(Seconds(end - last), Seconds(end - begin));
         stats.AddCpu(CpuSeconds() - cpuBegin);
         if (open) stats.AddCounts(window.sceneCounts().first, window.sceneCounts().second);
+        stats.NoteSceneLoads(window.sceneLoads());
         last = end;
     };
     // Every `speed`th frame is drawn, and the last one whether or not its turn came.
@@ -159,6 +160,7 @@ int RunPlayer(const PlayerOptions& options) {
         stats.Add(Seconds(Clock::now() - begin), Seconds(done - begin));
         stats.AddCpu(cpu);
         stats.AddCounts(window.sceneCounts().first, window.sceneCounts().second);
+        stats.NoteSceneLoads(window.sceneLoads());
     }
     if (session.running()) settings.Flush(session.engine());
     window.Detach(session);

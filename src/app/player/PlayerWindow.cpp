@@ -239,6 +239,7 @@ void PlayerWindow::Attach(Session& session) {
     previousTrace_ = session.onTrace;
     session.onTrace = [this](std::string_view kind, const nlohmann::json& entry) {
         if (previousTrace_) previousTrace_(kind, entry);
+        if (kind == "scene") ++sceneLoads_;
         if (kind != "toast") return;
         for (const char* field : {"text", "message"})
             if (entry.contains(field) && entry[field].is_string()) return ShowToast(entry[field].get<std::string>());

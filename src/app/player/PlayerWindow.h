@@ -81,6 +81,8 @@ public:
     // Window pixels (origin top-left) to the UI's screen position (origin bottom-left).
     glm::vec2 ToScreen(int windowX, int windowY, glm::vec2 screen) const;
     glm::ivec2 drawableSize() const;
+    // How many scenes the attached sessions have loaded (their `scene` trace entries).
+    std::uint64_t sceneLoads() const { return sceneLoads_; }
     // Draw calls and triangles of the last frame's 3D scene.
     std::pair<int, long> sceneCounts() const;
     const std::optional<PngImage>& lastFrame() const { return lastFrame_; }
@@ -136,6 +138,7 @@ private:
     };
     std::deque<Toast> toasts_;
     std::function<void(std::string_view, const nlohmann::json&)> previousTrace_;
+    std::uint64_t sceneLoads_ = 0;
 };
 
 }  // namespace quill
