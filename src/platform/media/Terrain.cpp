@@ -182,23 +182,31 @@ float Terrain::Raycast(glm::vec3 origin, glm::vec3 direction) const {
 }
 
 std::vector<TerrainChunkMesh> Terrain::BuildChunks(int chunkCells) const {
-    const HeightField& f = field();
-    chunkCells = std::max(chunkCells, 1);
-    const int cx = (f.cellsX() + chunkCells - 1) / chunkCells, cz = (f.cellsZ() + chunkCells - 1) / chunkCells;
-    std::vector<TerrainChunkMesh> chunks(std::size_t(cx * cz));
+    TerrainChunkBuilder builder(*this, chunkCells);
+    while (!builder.Step(*this)) {}
+    return builder.Take();
+}
+
+TerrainChunkBuilder::TerrainChunkBuilder(const Terrain& terrain, int chunkCells)
+    : chunkCells_(std::max(chunkCells, 1)), random_(std::uint32_t(terrain.seed) * 2654435761u + 12345u) {
+    const HeightField& f = terrain.field();
+    across_ = (f.cellsX() + chunkCells_ - 1) / chunkCells_;
+    down_ = (f.cellsZ() + chunkCells_ - 1) / chunkCells_;
+    chunks_.resize(std::size_t(across_ * down_));
+}
+
+TerrainChunkMesh& TerrainChunkBuilder::ChunkOf(const HeightField& f, glm::vec3 p) {
     const glm::vec3 o = f.origin();
-    const float cell = f.cellSize();
-    auto point = [&](int i, int j) {
-        return glm::vec3(o.x + float(i) * cell, o.y + f.At(i, j), o.z + float(j) * cell);
-    };
-    auto chunkOf = [&](glm::vec3 p) -> TerrainChunkMesh& {
-        const int i = std::clamp(int((p.x - o.x) / cell) / chunkCells, 0, cx - 1);
-        const int j = std::clamp(int((p.z - o.z) / cell) / chunkCells, 0, cz - 1);
-        return chunks[std::size_t(j * cx + i)];
-    };
+    const int i = std::clamp(int((p.x - o.x) / f.cellSize()) / chunkCells_, 0, across_ - 1);
+    const int j = std::clamp(int((p.z - o.z) / f.cellSize()) / chunkCells_, 0, down_ - 1);
+    return chunks_[std::size_t(j * across_ + i)];
+}
+
+void TerrainChunkBuilder::Roads(const Terrain& t) {
     // Road and path strips: a thin slab per stretch of a few metres, following the ground,
     // and a round patch at each bend.
-    for (const TerrainRoad& r : roads) {
+    const HeightField& f = t.field();
+    for (const TerrainRoad& r : t.roads) {
         if (r.kind == "flat") continue;  // flat ground only: the scene draws its own strips there
         const bool path = r.kind == "path";
         const Paint paint = Paint::Fixed(path ? glm::vec3(0.78f, 0.68f, 0.5f) : glm::vec3(0.56f, 0.48f, 0.37f));
@@ -211,94 +219,121 @@ std::vector<TerrainChunkMesh> Terrain::BuildChunks(int chunkCells) const {
             const float yaw = std::atan2(b.x - a.x, b.y - a.y);
             for (int s = 0; s < pieces; ++s) {
                 const glm::vec2 p = a + (b - a) * ((float(s) + 0.5f) / float(pieces));
-                const float y = HeightAt(p.x, p.y);
+                const float y = t.HeightAt(p.x, p.y);
                 glm::mat4 m = glm::translate(glm::mat4(1), {p.x, y + lift * 0.5f - 0.03f, p.y});
                 m = glm::rotate(m, yaw, {0, 1, 0});
                 m = glm::scale(m, {r.width, lift + 0.06f, len / float(pieces) + 0.3f});  // overlapping, no seams
-                chunkOf({p.x, 0, p.y}).ground.Box(m, paint);
+                ChunkOf(f, {p.x, 0, p.y}).ground.Box(m, paint);
             }
         }
         for (const glm::vec3& q : r.points) {
-            glm::mat4 m = glm::translate(glm::mat4(1), {q.x, HeightAt(q.x, q.z) - 0.03f, q.z});
-            chunkOf(q).ground.Frustum(m * glm::scale(glm::mat4(1), {1, lift + 0.029f, 1}), paint, r.width * 0.5f,
-                                      r.width * 0.5f, 10);
+            glm::mat4 m = glm::translate(glm::mat4(1), {q.x, t.HeightAt(q.x, q.z) - 0.03f, q.z});
+            ChunkOf(f, q).ground.Frustum(m * glm::scale(glm::mat4(1), {1, lift + 0.029f, 1}), paint, r.width * 0.5f,
+                                         r.width * 0.5f, 10);
         }
     }
+}
+
+void TerrainChunkBuilder::Scatter(const Terrain& t, const char* kind, int count, float clear, int variants) {
     // Trees, bushes and tufts of grass over the hills, in their kinds' own colours. The kinds come
-    // from the game's look; a build without them scatters nothing.
-    std::uint32_t state = std::uint32_t(seed) * 2654435761u + 12345u;
+    // from the game's look; a build without them scatters nothing. One random sequence runs
+    // through the three kinds in turn, so the scatter does not depend on how the steps fall.
+    const MeshKindInfo* info = FindMeshKind(kind);
+    if (!info) return;
     auto random = [&] {
-        state = state * 1664525u + 1013904223u;
-        return float(state >> 8) / float(1u << 24);
+        random_ = random_ * 1664525u + 1013904223u;
+        return float(random_ >> 8) / float(1u << 24);
     };
+    const HeightField& f = t.field();
     const glm::vec3 lo = f.boundsMin(), hi = f.boundsMax();
     MeshData piece;
-    auto scatter = [&](const char* kind, int count, float clear, int variants) {
-        const MeshKindInfo* info = FindMeshKind(kind);
-        if (!info) return;
-        for (int n = 0, tries = 0; n < count && tries < count * 20; ++tries) {
-            const float x = lo.x + (hi.x - lo.x) * random(), z = lo.z + (hi.z - lo.z) * random();
-            const float yaw = random() * 360, size = 0.75f + 0.6f * random(), shade = 0.85f + 0.3f * random();
-            const int variant = int(random() * float(variants)) % variants;
-            if (FlatDistance(x, z) < flatMargin + clear) continue;
-            ++n;
-            BuildMeshKind(kind, {}, variant, piece);
-            const glm::vec3 tint = info->defaultColor * shade;
-            for (MeshVertex& v : piece.vertices)
-                v.color = glm::vec4(glm::vec3(v.color) * glm::mix(glm::vec3(1), tint, v.color.a), 0);
-            glm::mat4 m = glm::translate(glm::mat4(1), {x, HeightAt(x, z) - 0.05f, z});
-            m = glm::rotate(m, glm::radians(yaw), {0, 1, 0});
-            TerrainChunkMesh& c = chunkOf({x, 0, z});
-            (std::string(kind) == "grass" ? c.grass : c.scatter).Append(piece, glm::scale(m, glm::vec3(size)));
-        }
-    };
-    scatter("tree", trees, 3, VariantCount("tree"));
-    scatter("bush", bushes, 1.5f, 1);
-    scatter("grass", grass, 0.5f, 1);
-    for (const TerrainArea& p : ponds) {
-        const float y = waterLevel();
+    for (int n = 0, tries = 0; n < count && tries < count * 20; ++tries) {
+        const float x = lo.x + (hi.x - lo.x) * random(), z = lo.z + (hi.z - lo.z) * random();
+        const float yaw = random() * 360, size = 0.75f + 0.6f * random(), shade = 0.85f + 0.3f * random();
+        const int variant = int(random() * float(variants)) % variants;
+        if (t.FlatDistance(x, z) < t.flatMargin + clear) continue;
+        ++n;
+        BuildMeshKind(kind, {}, variant, piece);
+        const glm::vec3 tint = info->defaultColor * shade;
+        for (MeshVertex& v : piece.vertices)
+            v.color = glm::vec4(glm::vec3(v.color) * glm::mix(glm::vec3(1), tint, v.color.a), 0);
+        glm::mat4 m = glm::translate(glm::mat4(1), {x, t.HeightAt(x, z) - 0.05f, z});
+        m = glm::rotate(m, glm::radians(yaw), {0, 1, 0});
+        TerrainChunkMesh& c = ChunkOf(f, {x, 0, z});
+        (std::string(kind) == "grass" ? c.grass : c.scatter).Append(piece, glm::scale(m, glm::vec3(size)));
+    }
+}
+
+void TerrainChunkBuilder::Ponds(const Terrain& t) {
+    const HeightField& f = t.field();
+    for (const TerrainArea& p : t.ponds) {
+        const float y = t.waterLevel();
         glm::mat4 m = glm::translate(glm::mat4(1), {p.center.x, y - 0.3f, p.center.z});
-        chunkOf(p.center).ground.Frustum(m * glm::scale(glm::mat4(1), {1, 0.3f, 1}),
-                                         Paint::Fixed({0.28f, 0.52f, 0.72f}), p.radius + 0.6f, p.radius + 0.6f, 20);
+        ChunkOf(f, p.center)
+            .ground.Frustum(m * glm::scale(glm::mat4(1), {1, 0.3f, 1}), Paint::Fixed({0.28f, 0.52f, 0.72f}),
+                            p.radius + 0.6f, p.radius + 0.6f, 20);
     }
     // The ground goes in after the strips and water on it, so a software renderer's depth test
     // skips the ground hidden under them.
-    for (TerrainChunkMesh& c : chunks) c.far = c.ground;
-    const Paint sand = Paint::Fixed({0.74f, 0.67f, 0.5f});
-    auto cells = [&](int step, MeshData TerrainChunkMesh::*into) {
-        // A cell ends at the next step, at the chunk's edge or at the ground's, whichever is first.
-        auto next = [&](int k, int cellCount) {
-            return std::min({k + step, (k / chunkCells + 1) * chunkCells, cellCount});
-        };
-        for (int j = 0; j < f.cellsZ(); j = next(j, f.cellsZ()))
-            for (int i = 0; i < f.cellsX(); i = next(i, f.cellsX())) {
-                MeshData& m = chunks[std::size_t((j / chunkCells) * cx + i / chunkCells)].*into;
-                const int i1 = next(i, f.cellsX()), j1 = next(j, f.cellsZ());
-                const glm::vec3 a = point(i, j), b = point(i1, j), c = point(i1, j1), d = point(i, j1);
-                // Grass in patches of lighter and darker green; sand where the ground dips into water.
-                const float shade =
-                    0.86f + 0.22f * Noise(a.x / 9.0f, a.z / 9.0f, seed + 3) + 0.05f * Lattice(i, j, seed);
-                const float low = std::min({a.y, b.y, c.y, d.y}) - o.y;
-                const Paint grass = low < -0.35f ? sand : Paint::Tinted(glm::vec3(shade, shade * 1.02f, shade * 0.95f));
-                // Up is +y: wind each triangle counter-clockwise seen from above.
-                m.Triangle(a, c, b, grass);
-                m.Triangle(a, d, c, grass);
-                if (step == 1) continue;
-                // The skirt along the chunk's edges.
-                const glm::vec3 down(0, 1, 0);
-                auto skirt = [&](glm::vec3 p, glm::vec3 q) {
-                    m.Triangle(p, q, q - down, grass);
-                    m.Triangle(p, q - down, p - down, grass);
-                };
-                if (i % chunkCells == 0) skirt(d, a);
-                if (i1 % chunkCells == 0 || i1 == f.cellsX()) skirt(b, c);
-                if (j % chunkCells == 0) skirt(a, b);
-                if (j1 % chunkCells == 0 || j1 == f.cellsZ()) skirt(c, d);
-            }
+    for (TerrainChunkMesh& c : chunks_) c.far = c.ground;
+}
+
+void TerrainChunkBuilder::Cells(const Terrain& t, int step, MeshData TerrainChunkMesh::*into) {
+    const HeightField& f = t.field();
+    const int chunkCells = chunkCells_, seed = t.seed;
+    // A ground resized since the build began has other chunks than were made for it: its cells
+    // would land outside them, so they are left out (the caller starts again on a change).
+    if ((f.cellsX() + chunkCells - 1) / chunkCells != across_ || (f.cellsZ() + chunkCells - 1) / chunkCells != down_)
+        return;
+    const glm::vec3 o = f.origin();
+    const float cell = f.cellSize();
+    auto point = [&](int i, int j) {
+        return glm::vec3(o.x + float(i) * cell, o.y + f.At(i, j), o.z + float(j) * cell);
     };
-    cells(1, &TerrainChunkMesh::ground);
-    cells(2, &TerrainChunkMesh::far);
-    return chunks;
+    const Paint sand = Paint::Fixed({0.74f, 0.67f, 0.5f});
+    // A cell ends at the next step, at the chunk's edge or at the ground's, whichever is first.
+    auto next = [&](int k, int cellCount) {
+        return std::min({k + step, (k / chunkCells + 1) * chunkCells, cellCount});
+    };
+    for (int j = 0; j < f.cellsZ(); j = next(j, f.cellsZ()))
+        for (int i = 0; i < f.cellsX(); i = next(i, f.cellsX())) {
+            MeshData& m = chunks_[std::size_t((j / chunkCells) * across_ + i / chunkCells)].*into;
+            const int i1 = next(i, f.cellsX()), j1 = next(j, f.cellsZ());
+            const glm::vec3 a = point(i, j), b = point(i1, j), c = point(i1, j1), d = point(i, j1);
+            // Grass in patches of lighter and darker green; sand where the ground dips into water.
+            const float shade = 0.86f + 0.22f * Noise(a.x / 9.0f, a.z / 9.0f, seed + 3) + 0.05f * Lattice(i, j, seed);
+            const float low = std::min({a.y, b.y, c.y, d.y}) - o.y;
+            const Paint grass = low < -0.35f ? sand : Paint::Tinted(glm::vec3(shade, shade * 1.02f, shade * 0.95f));
+            // Up is +y: wind each triangle counter-clockwise seen from above.
+            m.Triangle(a, c, b, grass);
+            m.Triangle(a, d, c, grass);
+            if (step == 1) continue;
+            // The skirt along the chunk's edges.
+            const glm::vec3 down(0, 1, 0);
+            auto skirt = [&](glm::vec3 p, glm::vec3 q) {
+                m.Triangle(p, q, q - down, grass);
+                m.Triangle(p, q - down, p - down, grass);
+            };
+            if (i % chunkCells == 0) skirt(d, a);
+            if (i1 % chunkCells == 0 || i1 == f.cellsX()) skirt(b, c);
+            if (j % chunkCells == 0) skirt(a, b);
+            if (j1 % chunkCells == 0 || j1 == f.cellsZ()) skirt(c, d);
+        }
+}
+
+bool TerrainChunkBuilder::Step(const Terrain& t) {
+    switch (step_) {
+        case 0: Roads(t); break;
+        case 1: Scatter(t, "tree", t.trees, 3, VariantCount("tree")); break;
+        case 2: Scatter(t, "bush", t.bushes, 1.5f, 1); break;
+        case 3: Scatter(t, "grass", t.grass, 0.5f, 1); break;
+        case 4: Ponds(t); break;
+        case 5: Cells(t, 1, &TerrainChunkMesh::ground); break;
+        case 6: Cells(t, 2, &TerrainChunkMesh::far); break;
+        default: break;
+    }
+    if (step_ < kSteps) ++step_;
+    return done();
 }
 
 }  // namespace quill

@@ -5,6 +5,7 @@
 // down on the ground when it starts (a tree at local y 0 stands on the slope under it), and
 // the houses, stables, ponds and troughs among them get flat ground of their own. The
 // object's position places it; its rotation and scale are not used.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,32 @@ private:
     std::vector<TerrainArea> childPonds_;
     mutable HeightField field_;
     mutable bool built_ = false;
+};
+
+// Builds a terrain's chunk meshes (what BuildChunks returns) a step at a time, so a window can
+// spread the work over frames. It holds no reference to the terrain: every step is handed the
+// same terrain, unchanged since the build began.
+class TerrainChunkBuilder {
+public:
+    TerrainChunkBuilder(const Terrain& terrain, int chunkCells);
+    // Does the next step (the roads, each kind of scatter, the ponds, the near and the far
+    // ground); true once the last is done.
+    bool Step(const Terrain& terrain);
+    bool done() const { return step_ >= kSteps; }
+    // The chunks, complete once done.
+    std::vector<TerrainChunkMesh> Take() { return std::move(chunks_); }
+
+private:
+    static constexpr int kSteps = 7;
+    TerrainChunkMesh& ChunkOf(const HeightField& field, glm::vec3 p);
+    void Roads(const Terrain& terrain);
+    void Scatter(const Terrain& terrain, const char* kind, int count, float clear, int variants);
+    void Ponds(const Terrain& terrain);
+    void Cells(const Terrain& terrain, int step, MeshData TerrainChunkMesh::*into);
+
+    int chunkCells_ = 1, across_ = 1, down_ = 1, step_ = 0;
+    std::uint32_t random_ = 0;
+    std::vector<TerrainChunkMesh> chunks_;
 };
 
 }  // namespace quill

@@ -118,6 +118,36 @@ TEST_F(TerrainTest, ChunksCoverTheGroundWithUpwardFacesAndCarryTheRoads) {
     EXPECT_EQ(drawn, 20u * 10u * 2u * 3u);
 }
 
+// The window makes a ground a step at a time over several frames; a step never reaches past the
+// chunks the build began with, even when the ground has grown since (the window starts over then).
+TEST_F(TerrainTest, ABuildInStepsStaysInsideTheChunksItBeganWith) {
+    GameObject& ground = engine.CreateObject("World");
+    Terrain& t = ground.AddComponent<Terrain>();
+    t.size = {80, 40};
+    t.cellSize = 4;
+    t.roads.push_back({{{-40, 0, 0}, {40, 0, 0}}, 4, "road"});
+    t.Rebuild();
+    const std::vector<TerrainChunkMesh> whole = t.BuildChunks(5);
+    TerrainChunkBuilder steps(t, 5);
+    int count = 1;
+    while (!steps.Step(t)) ++count;
+    EXPECT_GT(count, 3) << "the work is not split";
+    const std::vector<TerrainChunkMesh> stepped = steps.Take();
+    ASSERT_EQ(stepped.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        EXPECT_EQ(stepped[i].ground.vertices.size(), whole[i].ground.vertices.size()) << "chunk " << i;
+
+    TerrainChunkBuilder grown(t, 5);
+    grown.Step(t);  // the roads
+    t.size = {160, 160};
+    t.Rebuild();
+    while (!grown.Step(t)) {}
+    const std::vector<TerrainChunkMesh> kept = grown.Take();
+    ASSERT_EQ(kept.size(), whole.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_LT(kept[i].ground.vertices.size(), whole[i].ground.vertices.size()) << "cells of the grown ground";
+}
+
 // Far away a chunk is drawn from its `far` ground: cells two by two, so a quarter of the
 // triangles, lying on the same heights at every corner it keeps, over the same square, with a
 // skirt hanging below each edge so no gap shows where it meets a detailed chunk. Chunks whose
