@@ -472,6 +472,34 @@ void PlayerWindow::DrawToasts() {
     }
 }
 
+void PlayerWindow::DrawLoadingLook(float filled) {
+    const glm::ivec2 d = drawableSize();
+    // Laid out as the loading panel is on its 1280 x 720 reference.
+    const float scale = std::min(float(d.x) / 1280.0f, float(d.y) / 720.0f);
+    const auto box = [&](glm::vec2 lo, glm::vec2 size, glm::vec3 color) {
+        gl::Scissor(int(std::lround(lo.x)), int(std::lround(lo.y)), std::max(0, int(std::lround(size.x))),
+                    std::max(0, int(std::lround(size.y))));
+        gl::ClearColor(color.r, color.g, color.b, 1);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    };
+    gl::Viewport(0, 0, d.x, d.y);
+    gl::Enable(GL_SCISSOR_TEST);
+    box({0, 0}, glm::vec2(d), {0.08f, 0.1f, 0.16f});
+    const glm::vec2 bar(float(d.x) * 0.6f, 24 * scale);
+    const glm::vec2 barLo(float(d.x) * 0.2f, float(d.y) * 0.2f - bar.y * 0.5f);
+    box(barLo, bar, {0.25f, 0.28f, 0.35f});
+    const float inset = std::min(3 * scale, bar.y * 0.2f);
+    const glm::vec2 fill = glm::max(bar - 2 * inset, glm::vec2(0));
+    box(barLo + inset, {fill.x * std::clamp(filled, 0.0f, 1.0f), fill.y}, {0.36f, 0.78f, 0.42f});
+    gl::Disable(GL_SCISSOR_TEST);
+    if (!ui_) return;
+    ui_->Begin(glm::vec2(d), d);
+    const glm::vec2 title(600 * scale, 80 * scale);
+    ui_->DrawText({{float(d.x) * 0.5f - title.x * 0.5f, float(d.y) * 0.6f - title.y * 0.5f}, title}, "Loading...",
+                  48 * scale, {1, 1, 1, 1}, TextAlign::Center);
+    ui_->End();
+}
+
 PngImage PlayerWindow::ReadFrame() const {
     const glm::ivec2 d = drawableSize();
     PngImage image(d.x, d.y);
@@ -501,11 +529,17 @@ void PlayerWindow::Render(Session& session) {
     if (audio_)
         audio_->SetVolumes(float(engine.listenerVolume), float(engine.musicVolume), float(engine.effectsVolume));
     scene_->Draw(engine, drawable);
-    ui_->Begin(engine.ui().screenSize, drawable);
-    ui_->DrawCanvases(engine, pointerDown_ ? pressed_ : ObjectRef());
-    if (overlay) overlay(*ui_, session);
-    DrawToasts();
-    ui_->End();
+    if (scene_->preparing()) {
+        // The scene has just changed, in a frame whose loading bar had filled: the bar stays up
+        // until the new scene's ground is made (a few frames).
+        DrawLoadingLook(1);
+    } else {
+        ui_->Begin(engine.ui().screenSize, drawable);
+        ui_->DrawCanvases(engine, pointerDown_ ? pressed_ : ObjectRef());
+        if (overlay) overlay(*ui_, session);
+        DrawToasts();
+        ui_->End();
+    }
     if (keepLastFrame || !pendingShot_.empty()) lastFrame_ = ReadFrame();
     if (!pendingShot_.empty()) {
         const auto file = std::exchange(pendingShot_, {});

@@ -103,6 +103,11 @@ private:
     void UpdateJoystick(Session& session);
     void SetPaused(Session& session, bool paused);
     void DrawToasts();
+    // The loading panel's look: its colours and its bar, filled this far (0-1), with its title
+    // once the fonts are loaded. The first frame shows it before anything heavy starts, and
+    // the frames after a scene change while the new scene's ground is still being made, so the
+    // bar the player saw fill stays on the screen. Plain clears only: no shader is needed yet.
+    void DrawLoadingLook(float filled);
     PngImage ReadFrame() const;
 
     void NoteWindowed();

@@ -102,6 +102,10 @@ constexpr float kFarGround = 80;
 // The light picture draws the main view this much less far (its fog closes in with it).
 constexpr float kLightDrawDistance = 0.6f;
 constexpr float kCell = 48.0f;
+constexpr int kTerrainChunkCells = 16;
+// How much of a ground's making a frame does (see AdvanceTerrains).
+constexpr int kTerrainStepsPerFrame = 2;
+constexpr std::size_t kUploadBytesPerFrame = std::size_t(6) << 20;
 const glm::vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1};
 
 std::uint64_t KeyOf(const Component& c) {
@@ -146,6 +150,13 @@ unsigned CullingMask(Camera& cam) {
 // A camera covering only part of the screen (the minimap) gets a dark frame this wide round it.
 constexpr int kInsetBorder = 3;
 bool IsInset(const Camera& cam) { return cam.rect.z < 0.999f || cam.rect.w < 0.999f; }
+
+// Where the main camera (else the first) stands: the ground near it is made first.
+glm::vec3 ViewerOf(const std::vector<Camera*>& cameras) {
+    for (Camera* c : cameras)
+        if (c->gameObject().CompareTag("MainCamera")) return c->transform().position();
+    return cameras.empty() ? glm::vec3(0) : cameras.front()->transform().position();
+}
 
 bool Shows(unsigned mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << unsigned(layer))); }
 
@@ -241,8 +252,7 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [name, k] : kinds_)
         if (k) Release(k->gpu);
     for (auto& [key, b] : batches_) Release(b.gpu);
-    for (auto& [key, t] : terrains_)
-        for (auto& c : t.chunks) Release(c.gpu);
+    for (auto& [key, t] : terrains_) ReleaseChunks(t.chunks), ReleaseChunks(t.uploaded);
     for (auto& [key, m] : maps_) ReleaseMap(m);
     Release(posed_);
     Release(shadows_);
@@ -707,31 +717,84 @@ SceneRenderer::TerrainCache& SceneRenderer::TerrainCacheFor(const Terrain& terra
                  std::to_string(terrain.ponds.size());
     TerrainCache& cache = terrains_[KeyOf(terrain)];
     if (cache.signature == signature) return cache;
-    for (auto& [key, map] : maps_) map.density = 0;  // pictures of the old ground are made again
-    for (auto& c : cache.chunks) Release(c.gpu);
-    cache.chunks.clear();
+    // A changed ground is made anew over the next frames (AdvanceTerrains); the old one is drawn
+    // until then.
     cache.signature = signature;
-    for (const TerrainChunkMesh& m : terrain.BuildChunks(16)) {
-        if (m.ground.indices.empty()) continue;
-        TerrainChunk c;
-        // Trees, bushes and grass carry their colours baked (no tint), so they draw with the
-        // ground's colour in the ground's draw.
-        MeshData& all = scratch_;
-        all.Clear();
-        all.Append(m.far);
-        c.scatterFirst = GLsizei(all.indices.size());
-        all.Append(m.scatter);
-        c.groundFirst = GLsizei(all.indices.size());
-        all.Append(m.ground);
-        c.grassFirst = GLsizei(all.indices.size());
-        all.Append(m.grass);
-        Upload(c.gpu, all);
-        c.min = m.ground.boundsMin();
-        c.max = m.ground.boundsMax();
-        if (!m.scatter.indices.empty()) c.max.y = std::max(c.max.y, m.scatter.boundsMax().y);
-        cache.chunks.push_back(c);
-    }
+    cache.builder = std::make_unique<TerrainChunkBuilder>(terrain, kTerrainChunkCells);
+    cache.waiting.clear();
+    ReleaseChunks(cache.uploaded);
+    cache.building = true;
     return cache;
+}
+
+void SceneRenderer::ReleaseChunks(std::vector<TerrainChunk>& chunks) {
+    for (auto& c : chunks) Release(c.gpu);
+    chunks.clear();
+}
+
+void SceneRenderer::AdvanceTerrains(const std::vector<Terrain*>& terrains, glm::vec3 viewer) {
+    // A frame's share of the work, the same on every machine so a scenario's frames show the
+    // same picture: a few of the builder's steps, then uploads up to a number of bytes (always
+    // one at least).
+    preparing_ = false;
+    int steps = kTerrainStepsPerFrame;
+    std::size_t bytes = kUploadBytesPerFrame;
+    for (Terrain* terrain : terrains) {
+        TerrainCache& cache = TerrainCacheFor(*terrain);
+        if (!cache.building) continue;
+        while (cache.builder && steps > 0) {
+            --steps;
+            if (!cache.builder->Step(*terrain)) continue;
+            cache.waiting = cache.builder->Take();
+            cache.builder.reset();
+            std::erase_if(cache.waiting, [](const TerrainChunkMesh& m) { return m.ground.indices.empty(); });
+            // Uploaded from the back: the chunks nearest the viewer go first.
+            std::vector<std::pair<float, std::size_t>> order;
+            for (std::size_t i = 0; i < cache.waiting.size(); ++i) {
+                const MeshData& g = cache.waiting[i].ground;
+                order.emplace_back(-glm::length(glm::clamp(viewer, g.boundsMin(), g.boundsMax()) - viewer), i);
+            }
+            std::stable_sort(order.begin(), order.end());
+            std::vector<TerrainChunkMesh> sorted;
+            sorted.reserve(order.size());
+            for (auto& [distance, i] : order) sorted.push_back(std::move(cache.waiting[i]));
+            cache.waiting = std::move(sorted);
+        }
+        while (!cache.builder && !cache.waiting.empty() && bytes > 0) {
+            const TerrainChunkMesh& m = cache.waiting.back();
+            TerrainChunk c;
+            // Trees, bushes and grass carry their colours baked (no tint), so they draw with the
+            // ground's colour in the ground's draw.
+            MeshData& all = scratch_;
+            all.Clear();
+            all.Append(m.far);
+            c.scatterFirst = GLsizei(all.indices.size());
+            all.Append(m.scatter);
+            c.groundFirst = GLsizei(all.indices.size());
+            all.Append(m.ground);
+            c.grassFirst = GLsizei(all.indices.size());
+            all.Append(m.grass);
+            Upload(c.gpu, all);
+            const std::size_t size =
+                all.vertices.size() * sizeof(MeshVertex) + all.indices.size() * sizeof(std::uint32_t);
+            c.min = m.ground.boundsMin();
+            c.max = m.ground.boundsMax();
+            if (!m.scatter.indices.empty()) c.max.y = std::max(c.max.y, m.scatter.boundsMax().y);
+            cache.uploaded.push_back(c);
+            cache.waiting.pop_back();
+            bytes -= std::min(bytes, size);
+        }
+        if (!cache.ready()) {
+            // A ground never drawn yet holds the picture back; a changed one shows the old meanwhile.
+            if (cache.chunks.empty()) preparing_ = true;
+            continue;
+        }
+        ReleaseChunks(cache.chunks);
+        cache.chunks = std::move(cache.uploaded);
+        cache.uploaded.clear();
+        cache.building = false;
+        for (auto& [key, map] : maps_) map.density = 0;  // pictures of the old ground are made again
+    }
 }
 
 void SceneRenderer::DrawTerrainPass(const View& view, const std::vector<Terrain*>& terrains) {
@@ -1044,7 +1107,8 @@ void SceneRenderer::ReleaseGoneTerrains(const std::vector<Terrain*>& terrains) {
             ++it;
             continue;
         }
-        for (auto& c : it->second.chunks) Release(c.gpu);
+        ReleaseChunks(it->second.chunks);
+        ReleaseChunks(it->second.uploaded);
         it = terrains_.erase(it);
     }
 }
@@ -1115,6 +1179,7 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
     RebuildBatches();
     BuildPosed(engine, renderers, dt);
     ReleaseGoneTerrains(terrains);
+    AdvanceTerrains(terrains, ViewerOf(cameras));
     // A picture no view has shown for a while (its camera gone with its scene) is let go.
     for (auto it = maps_.begin(); it != maps_.end();) {
         if (it->second.used + 300 > frame_) {
@@ -1125,6 +1190,8 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
         it = maps_.erase(it);
     }
 
+    // Until a new scene's ground is made there is nothing worth a camera's picture.
+    if (preparing_) return 0;
     SetFrameState();
     const std::vector<Viewport> viewports = VisibleViewports(cameras, drawable);
     for (const Viewport& v : viewports) DrawCamera(*v.cam, v.lo, v.size, renderers, terrains);

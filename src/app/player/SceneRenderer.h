@@ -19,13 +19,13 @@
 #include "app/player/Gl.h"
 #include "app/player/TextureLibrary.h"
 #include "platform/media/MeshKinds.h"
+#include "platform/media/Terrain.h"
 
 namespace quill {
 
 class Camera;
 class Engine;
 class MeshRenderer;
-class Terrain;
 
 class SceneRenderer {
 public:
@@ -44,6 +44,9 @@ public:
     };
     // What the last Draw sent to the GPU.
     const Counts& counts() const { return counts_; }
+    // True while a ground that has never been drawn is still being made (the frames after a scene
+    // change): the last Draw drew no camera, and the window shows its loading look instead.
+    bool preparing() const { return preparing_; }
 
 private:
     struct Gpu {
@@ -88,9 +91,16 @@ private:
         GLsizei scatterFirst = 0, groundFirst = 0, grassFirst = 0;
         glm::vec3 min{0}, max{0};
     };
+    // A terrain's ground is made over a few frames: the builder's steps, then the chunks' uploads,
+    // nearest the viewer first. The chunks of the ground before a change are drawn meanwhile.
     struct TerrainCache {
         std::string signature;
         std::vector<TerrainChunk> chunks;
+        std::unique_ptr<TerrainChunkBuilder> builder;
+        std::vector<TerrainChunkMesh> waiting;  // built, not yet uploaded
+        std::vector<TerrainChunk> uploaded;     // of the ground being made
+        bool building = false;                  // from a change of what the ground is made from until it is drawn
+        bool ready() const { return !builder && waiting.empty(); }
     };
     // A small view looking straight down (the minimap) shows the still world from a picture of
     // it drawn once, in tiles over a few frames, and redrawn only where a patch changes; what
@@ -139,6 +149,9 @@ private:
                        std::vector<MeshRenderer*>& blended, std::vector<MeshRenderer*>& markers);
     void DrawLoose(const View& view, const MeshRenderer& r, const Tracked& t, const KindMesh& k);
     TerrainCache& TerrainCacheFor(const Terrain& terrain);
+    // Takes every terrain's ground a frame's work further; `viewer` is where the main camera stands.
+    void AdvanceTerrains(const std::vector<Terrain*>& terrains, glm::vec3 viewer);
+    void ReleaseChunks(std::vector<TerrainChunk>& chunks);
     void DrawTerrainPass(const View& view, const std::vector<Terrain*>& terrains);
     void DrawSky(const Camera& cam, float aspect);
     void DrawBlendedPass(const View& view, const std::vector<MeshRenderer*>& blended);
@@ -195,7 +208,8 @@ private:
     double lastTime_ = -1;
     Counts counts_;
     int current_ = -1;
-    bool light_ = false;  // the player's light picture: no shadows or grass, a nearer far clip
+    bool light_ = false;
+    bool preparing_ = false;  // the player's light picture: no shadows or grass, a nearer far clip
 };
 
 }  // namespace quill

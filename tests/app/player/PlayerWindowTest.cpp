@@ -171,6 +171,15 @@ protected:
         window_->Render(*session_);
         return *window_->lastFrame();
     }
+    // Frames until the 3D scene draws: a new ground is made over a few frames first.
+    const PngImage& SceneFrame() {
+        for (int i = 0; i < 30; ++i) {
+            window_->Render(*session_);
+            if (window_->sceneCounts().first > 0) break;
+            session_->Step(1.0 / 60);
+        }
+        return *window_->lastFrame();
+    }
 
     static inline PlayerWindow* window_ = nullptr;
     std::filesystem::path dir_;
@@ -285,7 +294,7 @@ TEST_F(PlayerWindowTest, TreesAndGrassOnTheGroundAddTrianglesButNoDrawCalls) {
         t.grass = grass;
         t.Rebuild();
         session_->Step(1.0 / 60);
-        (void)Frame();
+        (void)SceneFrame();
         return window_->sceneCounts();
     };
     const auto bare = drawn(0, 0);
@@ -328,6 +337,39 @@ TEST_F(PlayerWindowTest, AMapViewFollowsChangesToTheStillWorldItPictures) {
     seen = centre();
     EXPECT_GT(seen.b, seen.g + 80) << "the map still shows the box where it stood";
     EXPECT_GT(seen.b, seen.r + 80) << "the map still shows the box where it stood";
+}
+
+// A scene's ground is made over the frames after its load, a share each frame, while the loading
+// panel's look stays on the screen; then the scene shows with its ground. A scene with no ground
+// shows in its first frame.
+TEST_F(PlayerWindowTest, ANewGroundIsMadeOverAFewFramesUnderTheLoadingLook) {
+    const auto at = [](const PngImage& image, int x, int y) {
+        const std::uint8_t* px = image.At(x, kHeight - 1 - y);
+        return glm::ivec3(px[0], px[1], px[2]);
+    };
+    const glm::ivec3 background(20, 26, 41), filled(92, 199, 107);
+    Load("player_scene.json");
+    EXPECT_NEAR(at(Frame(), 640, 360).r, 160, 5) << "a scene without ground waits";
+    const long without = window_->sceneCounts().second;
+
+    GameObject& ground = session_->engine().CreateObject("Ground");
+    ground.transform().SetPosition({0, -2, 0});
+    Terrain& terrain = ground.AddComponent<Terrain>();
+    terrain.size = {200, 200};
+    terrain.trees = 40;
+    session_->Step(1.0 / 60);
+    int covered = 0;
+    for (; covered < 20; ++covered) {
+        const PngImage& image = Frame();
+        if (glm::length(glm::vec3(at(image, 640, 500) - background)) > 4) break;
+        EXPECT_LE(glm::length(glm::vec3(at(image, 1000, 144) - filled)), 4) << "the bar is not shown full";
+        EXPECT_EQ(window_->sceneCounts().first, 0) << "a camera drew while the ground was made";
+        session_->Step(1.0 / 60);
+    }
+    EXPECT_GE(covered, 2) << "the ground was made in one frame";
+    EXPECT_LT(covered, 20) << "the scene never showed";
+    EXPECT_NEAR(at(*window_->lastFrame(), 640, 360).r, 160, 5) << "the scene shows without its red box";
+    EXPECT_GT(window_->sceneCounts().second, without + 3000) << "the scene shows without its ground";
 }
 
 TEST_F(PlayerWindowTest, ReportsItsPlacementForTheNextRun) {
