@@ -45,9 +45,9 @@ def pickup_point():
         comp("MapMarker", icon="~/Icon", size=9, offScreenSize=7),
         comp("FreeModeLevelNumber"),
     ], [
-        # Beside the signpost on the side riders come from, off the line of its boards: a
-        # board's tip reaches 1.12 m out along x, and seen along that line the pole stood in
-        # front of a figure set out along it.
+        # Beside the signpost on the side riders come from (-z: scenes turn the pick-up to
+        # face them), off the line of its boards: a board's tip reaches 1.12 m out along x, and
+        # seen along that line the pole stood in front of a figure set out along it.
         obj("Waiting", [comp("MeshRenderer", shape="passenger", color=[0.85, 0.7, 0.5, 1]),
                         animator(RIDER_STATES, "R_Idle")], position=[1.1, 0, -1.3]),
         obj("Icon", [comp("MeshRenderer", shape="sphere", color=[1, 0.85, 0.1, 1])], layer=20, scale=[5, 0.2, 5]),
@@ -263,7 +263,13 @@ def route_objects(i, lv, free, place=lambda p: p):
         pick_set["#Pickup.btnFly_2"] = "/ControlCanvas/BtnFly2"
     if free:
         pick_set["#FreeModeLevelNumber.levelNumber"] = i
-    objs.append({"prefab": "Pickup", "name": "Pickup", "position": xyz(place(lv["pickup"])), "set": pick_set})
+    # Turned to face the way the rider comes from the horse's start, so the waiting figure stands
+    # on the near side of its signpost and to one side, never behind the pole.
+    pick = place(lv["pickup"])
+    start = CART_AT if lv.get("cart") and not free else HORSE_AT
+    facing = round(math.degrees(math.atan2(pick[0] - start[0], pick[2] - start[2])), 1)
+    objs.append({"prefab": "Pickup", "name": "Pickup", "position": xyz(pick), "rotation": [0, facing, 0],
+                 "set": pick_set})
     for k, cp in enumerate(cps):
         at = place(cp["at"])
         s = {}

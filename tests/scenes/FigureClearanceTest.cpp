@@ -33,20 +33,30 @@ struct Box {
     glm::vec3 min{0}, max{0};
 };
 
-// The world bounds of what the object's renderer draws, or nothing for a kind with no mesh.
-std::optional<Box> WorldBounds(const GameObject& o, const MeshRenderer& r) {
+// The bounds of what the object's renderer draws, in its own frame, or nothing for a kind with
+// no mesh.
+std::optional<Box> LocalBounds(const MeshRenderer& r) {
     MeshData mesh;
     if (!BuildMeshKind(r.shape, Pose{}, 0, mesh) || mesh.vertices.empty()) return std::nullopt;
-    const glm::vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
-    const glm::mat4 m = o.transform().localToWorld();
+    return Box{mesh.boundsMin(), mesh.boundsMax()};
+}
+
+// The box round `box` (in the frame `toWorld` maps from) as seen in the frame `fromWorld` maps to.
+Box Seen(const Box& box, const glm::mat4& toWorld, const glm::mat4& fromWorld) {
+    const glm::mat4 m = fromWorld * toWorld;
     Box b{glm::vec3(1e9f), glm::vec3(-1e9f)};
     for (int k = 0; k < 8; ++k) {
-        const glm::vec3 corner(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+        const glm::vec3 corner(k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y,
+                               k & 4 ? box.max.z : box.min.z);
         const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1));
         b.min = glm::min(b.min, p);
         b.max = glm::max(b.max, p);
     }
     return b;
+}
+
+std::string Text(const Box& b) {
+    return fmt::format("x {:.2f}..{:.2f}, z {:.2f}..{:.2f}", b.min.x, b.max.x, b.min.z, b.max.z);
 }
 
 bool Under(const GameObject* o, const GameObject* ancestor) {
@@ -89,17 +99,18 @@ TEST_F(FigureClearanceTest, WaitingFiguresKeepClearOfEveryPropShownWithThem) {
         ASSERT_EQ(engine.activeSceneName(), scene);
         struct Placed {
             const GameObject* object;
-            Box box;
+            Box local;  // in the object's own frame
         };
         std::vector<Placed> figures, props;
         engine.ForEachObject([&](GameObject& o) {
             const auto* r = o.GetComponent<MeshRenderer>();
             if (!r || o.layer() == kMapLayer) return true;
-            const auto box = WorldBounds(o, *r);
+            const auto box = LocalBounds(*r);
             if (!box) return true;
             if (r->shape == "passenger") {
                 if (!Seated(&o)) figures.push_back({&o, *box});
-            } else if (!IsPosedKind(r->shape) && box->max.y - box->min.y > 0.2f) {
+            } else if (const Box world = Seen(*box, o.transform().localToWorld(), glm::mat4(1));
+                       !IsPosedKind(r->shape) && world.max.y - world.min.y > 0.2f) {
                 // Flat pieces (roads, the patches at their bends, the arrows on them) are walked on.
                 props.push_back({&o, *box});
             }
@@ -111,15 +122,20 @@ TEST_F(FigureClearanceTest, WaitingFiguresKeepClearOfEveryPropShownWithThem) {
                 if (Under(p.object, f.object)) continue;
                 const GameObject *a = LevelOf(f.object), *b = LevelOf(p.object);
                 if (a && b && a != b) continue;
-                const bool apart = p.box.min.y >= f.box.max.y || p.box.max.y <= f.box.min.y ||
-                                   p.box.min.x - kGap >= f.box.max.x || p.box.max.x + kGap <= f.box.min.x ||
-                                   p.box.min.z - kGap >= f.box.max.z || p.box.max.z + kGap <= f.box.min.z;
-                EXPECT_TRUE(apart) << scene << ": " << PathOf(f.object)
-                                   << fmt::format(" (x {:.2f}..{:.2f}, z {:.2f}..{:.2f})", f.box.min.x, f.box.max.x,
-                                                  f.box.min.z, f.box.max.z)
-                                   << " stands within " << kGap << " m of " << PathOf(p.object)
-                                   << fmt::format(" (x {:.2f}..{:.2f}, z {:.2f}..{:.2f})", p.box.min.x, p.box.max.x,
-                                                  p.box.min.z, p.box.max.z);
+                // In the prop's own frame, so a turned signpost is measured along its boards; the
+                // gap is in metres whatever the prop's scale.
+                const Box fig =
+                    Seen(f.local, f.object->transform().localToWorld(), p.object->transform().worldToLocal());
+                const glm::vec3 scale = p.object->transform().lossyScale();
+                const glm::vec3 gap = kGap / glm::max(glm::abs(scale), glm::vec3(1e-3f));
+                const Box& prop = p.local;
+                const bool apart = prop.min.y >= fig.max.y || prop.max.y <= fig.min.y ||
+                                   prop.min.x - gap.x >= fig.max.x || prop.max.x + gap.x <= fig.min.x ||
+                                   prop.min.z - gap.z >= fig.max.z || prop.max.z + gap.z <= fig.min.z;
+                EXPECT_TRUE(apart) << scene << ": " << PathOf(f.object) << " stands within "
+                                   << fmt::format("{:.1f}", kGap) << " m of " << PathOf(p.object)
+                                   << " (in its frame the figure spans " << Text(fig) << ", the prop " << Text(prop)
+                                   << ")";
             }
     }
     // Every taxi level and free-ride errand has its waiting and its arrived figure.
