@@ -7,6 +7,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/LaneMath.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace quill {
@@ -105,10 +106,10 @@ void Transform::Recompute() const {
     ++worldVersion_;
 }
 
-const glm::mat3& Transform::WorldLinearInverse() const {
+const glm::mat3x4& Transform::WorldLinearInverse() const {
     Refresh();
     if (!inverseValid_) {
-        worldLinearInverse_ = glm::inverse(glm::mat3(world_));
+        worldLinearInverse_ = glm::mat3x4(glm::inverse(glm::mat3(world_)));
         inverseValid_ = true;
     }
     return worldLinearInverse_;
@@ -160,22 +161,21 @@ glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 void Transform::TranslateUnderParent(const glm::vec3& move, Space space) {
     // By reference: a vector of three floats in two registers costs a stall to take apart.
-    glm::vec3 delta = move;
     const Transform& parent = *parent_;
     parent.Refresh();
-    if (space == Space::Self) {
-        // The own world rotation from the parent's, kept for the next move; the matrix is left
-        // alone, since the move is about to invalidate it anyway.
-        if (!rotationValid_) {
-            worldRotation_ = glm::normalize(parent.worldRotation_ * localRotation_);
-            rotationValid_ = true;
-        }
-        delta = worldRotation_ * delta;
+    // The own world rotation from the parent's, kept for the next move; the matrix is left
+    // alone, since the move is about to invalidate it anyway.
+    if (space == Space::Self && !rotationValid_) {
+        worldRotation_ = glm::normalize(parent.worldRotation_ * localRotation_);
+        rotationValid_ = true;
     }
     // A displacement feels only the parent's linear part, so it maps back through a 3x3 inverse
     // instead of taking the position to world space and back with a full 4x4 inverse.
     if (!parent.inverseValid_) parent.WorldLinearInverse();
-    localPosition_ += parent.worldLinearInverse_ * delta;
+    if (space == Space::Self)
+        lanes::AddApplied(localPosition_, parent.worldLinearInverse_, worldRotation_, move);
+    else
+        lanes::AddApplied(localPosition_, parent.worldLinearInverse_, move);
     MarkMoved();
 }
 

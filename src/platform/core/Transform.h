@@ -108,8 +108,9 @@ private:
     void ReportMove();
     void InvalidateRotation();
     void TranslateUnderParent(const glm::vec3& move, Space space);
-    // Inverse of the world matrix's linear part, for moving children by world displacements.
-    const glm::mat3& WorldLinearInverse() const;
+    // Inverse of the world matrix's linear part, for moving children by world displacements; in
+    // columns of four, so a move reads each column at once.
+    const glm::mat3x4& WorldLinearInverse() const;
 
     // What a move reads and writes first, together; the cached world placement after it.
     Transform* parent_ = nullptr;  // the parent object's transform, kept by GameObject
@@ -129,7 +130,7 @@ private:
     mutable std::uint32_t parentVersion_ = 0;  // the parent's world version they were worked out from
     GameObject* owner_;
     mutable glm::mat4 world_{1};
-    mutable glm::mat3 worldLinearInverse_{1};
+    mutable glm::mat3x4 worldLinearInverse_{1};
 };
 
 glm::quat QuatFromEuler(glm::vec3 degrees);
