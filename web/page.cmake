@@ -22,7 +22,8 @@ file(COPY /usr/include/GL/glcorearb.h DESTINATION ${QUILL_HOST_HEADERS}/GL)
 file(GLOB_RECURSE QUILL_PAGE_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 # The command line and its entry point stay on the desktop; the page has its own entry.
 list(FILTER QUILL_PAGE_SOURCES EXCLUDE REGEX ".*/src/app/(main|CommandLine)\\.cpp$")
-list(APPEND QUILL_PAGE_SOURCES ${QUILL_WEB}/src/PageMain.cpp)
+# PageBench.cpp: the busiest level's frame benchmark, for web/measure-page.mjs.
+list(APPEND QUILL_PAGE_SOURCES ${QUILL_WEB}/src/PageMain.cpp ${QUILL_WEB}/src/PageBench.cpp)
 
 set(QUILL_PAGE_FLAGS -fexceptions)
 add_executable(quillenmoor_page ${QUILL_PAGE_SOURCES})
@@ -44,7 +45,7 @@ target_link_options(quillenmoor_page PRIVATE ${QUILL_PAGE_FLAGS}
   -sDISABLE_EXCEPTION_CATCHING=0 -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
   -sFORCE_FILESYSTEM=1 -lidbfs.js -sMINIFY_HTML=0 -sASSERTIONS=0
-  "-sEXPORTED_FUNCTIONS=[_main,_quill_page_start,_quill_page_toast,_quill_page_set_insets,_quill_page_locate,_quill_page_pref,_quill_page_scene,_quill_page_position]"
+  "-sEXPORTED_FUNCTIONS=[_main,_quill_page_start,_quill_page_toast,_quill_page_set_insets,_quill_page_locate,_quill_page_pref,_quill_page_scene,_quill_page_position,_quill_page_bench_frame]"
   "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
   # SDL's audio calls dynCall, which this emscripten no longer includes by itself (a file, as the
   # name's '$' would not survive the shell).

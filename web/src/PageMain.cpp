@@ -288,6 +288,10 @@ RectTransform* Locate(Engine& engine, std::string_view query) {
 std::string gAnswer;
 
 }  // namespace
+
+// No game in the page: no free play, and no scenario playing (one that has ended has let go of
+// its session).
+bool PageIdle() { return !gPage && (!gScenario || !gScenario->play); }
 }  // namespace quill
 
 extern "C" {
