@@ -2,11 +2,15 @@
 // new build is picked up at once; what was fetched is kept, and served when the network fails.
 const CACHE = 'quillenmoor-site';
 
+// The page registers this once the game has started, so the site's files are in the browser's
+// HTTP cache by then: they are kept from there rather than downloaded a second time (a phone's
+// first visit would otherwise fetch the 2 MB of code and data twice).
 self.addEventListener('install', (event) => {
+  const files = ['./', 'index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest', 'icon-192.png',
+                 'icon-512.png'];
   event.waitUntil(
     caches.open(CACHE)
-      .then((cache) => cache.addAll(['./', 'index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest',
-                                     'icon-192.png', 'icon-512.png']))
+      .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'force-cache' }))))
       .then(() => self.skipWaiting()));
 });
 

@@ -68,15 +68,15 @@ export function launchBrowser() {
   return chromium.launch({ executablePath: findChromium(), headless: true, args: flags });
 }
 
-// One site server and one browser for a test file: started before its tests and handed to `ready`,
-// closed after them.
+// One site server and one browser for a test file: started before its tests and handed to `ready`
+// (with the server, to count what it sends), closed after them.
 export function useSiteAndBrowser(ready) {
   let server, browser;
   before(async () => {
     let origin;
     ({ server, origin } = await serve());
     browser = await launchBrowser();
-    ready(browser, origin);
+    ready(browser, origin, server);
   });
   after(async () => {
     await browser?.close();

@@ -7,8 +7,8 @@ import { ask, colourCount, Fingers, locate, openGame, phone, skipUnlessReady, ta
          watchConsole } from './browser.mjs';
 
 skipUnlessReady();
-let browser, origin;
-useSiteAndBrowser((b, o) => ((browser = b), (origin = o)));
+let browser, origin, server;
+useSiteAndBrowser((b, o, s) => ((browser = b), (origin = o), (server = s)));
 
 for (const [name, device] of [['a phone at 844 x 390, pixel ratio 3, with touch', phone],
                               ['a 4:3 tablet with touch', tablet]]) {
@@ -57,6 +57,30 @@ test('a browser without WebGL 2 gets a message instead of a blank page', async (
   const message = page.locator('#nogl');
   await message.waitFor({ state: 'visible', timeout: 10000 });
   assert.match(await message.innerText(), /needs WebGL 2/);
+  await context.close();
+});
+
+// The first visit keeps the site (the service worker, registered once the game has started,
+// takes the files from the browser's cache, so a phone downloads the code and data once), and
+// the next visit starts without a network.
+test('a first visit downloads the game once and a second visit plays offline', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const seen = watchConsole(page);
+  const sent = [];
+  const count = (req) => sent.push(new URL(req.url, origin).pathname);
+  server.on('request', count);
+  await openGame(page, origin + '/');
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  server.off('request', count);
+  for (const file of ['/index.wasm', '/index.data', '/index.js'])
+    assert.equal(sent.filter((path) => path === file).length, 1, `${file} sent once: ${sent.join(' ')}`);
+  await context.setOffline(true);
+  await page.reload();
+  await page.waitForFunction(() => window.quillFirstFrame !== undefined, null, { timeout: 60000 });
+  await page.waitForTimeout(500);
+  assert.ok(colourCount(await page.screenshot()) > 8, 'the game draws offline');
+  assert.deepEqual(seen.errors, []);
   await context.close();
 });
 
