@@ -31,7 +31,9 @@ double FrameStats::Percentile(std::vector<double> samples, double p) {
 }
 
 std::string FrameStats::Report() const {
-    if (frames_.empty()) return "no frames\n";
+    const std::string first =
+        firstFrame_ >= 0 ? fmt::format("first frame {:.1f} ms after the process started\n", firstFrame_) : "";
+    if (frames_.empty()) return "no frames\n" + first;
     auto line = [](const char* what, const std::vector<double>& s) {
         return fmt::format("{:<6} ms  p50 {:6.2f}  p90 {:6.2f}  p99 {:6.2f}  max {:6.2f}\n", what,
                            Percentile(s, 50) * 1e3, Percentile(s, 90) * 1e3, Percentile(s, 99) * 1e3,
@@ -62,7 +64,7 @@ std::string FrameStats::Report() const {
                 : fmt::format("3D     draw calls p50 {:.0f}  max {:.0f}, triangles p50 {:.0f}  max {:.0f}\n",
                               Percentile(drawCalls_, 50), Percentile(drawCalls_, 100), Percentile(triangles_, 50),
                               Percentile(triangles_, 100))) +
-           changes;
+           changes + first;
 }
 
 }  // namespace quill

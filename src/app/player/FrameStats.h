@@ -18,6 +18,9 @@ public:
     // The processor time the work part took, all the process's threads together: on a busy
     // machine it says what the frame costs, where the wall-clock work also counts waiting.
     void AddCpu(double cpuSeconds) { cpu_.push_back(cpuSeconds); }
+    // When the window showed its first frame, in milliseconds after the process started (none
+    // when negative).
+    void SetFirstFrame(double milliseconds) { firstFrame_ = milliseconds; }
     // How many scenes the session has loaded so far, given after each Add: a frame in which the
     // count grew is a scene change (the count the first frame sees is where counting starts).
     void NoteSceneLoads(std::uint64_t loads);
@@ -33,6 +36,7 @@ private:
     std::vector<double> frames_, work_, cpu_, drawCalls_, triangles_;
     std::vector<std::size_t> changes_;  // the frames in which a scene changed
     std::optional<std::uint64_t> sceneLoads_;
+    double firstFrame_ = -1;
 };
 
 }  // namespace quill

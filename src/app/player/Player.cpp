@@ -72,6 +72,7 @@ int PlayScenario(const PlayerOptions& options) {
     if (undrawn > 0 && play.session()) draw(*play.session());
     const int result = play.result();
     if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) return std::max(result, 2);
+    stats.SetFirstFrame(window.firstFrameMilliseconds());
     if (options.stats) std::cout << stats.Report();
     return result;
 }
@@ -166,6 +167,7 @@ int RunPlayer(const PlayerOptions& options) {
     window.Detach(session);
     if (auto saved = window.Placement().Save(settingsFile); !saved)
         std::cerr << "cannot save the window settings: " << Printable(saved.error().ToString()) << "\n";
+    stats.SetFirstFrame(window.firstFrameMilliseconds());
     if (options.stats) std::cout << stats.Report();
     return 0;
 }

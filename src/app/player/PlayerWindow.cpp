@@ -12,6 +12,7 @@
 #include "app/player/Gl.h"
 #include "app/player/KeyBindings.h"
 #include "app/player/SceneRenderer.h"
+#include "app/player/StartTime.h"
 #include "app/player/TextureLibrary.h"
 #include "app/player/UiRenderer.h"
 #include "platform/core/Engine.h"
@@ -520,7 +521,7 @@ void PlayerWindow::Render(Session& session) {
         gl::Viewport(0, 0, drawable.x, drawable.y);
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapWindow(window_);
+        Swap();
         return;
     }
     Engine& engine = session.engine();
@@ -553,7 +554,12 @@ void PlayerWindow::Render(Session& session) {
             std::cerr << "cannot write the screenshot: " << Printable(saved.error().ToString()) << "\n";
         }
     }
+    Swap();
+}
+
+void PlayerWindow::Swap() {
     SDL_GL_SwapWindow(window_);
+    if (firstFrame_ < 0) firstFrame_ = MillisecondsSinceProcessStart();
 }
 
 bool PlayerWindow::SaveScreenshot(const std::filesystem::path& file) {

@@ -81,6 +81,9 @@ public:
     // Window pixels (origin top-left) to the UI's screen position (origin bottom-left).
     glm::vec2 ToScreen(int windowX, int windowY, glm::vec2 screen) const;
     glm::ivec2 drawableSize() const;
+    // When the window showed its first frame, in milliseconds after the process started;
+    // negative before that, or where the system does not tell the process's start.
+    double firstFrameMilliseconds() const { return firstFrame_; }
     // How many scenes the attached sessions have loaded (their `scene` trace entries).
     std::uint64_t sceneLoads() const { return sceneLoads_; }
     // Draw calls and triangles of the last frame's 3D scene.
@@ -144,6 +147,9 @@ private:
     std::deque<Toast> toasts_;
     std::function<void(std::string_view, const nlohmann::json&)> previousTrace_;
     std::uint64_t sceneLoads_ = 0;
+    double firstFrame_ = -1;
+    // Shows the frame drawn, noting when the first one was shown.
+    void Swap();
 };
 
 }  // namespace quill

@@ -61,6 +61,15 @@ TEST(FrameStatsTest, TheSceneOfTheFirstFrameIsNoChangeAndTheOtherLinesStay) {
         << stats.Report();
 }
 
+TEST(FrameStatsTest, TheFirstFrameIsReportedWhenKnown) {
+    FrameStats stats;
+    EXPECT_EQ(stats.Report(), "no frames\n");
+    stats.SetFirstFrame(123.45);
+    EXPECT_EQ(stats.Report(), "no frames\nfirst frame 123.5 ms after the process started\n");
+    stats.Add(0.010, 0.005);
+    EXPECT_NE(stats.Report().find("\nfirst frame 123.5 ms after the process started\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace quill
 
