@@ -180,6 +180,10 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen, std::optional<gl
     windowed_.height = height;
     NoteWindowed();
     SetVsync(true);
+    // The first frame, before the heavy work (the renderers' programs, the fonts, the sounds, the
+    // first scene): the loading panel's look with its bar empty.
+    DrawLoadingLook(0);
+    Swap();
     const auto assets = AssetsDir();
     textures_ = std::make_unique<TextureLibrary>(assets);
     fonts_ = std::make_unique<FontCache>();

@@ -104,6 +104,7 @@ protected:
     static void SetUpTestSuite() {
         window_ = OpenSuiteWindow(kWidth, kHeight);
         ASSERT_NE(window_, nullptr);
+        openedFirstFrame_ = window_->firstFrameMilliseconds();
         window_->keepLastFrame = true;
     }
     static void TearDownTestSuite() {
@@ -182,6 +183,7 @@ protected:
     }
 
     static inline PlayerWindow* window_ = nullptr;
+    static inline double openedFirstFrame_ = -1;  // as the window stood when Open returned
     std::filesystem::path dir_;
     std::unique_ptr<Session> session_;
 };
@@ -370,6 +372,12 @@ TEST_F(PlayerWindowTest, ANewGroundIsMadeOverAFewFramesUnderTheLoadingLook) {
     EXPECT_LT(covered, 20) << "the scene never showed";
     EXPECT_NEAR(at(*window_->lastFrame(), 640, 360).r, 160, 5) << "the scene shows without its red box";
     EXPECT_GT(window_->sceneCounts().second, without + 3000) << "the scene shows without its ground";
+}
+
+// The window shows a frame (the loading look) while it opens, before its renderers, fonts and
+// sounds are made and before any scene is drawn.
+TEST_F(PlayerWindowTest, ShowsItsFirstFrameWhileItOpens) {
+    EXPECT_GT(openedFirstFrame_, 0) << "no frame was shown before the first Render";
 }
 
 TEST_F(PlayerWindowTest, ReportsItsPlacementForTheNextRun) {
