@@ -85,7 +85,9 @@ bool DisplayAvailable() {
     if ((!x || !*x) && (!wayland || !*wayland)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const bool any = SDL_GetNumVideoDisplays() > 0;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // With a display the window opens on it next: the video stays started rather than being
+    // started twice (it connects to the display and loads its drivers each time).
+    if (!any) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return any;
 }
 
@@ -99,7 +101,6 @@ int RunPlayer(const PlayerOptions& options) {
     if (!options.scenario.empty()) return PlayScenario(options);
 
     Session session(FreePlaySession(options));
-    if (!session.Open()) return 2;
     // Free play opens the window where it was last time, unless the command line says where.
     const std::filesystem::path settingsFile = WindowSettings::FileIn(session.options().dataDir);
     WindowSettings placement;
@@ -110,13 +111,15 @@ int RunPlayer(const PlayerOptions& options) {
         else if (*saved)
             placement = **saved;
     }
-    // The settings panel's values, kept beside the window's.
-    SettingsKeeper settings(PlayerSettings::FileIn(session.options().dataDir));
-    settings.Load();
     PlayerWindow window;
     if (!window.Open(placement.width, placement.height, placement.fullscreen,
                      placement.hasPosition ? std::optional<glm::ivec2>({placement.x, placement.y}) : std::nullopt))
         return 2;
+    // The store opens once the window shows its first frame.
+    if (!session.Open()) return 2;
+    // The settings panel's values, kept beside the window's.
+    SettingsKeeper settings(PlayerSettings::FileIn(session.options().dataDir));
+    settings.Load();
     session.platform().screenSize = glm::vec2(window.drawableSize());
     // Only free play hands links to the desktop: a scenario, here as in the runner, records them.
     session.platform().urlOpener = OpenUrlOnDesktop;
