@@ -246,6 +246,8 @@ bool StartScenario(const std::string& scenario, const std::string& data, const s
     if (page.shown) page.ads.Install(page.window);
     page.play = std::make_unique<ScenarioPlay>(scenario, dataDir, "/scenes", std::filesystem::path(), 60,
                                                [&page](Session&) { ++page.frames; });
+    // The loading cover goes, so the scenario is seen as it plays.
+    PageStarted();
     emscripten_set_main_loop(ScenarioFrame, 0, false);
     return true;
 }

@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { skipUnlessReady, useSiteAndBrowser } from './browser.mjs';
+import { colourCount, skipUnlessReady, useSiteAndBrowser } from './browser.mjs';
 
 skipUnlessReady();
 let browser, origin;
@@ -40,8 +40,10 @@ async function play(query, scenarios = {}) {
   const late = new Promise((_, fail) => { timer = setTimeout(() => fail(new Error(`${query}: no exit line`)), 90000); });
   const code = await Promise.race([ended, late]).finally(() => clearTimeout(timer));
   const timed = await page.evaluate(() => window.quillLines);
+  const covered = await page.evaluate(() => !document.getElementById('loading').classList.contains('hidden'));
+  const colours = colourCount(await page.screenshot());
   await context.close();
-  return { code, timed, lines: timed.map(([, text]) => text) };
+  return { code, timed, lines: timed.map(([, text]) => text), covered, colours };
 }
 
 // The browser tests play the longer scenarios twenty game frames a drawn frame, as
@@ -82,11 +84,15 @@ frames 20
 `;
 
 // At one game frame an animation frame (the window's pace), or N at &speed=N, the lines come
-// out over the frames they happen in, not all at once when the scenario is over.
+// out over the frames they happen in, not all at once when the scenario is over; the game is
+// seen meanwhile, and its last picture stays.
 for (const [speed, per] of [['', 1], ['&speed=10', 10]]) {
   test(`a scenario plays over animation frames, ${per} game frame(s) each, its lines as they come`, async () => {
-    const { code, timed, lines } = await play(`scenario=scenarios/paced.scn${speed}`, { 'paced.scn': paced });
+    const { code, timed, lines, covered, colours } = await play(`scenario=scenarios/paced.scn${speed}`,
+                                                                 { 'paced.scn': paced });
     assert.equal(code, 1, lines.join('\n'));
+    assert.equal(covered, false, 'the loading cover is gone, so the scenario is seen');
+    assert.ok(colours > 8, 'the scenario\'s last picture stays on the page');
     const at = (pattern) => {
       const hit = timed.find(([, text]) => pattern.test(text));
       assert.ok(hit, `${pattern} in\n${lines.join('\n')}`);
