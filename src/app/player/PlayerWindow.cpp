@@ -190,6 +190,20 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen, std::optional<gl
     scene_ = std::make_unique<SceneRenderer>(*textures_);
     ui_ = std::make_unique<UiRenderer>(*textures_, *fonts_);
     if (!scene_->ready() || !ui_->ready()) return false;
+    // Every program drawn once in each state it is used in, then the loading look again, now with
+    // its title: the driver's first-draw work is done under the loading look, not in the first
+    // frames of the menu or a level.
+    scene_->WarmUp();
+    const glm::ivec2 drawable = drawableSize();
+    ui_->Begin(glm::vec2(drawable), drawable);
+    const Rect pixel{{0, 0}, {1, 1}};
+    ui_->FillRect(pixel, {1, 1, 1, 1});
+    ui_->FillRect(pixel, {1, 1, 1, 0.5f});
+    ui_->DrawTexture(pixel, textures_->White(), {1, 1, 1, 1});
+    ui_->DrawTexture(pixel, textures_->White(), {1, 1, 1, 0.5f});
+    ui_->End();
+    DrawLoadingLook(0);
+    Swap();
     audio_ = std::make_unique<AudioMixer>(assets);
     audio_->Open();
     AudioSource::output = [this](const std::string& clip, float volume, bool loop, std::uint64_t owner) {

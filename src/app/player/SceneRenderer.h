@@ -35,6 +35,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
     bool ready() const { return programs_[0].id && programs_[1].id; }
 
+    // Draws every program once in each state the passes use, into one pixel, so the driver's
+    // first-draw work for them happens at start rather than in a scene's first frame.
+    void WarmUp();
     // Clears the drawable, then draws the cameras; returns how many cameras drew.
     int Draw(Engine& engine, glm::ivec2 drawable);
 
