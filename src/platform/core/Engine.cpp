@@ -43,10 +43,12 @@ GameObject& Engine::CreateDormant(std::string name, GameObject* parent) {
     objects_.push_back(std::move(object));
     o.dormant_ = true;
     o.LinkParent(parent);
-    if (parent)
+    if (parent) {
         parent->children_.push_back(&o);
-    else
+        parent->ChildrenChanged();
+    } else {
         roots_.push_back(&o);
+    }
     return o;
 }
 
@@ -70,6 +72,7 @@ void Engine::Unlink(GameObject& o) {
     if (GameObject* parent = o.parent_) {
         auto& from = parent->children_;
         from.erase(std::remove(from.begin(), from.end(), &o), from.end());
+        parent->ChildrenChanged();
         o.LinkParent(nullptr);
     } else {
         rootsDirty_ = true;
@@ -172,11 +175,14 @@ void Engine::OnEnabledChanged(Component& c) {
 GameObject& Engine::AdoptChild(GameObject& o, GameObject* parent) {
     auto& from = o.parent_ ? o.parent_->children_ : roots_;
     from.erase(std::remove(from.begin(), from.end(), &o), from.end());
+    if (o.parent_) o.parent_->ChildrenChanged();
     o.LinkParent(parent);
-    if (parent)
+    if (parent) {
         parent->children_.push_back(&o);
-    else
+        parent->ChildrenChanged();
+    } else {
         roots_.push_back(&o);
+    }
     o.transform_.MarkDirty();
     physics_->OnHierarchyChanged();
     RefreshActive(o, !parent || parent->activeInHierarchy_);

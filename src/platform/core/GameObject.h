@@ -82,6 +82,8 @@ private:
         transform_.parent_ = parent ? &parent->transform_ : nullptr;
         transform_.linearStale_ = true;
     }
+    // After a child was added to or taken from children_.
+    void ChildrenChanged() { transform_.hasChildren_ = !children_.empty(); }
 
     // What every frame reads (the flags and the transform's own placement) sits in the first
     // cache line, so a frame over many objects touches one line of each.

@@ -15,9 +15,11 @@
 namespace quill::lanes {
 
 #if defined(__SSE2__)
-// x, y and z in the first three lanes, 0 in the fourth: x and y in one load, z in another.
+// x, y and z in the first three lanes, 0 in the fourth. Three loads of one float each: a vector
+// its caller has just written a float or two at a time would stall a wider load until the
+// stores are done.
 inline __m128 Load(const glm::vec3& v) {
-    const __m128 xy = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(&v.x));
+    const __m128 xy = _mm_unpacklo_ps(_mm_load_ss(&v.x), _mm_load_ss(&v.y));
     return _mm_movelh_ps(xy, _mm_load_ss(&v.z));
 }
 // The first three lanes into out, the fourth left out.
@@ -92,6 +94,25 @@ inline void AddApplied(glm::vec3& p, const glm::mat3x4& m, const glm::vec3& v) {
     StoreTo(p, _mm_add_ps(Load(p), ApplyLanes(m, Load(v))));
 #else
     p += glm::mat3(m) * v;
+#endif
+}
+
+// glm::vec3(m * glm::vec4(v, 1)): (m[0] * v.x + m[1] * v.y) + (m[2] * v.z + m[3] * 1), as GLM
+// adds them.
+inline glm::vec3 TransformPoint(const glm::mat4& m, const glm::vec3& v) {
+#if defined(__SSE2__)
+    const __m128 p = Load(v);
+    const __m128 x = _mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 0, 0, 0));
+    const __m128 y = _mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 1, 1, 1));
+    const __m128 z = _mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 2, 2, 2));
+    const __m128 xy = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[0].x), x), _mm_mul_ps(_mm_loadu_ps(&m[1].x), y));
+    // The place column is the one just worked out, a float or two at a time: read a float at once.
+    const __m128 place = _mm_movelh_ps(_mm_unpacklo_ps(_mm_load_ss(&m[3].x), _mm_load_ss(&m[3].y)),
+                                       _mm_unpacklo_ps(_mm_load_ss(&m[3].z), _mm_load_ss(&m[3].w)));
+    const __m128 zw = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(&m[2].x), z), _mm_mul_ps(place, Splat(1.0f)));
+    return Store(_mm_add_ps(xy, zw));
+#else
+    return glm::vec3(m * glm::vec4(v, 1));
 #endif
 }
 

@@ -50,6 +50,7 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(QuatFr
 void Transform::MarkSubtreeDirty() {
     dirty_ = true;
     if (watched_) ReportMove();
+    if (!hasChildren_) return;
     for (GameObject* child : owner_->children()) child->transform().MarkMoved();
 }
 
@@ -62,6 +63,7 @@ void Transform::ReportMove() {
 void Transform::InvalidateRotation() {
     // A valid rotation has valid ones above it, so this stops at the first one already invalid.
     rotationValid_ = false;
+    if (!hasChildren_) return;
     for (GameObject* child : owner_->children())
         if (child->transform().rotationValid_) child->transform().InvalidateRotation();
 }
@@ -128,8 +130,9 @@ glm::vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(glm::vec3 world) {
-    const GameObject* p = owner_->parent();
-    SetLocalPosition(p ? glm::vec3(p->transform().worldToLocal() * glm::vec4(world, 1)) : world);
+    // The parent through the transform's own link, in the line the move writes anyway.
+    const Transform* p = parent_;
+    SetLocalPosition(p ? glm::vec3(p->worldToLocal() * glm::vec4(world, 1)) : world);
 }
 
 glm::quat Transform::rotation() const {
@@ -138,8 +141,8 @@ glm::quat Transform::rotation() const {
 }
 
 void Transform::SetRotation(glm::quat world) {
-    const GameObject* p = owner_->parent();
-    SetLocalRotation(p ? glm::inverse(p->transform().rotation()) * world : world);
+    const Transform* p = parent_;
+    SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(glm::vec3 position, glm::quat rotation) {
@@ -151,8 +154,8 @@ glm::vec3 Transform::eulerAngles() const { return EulerFromQuat(rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(QuatFromEuler(degrees)); }
 
 glm::vec3 Transform::lossyScale() const {
-    const GameObject* p = owner_->parent();
-    return p ? p->transform().lossyScale() * localScale_ : localScale_;
+    const Transform* p = parent_;
+    return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }

@@ -118,12 +118,18 @@ private:
     mutable bool dirty_ = true;
     mutable bool inverseValid_ = false;
     mutable bool rotationValid_ = false;  // worldRotation_ holds even while the position is dirty
-    bool watched_ = false;                // a static collider here: the physics world hears of each move
+    glm::quat localRotation_{1, 0, 0, 0};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};  // a move under a parent turns its step by it
+    // Up to here the object's first cache line, with the object's own flags before it: a move
+    // of a child touches that line alone. What follows is read when the placement is worked out
+    // or marked.
+    bool watched_ = false;  // a static collider here: the physics world hears of each move
     // The own rotation or scale (or the parent) changed since the world placement was worked out:
     // the rotation and scale columns are to be worked out again, not only the place.
     mutable bool linearStale_ = true;
-    glm::quat localRotation_{1, 0, 0, 0};
-    mutable glm::quat worldRotation_{1, 0, 0, 0};  // a move under a parent turns its step by it
+    // The object has children: a leaf, as most moving objects are, marks itself without reading
+    // its object's list of children. Kept by GameObject wherever that list changes.
+    bool hasChildren_ = false;
     glm::vec3 localScale_{1};
     mutable std::uint32_t worldVersion_ = 0;
     mutable std::uint32_t linearVersion_ = 0;  // counts the times the rotation and scale columns changed

@@ -52,14 +52,16 @@ private:
     friend class PhysicsWorld;
     // What the physics world keeps with each collider: its kind (so a pair test needs no type
     // test), its place in the world's list, and the world bounds with what they were worked out
-    // from, so a collider that stays where it is keeps them from frame to frame.
+    // from, so a collider that stays where it is keeps them from frame to frame. What a moving
+    // sphere reads every frame (its radius, in SphereCollider, comes right after) fits in three
+    // cache lines; a box keeps its placement in the world in BoxCollider.
     bool isTrigger_ = false;
-    glm::vec3 center_{0};
     Shape shape_;
     bool mover_ = false;
     bool queued_ = false;  // in the world's list of statics to look at again
     bool listedLive_ = false;
     bool listedTrigger_ = false;
+    glm::vec3 center_{0};
     std::uint32_t slot_ = 0;
     std::uint32_t contacts_ = 0;
     std::uint32_t ownedSlot_ = ~0u;          // where the world keeps the contacts this one found; ~0 for none
@@ -68,10 +70,9 @@ private:
     glm::vec3 boundsCenter_{0};
     glm::vec3 boundsExtent_{0};  // a box's size, or a sphere's radius in x
     Aabb bounds_;
-    GameObject* bodyHolder_ = nullptr;  // the object with the rigid body that moves a mover
-    OrientedBox worldBox_;              // a box's placement in the world
-    glm::vec3 worldCenter_{0};          // a sphere's centre and radius in the world
+    glm::vec3 worldCenter_{0};  // a sphere's centre and radius in the world
     float worldRadius_ = 0;
+    GameObject* bodyHolder_ = nullptr;  // the object with the rigid body that moves a mover
 };
 
 class BoxCollider : public Collider {
@@ -88,7 +89,9 @@ public:
     }
 
 private:
+    friend class PhysicsWorld;
     glm::vec3 size_{1};
+    OrientedBox worldBox_;  // its placement in the world, kept with the bounds
 };
 
 class SphereCollider : public Collider {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "platform/core/Engine.h"
+#include "platform/core/LaneMath.h"
 #include "platform/physics/Collider.h"
 
 namespace quill {
@@ -165,7 +166,7 @@ bool PhysicsWorld::RefreshBounds(Collider& c) {
     if (c.shape_ == Collider::Shape::Sphere) {
         const auto& sphere = static_cast<const SphereCollider&>(c);
         // TransformPoint on the placement just worked out, without copying it out first.
-        c.worldCenter_ = glm::vec3(c.transform().world_ * glm::vec4(c.center_, 1));
+        c.worldCenter_ = lanes::TransformPoint(c.transform().world_, c.center_);
         // The radius follows the scales above; while they stand (only the place moved) it does too.
         const std::uint32_t linear = c.transform().linearVersion_;
         if (linear != c.boundsLinearVersion_ || extent != c.boundsExtent_ || c.boundsVersion_ == 0) {
@@ -175,7 +176,10 @@ bool PhysicsWorld::RefreshBounds(Collider& c) {
         c.bounds_ = {c.worldCenter_ - glm::vec3(c.worldRadius_), c.worldCenter_ + glm::vec3(c.worldRadius_)};
     } else {
         c.bounds_ = c.WorldBounds();
-        if (c.shape_ == Collider::Shape::Box) c.worldBox_ = static_cast<const BoxCollider&>(c).WorldBox();
+        if (c.shape_ == Collider::Shape::Box) {
+            auto& box = static_cast<BoxCollider&>(c);
+            box.worldBox_ = box.WorldBox();
+        }
     }
     c.boundsVersion_ = version;
     c.boundsCenter_ = c.center_;
@@ -413,11 +417,12 @@ bool PhysicsWorld::Touching(const Collider& a, const Collider& b) {
     if ((sa && boxB) || (sb && boxA)) {
         const Collider& s = sa ? a : b;
         const glm::vec3 c = s.worldCenter_;
-        const glm::vec3 p = (sa ? b : a).worldBox_.ClosestPoint(c);
+        const glm::vec3 p = static_cast<const BoxCollider&>(sa ? b : a).worldBox_.ClosestPoint(c);
         const float r = s.worldRadius_;
         return glm::dot(c - p, c - p) <= r * r;
     }
-    if (boxA && boxB) return a.worldBox_.Overlaps(b.worldBox_);
+    if (boxA && boxB)
+        return static_cast<const BoxCollider&>(a).worldBox_.Overlaps(static_cast<const BoxCollider&>(b).worldBox_);
     return true;  // a collider kind without an exact test: its world bounds decide
 }
 

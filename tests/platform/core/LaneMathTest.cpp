@@ -56,6 +56,10 @@ TEST(LaneMathTest, RotatingAndApplyingAMatrixGiveGlmsBitsForEveryKindOfValue) {
         lanes::AddApplied(straight, glm::mat3x4(m), v);
         ASSERT_TRUE(SameBits(turned, p + m * (q * v))) << "moved " << i;
         ASSERT_TRUE(SameBits(straight, p + m * v)) << "moved " << i;
+        const glm::mat4 placement(pick(), pick(), pick(), pick(), pick(), pick(), pick(), pick(), pick(), pick(),
+                                  pick(), pick(), pick(), pick(), pick(), pick());
+        ASSERT_TRUE(SameBits(lanes::TransformPoint(placement, v), glm::vec3(placement * glm::vec4(v, 1))))
+            << "point " << i;
     }
 }
 

@@ -232,5 +232,36 @@ TEST_F(TransformTest, AnObjectThatKeepsMovingFollowsEveryChangeAboveItAndOfItsOw
     }
 }
 
+TEST_F(TransformTest, AChildFollowsItsParentWhateverChildrenCameAndWentBefore) {
+    // A parent knows whether it has children without asking its list each move: a parent whose
+    // children come and go must still carry the ones it has.
+    GameObject& a = engine.CreateObject("A");
+    GameObject& b = engine.CreateObject("B");
+    GameObject& child = engine.CreateObject("Child", &a);
+    GameObject& sibling = engine.CreateObject("Sibling", &a);
+    child.transform().SetLocalPosition({1, 0, 0});
+    auto follows = [&](GameObject& parent, glm::vec3 to) {
+        (void)child.transform().position();
+        parent.transform().SetLocalPosition(to);
+        return Near(child.transform().position(), to + glm::vec3(1, 0, 0));
+    };
+    EXPECT_TRUE(follows(a, {0, 1, 0}));
+    engine.Destroy(sibling);
+    Frames(1);
+    EXPECT_TRUE(follows(a, {0, 2, 0})) << "a sibling gone";
+    child.SetParent(&b, false);
+    EXPECT_TRUE(follows(b, {0, 3, 0})) << "under a parent that had none";
+    (void)child.transform().position();
+    a.transform().SetLocalPosition({9, 9, 9});
+    EXPECT_TRUE(Near(child.transform().position(), {1, 3, 0})) << "the old parent carries it no more";
+    child.SetParent(nullptr, false);
+    child.SetParent(&a, false);
+    EXPECT_TRUE(follows(a, {0, 4, 0})) << "back under the first";
+    GameObject& grandchild = engine.CreateObject("Grandchild", &child);
+    (void)grandchild.transform().position();
+    a.transform().SetLocalPosition({0, 5, 0});
+    EXPECT_TRUE(Near(grandchild.transform().position(), {1, 5, 0})) << "a child made later";
+}
+
 }  // namespace
 }  // namespace quill::test
