@@ -106,6 +106,8 @@ constexpr int kTerrainChunkCells = 16;
 // How much of a ground's making a frame does (see AdvanceTerrains).
 constexpr int kTerrainStepsPerFrame = 2;
 constexpr std::size_t kUploadBytesPerFrame = std::size_t(6) << 20;
+// The vertices of merged patches a frame builds (at least one patch).
+constexpr std::size_t kPatchVerticesPerFrame = 40000;
 const glm::vec4 kDefaultColor{0.8f, 0.8f, 0.8f, 1};
 
 std::uint64_t KeyOf(const Component& c) {
@@ -337,8 +339,10 @@ void SceneRenderer::UpdateTracking(Engine&, const std::vector<MeshRenderer*>& re
         if (b != batches_.end()) {
             std::erase(b->second.members, key);
             b->second.dirty = true;
+            b->second.shrunk = true;
         }
         t.batch = -1;
+        t.merged = false;
     };
     for (MeshRenderer* r : renderers) {
         const std::uint64_t key = KeyOf(*r);
@@ -388,30 +392,38 @@ void SceneRenderer::UpdateTracking(Engine&, const std::vector<MeshRenderer*>& re
     }
 }
 
-void SceneRenderer::RebuildBatches() {
-    for (auto it = batches_.begin(); it != batches_.end();) {
-        Batch& b = it->second;
-        if (!b.dirty) {
-            ++it;
-            continue;
+void SceneRenderer::RebuildBatches(glm::vec3 viewer) {
+    // A scene's first merge builds every patch at once; spread over frames it stays off the
+    // frame. Counted in vertices, the same on every machine.
+    std::vector<std::pair<float, std::int64_t>> waiting;
+    for (auto& [key, b] : batches_)
+        if (b.dirty) {
+            const glm::vec3 at = b.members.empty() ? viewer : glm::vec3(tracked_.at(b.members.front()).model[3]);
+            waiting.emplace_back(b.shrunk ? -1.0f : glm::length(at - viewer), key);
         }
+    std::stable_sort(waiting.begin(), waiting.end());
+    std::size_t vertices = 0;
+    for (auto& [distance, key] : waiting) {
+        Batch& b = batches_.at(key);
+        if (!b.shrunk && vertices >= kPatchVerticesPerFrame) break;
         if (b.gpu.count) MapsChanged(b.min, b.max);
         if (b.members.empty()) {
             Release(b.gpu);
-            it = batches_.erase(it);
+            batches_.erase(key);
             continue;
         }
         scratch_.Clear();
-        for (std::uint64_t key : b.members) {
-            const Tracked& t = tracked_.at(key);
+        for (std::uint64_t member : b.members) {
+            Tracked& t = tracked_.at(member);
             if (KindMesh* k = KindFor(t.shape, t.variant)) AppendBaked(scratch_, k->data, t.model, t.color);
+            t.merged = true;
         }
         Upload(b.gpu, scratch_);
+        vertices += scratch_.vertices.size();
         b.min = scratch_.boundsMin();
         b.max = scratch_.boundsMax();
         MapsChanged(b.min, b.max);
-        b.dirty = false;
-        ++it;
+        b.dirty = b.shrunk = false;
     }
 }
 
@@ -686,7 +698,7 @@ void SceneRenderer::DrawLoosePass(const View& view, const std::vector<MeshRender
         const int layer = r->gameObject().layer();
         if (!Shows(view.mask, layer) || IsPosedKind(r->shape)) continue;
         auto t = tracked_.find(KeyOf(*r));
-        if (t == tracked_.end() || t->second.batch >= 0) continue;
+        if (t == tracked_.end() || (t->second.batch >= 0 && t->second.merged)) continue;
         if (layer == kMapLayer) {
             markers.push_back(r);
             continue;
@@ -941,7 +953,7 @@ void SceneRenderer::ResetMap(MapPicture& map, const View& view, const std::vecto
         if (Shows(view.mask, t->gameObject().layer()))
             for (const TerrainChunk& c : TerrainCacheFor(*t).chunks) lo = glm::min(lo, c.min), hi = glm::max(hi, c.max);
     for (auto& [key, b] : batches_)
-        if (Shows(view.mask, b.layer)) lo = glm::min(lo, b.min), hi = glm::max(hi, b.max);
+        if (Shows(view.mask, b.layer) && b.gpu.count) lo = glm::min(lo, b.min), hi = glm::max(hi, b.max);
     if (lo.x > hi.x) return;  // nothing still to picture: the view is drawn whole
     const float ground = MapGround(view.mask, terrains, lo.y);
     map.min = {lo.x - 2, ground, lo.z - 2};
@@ -1176,7 +1188,7 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
     const float dt = lastTime_ < 0 ? 0.0f : float(std::clamp(now - lastTime_, 0.0, 0.25));
     lastTime_ = now;
     UpdateTracking(engine, renderers);
-    RebuildBatches();
+    RebuildBatches(ViewerOf(cameras));
     BuildPosed(engine, renderers, dt);
     ReleaseGoneTerrains(terrains);
     AdvanceTerrains(terrains, ViewerOf(cameras));

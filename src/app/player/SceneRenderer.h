@@ -77,6 +77,7 @@ private:
         int layer = 0;
         int stable = 0;
         std::int64_t batch = -1;  // cell key while merged
+        bool merged = false;      // its patch's buffer holds it (until then it is drawn on its own)
         PoseTracker pose;
     };
     struct Batch {
@@ -84,6 +85,7 @@ private:
         glm::vec3 min{0}, max{0};
         int layer = 0;
         bool dirty = true;
+        bool shrunk = false;  // lost a member, whose old look its buffer still holds
         std::vector<std::uint64_t> members;
     };
     // A chunk of ground is one buffer, laid out as far ground, trees and bushes, ground, grass,
@@ -128,7 +130,9 @@ private:
     void Release(Gpu& gpu);
     KindMesh* KindFor(const std::string& shape, int variant);
     void UpdateTracking(Engine& engine, const std::vector<MeshRenderer*>& renderers);
-    void RebuildBatches();
+    // Patches that lost a member are rebuilt at once; new and grown ones, nearest `viewer` first,
+    // a share a frame, their new members drawn on their own meanwhile.
+    void RebuildBatches(glm::vec3 viewer);
     void BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt);
     // A camera's place on the drawable, and its frame's outer corners.
     struct Viewport {

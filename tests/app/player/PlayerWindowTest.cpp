@@ -20,6 +20,7 @@
 #include "app/player/PngImage.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Camera.h"
+#include "platform/media/MeshKinds.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/media/SoundBank.h"
 #include "platform/media/Terrain.h"
@@ -372,6 +373,44 @@ TEST_F(PlayerWindowTest, ANewGroundIsMadeOverAFewFramesUnderTheLoadingLook) {
     EXPECT_LT(covered, 20) << "the scene never showed";
     EXPECT_NEAR(at(*window_->lastFrame(), 640, 360).r, 160, 5) << "the scene shows without its red box";
     EXPECT_GT(window_->sceneCounts().second, without + 3000) << "the scene shows without its ground";
+}
+
+// Still objects are merged into patches a share a frame, nearest first; until its patch holds it
+// an object is drawn on its own, so nothing goes missing or shows twice meanwhile, and an object
+// that moves out of a merged patch leaves it in the same frame.
+TEST_F(PlayerWindowTest, PatchesAreMergedOverFramesWithoutLosingOrDoublingAnything) {
+    Load("player_scene.json");
+    Engine& engine = session_->engine();
+    MeshData house;
+    ASSERT_TRUE(BuildMeshKind("house", {}, 0, house));
+    // Four patches (48 m cells) in front of the camera, each with more than a frame's share.
+    const int each = int(40000 / house.vertices.size()) + 1;
+    std::vector<GameObject*> houses;
+    for (glm::vec2 cell : {glm::vec2(-20, 60), glm::vec2(20, 60), glm::vec2(-20, 110), glm::vec2(20, 110)})
+        for (int i = 0; i < each; ++i) {
+            GameObject& o = engine.CreateObject("House");
+            o.transform().SetPosition({cell.x + float(i % 10) * 0.5f, 0, cell.y + float(i / 10) * 0.5f});
+            o.AddComponent<MeshRenderer>().shape = "house";
+            houses.push_back(&o);
+        }
+    std::vector<std::pair<int, long>> seen;
+    for (int frame = 0; frame < 12; ++frame) {
+        session_->Step(1.0 / 60);
+        window_->Render(*session_);
+        seen.push_back(window_->sceneCounts());
+    }
+    int merges = 0;
+    for (std::size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].second, seen[0].second) << "frame " << i << ": what is drawn changed while merging";
+        if (seen[i].first < seen[i - 1].first) ++merges;
+    }
+    EXPECT_GE(merges, 3) << "the patches were merged in fewer frames";
+    EXPECT_LT(seen.back().first, 20) << "the houses were not merged";
+
+    houses.front()->transform().SetPosition({0, 0, 40});
+    session_->Step(1.0 / 60);
+    window_->Render(*session_);
+    EXPECT_EQ(window_->sceneCounts().second, seen[0].second) << "the moved house shows twice or not at all";
 }
 
 // The window shows a frame (the loading look) while it opens, before its renderers, fonts and
