@@ -30,7 +30,6 @@ public:
     bool Step();
     // How the scenario ended; meaningful once Step has returned false.
     RunResult result() const { return result_.value_or(RunResult::Error); }
-    bool ended() const { return result_.has_value(); }
     double frameTime = 1.0 / 60.0;
     // Called after every frame (the desktop player draws and pumps its events here).
     std::function<void(Session&)> afterFrame;
@@ -150,7 +149,6 @@ public:
 
     // As Runner::Step.
     bool Step();
-    bool ended() const { return result_.has_value(); }
     // The exit code `run` gives for the file (0 passed, 1 an expectation failed, 2 not played),
     // once ended.
     int result() const { return result_.value_or(2); }
