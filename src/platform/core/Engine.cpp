@@ -395,10 +395,17 @@ void Engine::Step(double dt) {
                !c->object_->destroyRequested_;
     };
     // Components added during the pass start next frame and are not visited now.
-    for (std::size_t i = 0, n = updaters_.size(); i < n; ++i) {
-        // Ask for the components a few steps ahead, and their objects a little closer, so a
-        // frame over more objects than the caches hold does not wait on memory at every one.
-        if (i + 24 < n) __builtin_prefetch(updaters_[i + 24]);
+    // Ask for the components a few steps ahead, and their objects a little closer, so a frame
+    // over more objects than the caches hold does not wait on memory at every one; the last few
+    // have nothing ahead to ask for.
+    const std::size_t n = updaters_.size();
+    std::size_t i = 0;
+    for (; i + 24 < n; ++i) {
+        __builtin_prefetch(updaters_[i + 24]);
+        __builtin_prefetch(&updaters_[i + 12]->gameObject());
+        if (Component* c = updaters_[i]; live(c)) c->Update();
+    }
+    for (; i < n; ++i) {
         if (i + 12 < n) __builtin_prefetch(&updaters_[i + 12]->gameObject());
         if (Component* c = updaters_[i]; live(c)) c->Update();
     }
