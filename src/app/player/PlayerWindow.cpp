@@ -280,6 +280,8 @@ std::pair<int, long> PlayerWindow::sceneCounts() const {
     return {scene_->counts().drawCalls, scene_->counts().triangles};
 }
 
+int PlayerWindow::uiDrawCalls() const { return ui_ ? ui_->drawCalls() : 0; }
+
 glm::ivec2 PlayerWindow::drawableSize() const {
     glm::ivec2 d{1, 1};
     if (window_) SDL_GL_GetDrawableSize(window_, &d.x, &d.y);

@@ -88,6 +88,8 @@ public:
     std::uint64_t sceneLoads() const { return sceneLoads_; }
     // Draw calls and triangles of the last frame's 3D scene.
     std::pair<int, long> sceneCounts() const;
+    // The draw calls the UI took in the last frame.
+    int uiDrawCalls() const;
     const std::optional<PngImage>& lastFrame() const { return lastFrame_; }
     // The window's sound; null before the window opens.
     AudioMixer* audio() { return audio_.get(); }

@@ -14,24 +14,27 @@ namespace {
 const char* const kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
     vUv = aUv;
+    vColor = aColor;
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
 const char* const kFragment = R"(
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
-    fragColor = texture(uTexture, vUv) * uColor;
+    fragColor = texture(uTexture, vUv) * vColor;
 #else
-    fragColor = uColor;
+    fragColor = vColor;
 #endif
 }
 )";
@@ -65,18 +68,19 @@ UiRenderer::UiRenderer(TextureLibrary& textures, FontCache& fonts) : textures_(t
         }
         p.id = *built;
         p.uScreen = gl::GetUniformLocation(p.id, "uScreen");
-        p.uColor = gl::GetUniformLocation(p.id, "uColor");
         p.uTexture = gl::GetUniformLocation(p.id, "uTexture");
     }
     gl::GenVertexArrays(1, &vao_);
     gl::GenBuffers(1, &vbo_);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
-    gl::BufferData(GL_ARRAY_BUFFER, sizeof(float) * 16, nullptr, GL_DYNAMIC_DRAW);
-    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, nullptr);
+    constexpr GLsizei stride = sizeof(float) * kFloatsPerVertex;
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(float) * 4, reinterpret_cast<void*>(sizeof(float) * 2));
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 2));
     gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(sizeof(float) * 4));
+    gl::EnableVertexAttribArray(2);
     gl::BindVertexArray(0);
 }
 
@@ -102,20 +106,55 @@ void UiRenderer::Begin(glm::vec2 screen, glm::ivec2 drawable) {
     }
     current_ = 1;
     blending_ = 0;
+    texture_ = 0;
+    quads_.clear();
+    drawCalls_ = 0;
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindVertexArray(vao_);
     gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
 }
 
-void UiRenderer::Use(int program, bool blend) {
+void UiRenderer::Use(int program, bool blend, GLuint texture) {
+    if (program == 0) texture = 0;
+    if (program == current_ && int(blend) == blending_ && texture == texture_) return;
+    FlushQuads();
     if (program != current_) gl::UseProgram(programs_[program].id);
     current_ = program;
     if (int(blend) != blending_) blend ? gl::Enable(GL_BLEND) : gl::Disable(GL_BLEND);
     blending_ = int(blend);
+    texture_ = texture;
+}
+
+void UiRenderer::AddQuad(const Rect& r, glm::vec4 color, glm::vec2 uvMin, glm::vec2 uvMax) {
+    const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
+    // Images are stored top row first, so the top edge takes v = uvMin.y.
+    const float corners[4][4] = {
+        {x0, y0, uvMin.x, uvMax.y}, {x1, y0, uvMax.x, uvMax.y}, {x1, y1, uvMax.x, uvMin.y}, {x0, y1, uvMin.x, uvMin.y}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        quads_.insert(quads_.end(), corners[k], corners[k] + 4);
+        quads_.insert(quads_.end(), {color.r, color.g, color.b, color.a});
+    }
+}
+
+void UiRenderer::FlushQuads() {
+    if (quads_.empty()) return;
+    // Bound here, as a picture made since the quads were laid (a new line of text) binds its own.
+    if (texture_) gl::BindTexture(GL_TEXTURE_2D, texture_);
+    gl::BindVertexArray(vao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    const auto bytes = GLsizeiptr(quads_.size() * sizeof(float));
+    // A fresh store each time, so the driver need not wait for the draw that read the last one.
+    gl::BufferData(GL_ARRAY_BUFFER, std::max(bytes, capacity_), nullptr, GL_STREAM_DRAW);
+    capacity_ = std::max(bytes, capacity_);
+    gl::BufferSubData(GL_ARRAY_BUFFER, 0, bytes, quads_.data());
+    gl::DrawArrays(GL_TRIANGLES, 0, GLsizei(quads_.size() / kFloatsPerVertex));
+    ++drawCalls_;
+    quads_.clear();
 }
 
 void UiRenderer::End() {
     FlushCover();
+    FlushQuads();
     SetClip(std::nullopt);
     gl::BindVertexArray(0);
     gl::Disable(GL_BLEND);
@@ -123,6 +162,10 @@ void UiRenderer::End() {
 
 void UiRenderer::SetClip(const std::optional<Rect>& clip) {
     if (clip) FlushCover();
+    const bool same = clip ? clipping_ && clip_.min == clip->min && clip_.size == clip->size : !clipping_;
+    if (same) return;
+    FlushQuads();
+    if (clip) clip_ = *clip;
     if (!clip) {
         if (clipping_) gl::Disable(GL_SCISSOR_TEST);
         clipping_ = false;
@@ -152,16 +195,8 @@ void UiRenderer::DrawTexture(const Rect& r, const Texture& t, glm::vec4 color, g
         return;
     }
     FlushCover();
-    const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
-    // Images are stored top row first, so the top edge takes v = uvMin.y.
-    const float quad[16] = {x0, y0, uvMin.x, uvMax.y, x1, y0, uvMax.x, uvMax.y,
-                            x0, y1, uvMin.x, uvMin.y, x1, y1, uvMax.x, uvMin.y};
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-    Use(textured ? 1 : 0, textured || color.a < 1);
-    if (textured) gl::BindTexture(GL_TEXTURE_2D, t.id);
-    const Program& p = programs_[current_];
-    gl::Uniform4f(p.uColor, color.r, color.g, color.b, color.a);
-    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    Use(textured ? 1 : 0, textured || color.a < 1, t.id);
+    AddQuad(r, color, uvMin, uvMax);
 }
 
 bool UiRenderer::CoversScreen(const Rect& r) const {
@@ -172,12 +207,11 @@ void UiRenderer::FlushCover() {
     if (!cover_) return;
     const glm::vec4 color = *std::exchange(cover_, std::nullopt);
     const bool clipped = clipping_;
+    FlushQuads();
     if (clipped) gl::Disable(GL_SCISSOR_TEST);
-    const float quad[16] = {0, 0, 0, 0, screen_.x, 0, 0, 0, 0, screen_.y, 0, 0, screen_.x, screen_.y, 0, 0};
-    gl::BufferSubData(GL_ARRAY_BUFFER, 0, sizeof quad, quad);
-    Use(0, color.a < 1);
-    gl::Uniform4f(programs_[0].uColor, color.r, color.g, color.b, color.a);
-    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    Use(0, color.a < 1, 0);
+    AddQuad({{0, 0}, screen_}, color, {0, 0}, {0, 0});
+    FlushQuads();
     if (clipped) gl::Enable(GL_SCISSOR_TEST);
 }
 

@@ -4,6 +4,7 @@
 // Coordinates are the UI's screen pixels, origin bottom-left.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -48,6 +49,8 @@ public:
     glm::vec2 MeasureText(const std::string& text, float fontSize);
 
     glm::vec2 screen() const { return screen_; }
+    // The draw calls since Begin.
+    int drawCalls() const { return drawCalls_; }
 
     // How a button shows its state, as the usual colour-tint transition does.
     static glm::vec4 TintFor(const Selectable& s, bool pressed, glm::vec4 color);
@@ -67,9 +70,20 @@ private:
     // quads that need it: on a software renderer the per-pixel work is the frame's cost.
     struct Program {
         GLuint id = 0;
-        GLint uScreen = -1, uColor = -1, uTexture = -1;
+        GLint uScreen = -1, uTexture = -1;
     };
-    void Use(int program, bool blend);
+    // Quads are laid into one stream, drawn as one call while the program, blending, picture
+    // and clip stay the same: a panel's nine pieces and the plain fills round it cost one draw,
+    // where a software renderer pays a set-up for every call. `texture` matters only textured.
+    void Use(int program, bool blend, GLuint texture);
+    void AddQuad(const Rect& r, glm::vec4 color, glm::vec2 uvMin, glm::vec2 uvMax);
+    void FlushQuads();
+    static constexpr int kFloatsPerVertex = 8;  // position, texture place, colour
+    std::vector<float> quads_;
+    GLsizeiptr capacity_ = 0;
+    GLuint texture_ = 0;
+    Rect clip_{};
+    int drawCalls_ = 0;
     Program programs_[2];
     int current_ = -1;
     int blending_ = -1;

@@ -307,6 +307,42 @@ TEST_F(PlayerWindowTest, TreesAndGrassOnTheGroundAddTrianglesButNoDrawCalls) {
     EXPECT_GT(wooded.second, bare.second + 1000) << "the trees and grass were not drawn";
 }
 
+// UI quads in a row that share their picture and blending go to the driver as one draw: twenty
+// more plain squares cost no more than one, a nine-sliced button costs one for its nine pieces,
+// and the picture stays what the scene says.
+TEST_F(PlayerWindowTest, UiQuadsSharingTheirLookAreDrawnTogether) {
+    Load("player_scene.json");
+    Engine& engine = session_->engine();
+    (void)Frame();
+    const int before = window_->uiDrawCalls();
+    ASSERT_GT(before, 0);
+    GameObject* canvas = engine.FindRoot("Canvas");
+    ASSERT_NE(canvas, nullptr);
+    auto add = [&](const char* name, glm::vec2 at, const char* sprite) {
+        GameObject& o = engine.CreateObject(name, canvas);
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+        rt.anchoredPosition = at;
+        rt.sizeDelta = {30, 30};
+        Image& image = o.AddComponent<Image>();
+        image.color = {0.9f, 0.2f, 0.6f, 1};
+        image.sprite = sprite;
+    };
+    for (int i = 0; i < 20; ++i) add("Square", {700.0f + 35.0f * float(i % 10), 300.0f + 35.0f * float(i / 10)}, "");
+    session_->Step(1.0 / 60);
+    const PngImage& squares = Frame();
+    EXPECT_LE(window_->uiDrawCalls(), before + 1) << "each plain square took a draw of its own";
+    const std::uint8_t* px = squares.At(700 + 35 * 9 + 15, kHeight - 1 - (300 + 35 + 15));
+    EXPECT_EQ(glm::ivec3(px[0], px[1], px[2]), glm::ivec3(230, 51, 153)) << "the last square is not drawn";
+    ExpectPicture(squares);
+
+    const int squaresOnly = window_->uiDrawCalls();
+    add("Sliced", {700, 200}, "button");
+    session_->Step(1.0 / 60);
+    (void)Frame();
+    EXPECT_LE(window_->uiDrawCalls(), squaresOnly + 1) << "the nine pieces of a sliced button took draws of their own";
+}
+
 // A small view looking straight down (a minimap) shows the still world from a picture made over
 // its first frames; a still object that changes colour or moves is drawn again where it was and
 // where it is, so the view never keeps showing what is gone.
