@@ -1,6 +1,6 @@
 #include "app/player/StartTime.h"
 
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <time.h>
 #include <unistd.h>
 
@@ -12,7 +12,7 @@
 namespace quill {
 
 double MillisecondsSinceProcessStart() {
-#ifdef __linux__
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
     // Field 22 of /proc/self/stat is the start time in clock ticks since boot; the command name
     // before it is in parentheses and may hold spaces, so the count starts after its last ')'.
     std::ifstream file("/proc/self/stat");
