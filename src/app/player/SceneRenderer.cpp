@@ -101,7 +101,9 @@ constexpr float kSmallestSeen = 3;
 constexpr float kFarGround = 80;
 // The light picture draws the main view this much less far (its fog closes in with it).
 constexpr float kLightDrawDistance = 0.6f;
-constexpr float kCell = 48.0f;
+// Still objects merge into patches this wide: each patch is a draw call, and a software renderer
+// pays more for a draw than for the triangles a wider patch sends past the view's edge.
+constexpr float kCell = 96.0f;
 constexpr int kTerrainChunkCells = 16;
 // How much of a ground's making a frame does (see AdvanceTerrains).
 constexpr int kTerrainStepsPerFrame = 2;
@@ -258,6 +260,7 @@ SceneRenderer::~SceneRenderer() {
     for (auto& [key, m] : maps_) ReleaseMap(m);
     Release(posed_);
     Release(shadows_);
+    Release(markers_);
     Release(sky_);
     for (auto& p : programs_)
         if (p.id) gl::DeleteProgram(p.id);
@@ -876,13 +879,43 @@ void SceneRenderer::DrawBlendedPass(const View& view, const std::vector<MeshRend
 }
 
 void SceneRenderer::DrawMarkerPass(const View& view, const std::vector<MeshRenderer*>& markers) {
-    // Map markers go on top of the view that shows them.
+    // Map markers go on top of the view that shows them, in their order. Plain ones are placed
+    // into one stream, so a run of them with the same see-through alpha is one draw (a map of
+    // a dozen pins would otherwise cost a dozen); a textured one is drawn on its own.
     if (markers.empty()) return;
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Enable(GL_BLEND);
+    struct Item {
+        const MeshRenderer* loose = nullptr;  // else a run of the stream
+        GLsizei first = 0, count = 0;
+        float alpha = 1;
+    };
+    std::vector<Item> items;
+    markerData_.Clear();
     for (MeshRenderer* r : markers) {
         const Tracked& t = tracked_[KeyOf(*r)];
-        if (KindMesh* k = KindFor(r->shape, t.variant)) DrawLoose(view, *r, t, *k);
+        KindMesh* k = KindFor(r->shape, t.variant);
+        if (!k) continue;
+        if (!r->texture.empty() && textures_.Find(r->texture)) {
+            items.push_back({r});
+            continue;
+        }
+        const auto first = GLsizei(markerData_.indices.size());
+        AppendBaked(markerData_, k->data, t.model, t.color);
+        const auto count = GLsizei(markerData_.indices.size()) - first;
+        if (!items.empty() && !items.back().loose && items.back().alpha == t.color.a)
+            items.back().count += count;
+        else
+            items.push_back({nullptr, first, count, t.color.a});
+    }
+    if (!markerData_.indices.empty()) Upload(markers_, markerData_);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Enable(GL_BLEND);
+    for (const Item& item : items) {
+        if (item.loose) {
+            const Tracked& t = tracked_[KeyOf(*item.loose)];
+            if (KindMesh* k = KindFor(item.loose->shape, t.variant)) DrawLoose(view, *item.loose, t, *k);
+        } else {
+            DrawGpu(markers_, view.vp, glm::mat4(1), glm::vec4(1, 1, 1, item.alpha), 0, item.first, item.count);
+        }
     }
     gl::Disable(GL_BLEND);
 }

@@ -209,8 +209,8 @@ private:
         glm::vec3 min{0}, max{0};
     };
     std::vector<ShadowPiece> shadowPieces_;
-    Gpu posed_, shadows_;
-    MeshData posedData_, shadowData_, shadowCore_, scratch_;
+    Gpu posed_, shadows_, markers_;
+    MeshData posedData_, shadowData_, shadowCore_, markerData_, scratch_;
     std::uint64_t frame_ = 0;
     double lastTime_ = -1;
     Counts counts_;

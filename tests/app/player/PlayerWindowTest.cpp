@@ -230,6 +230,41 @@ TEST_F(PlayerWindowTest, CamerasDrawTheLayersOfTheirCullingMasks) {
     EXPECT_GT(box.b, box.r + 80) << "the red box (layer 0) was drawn by a camera without layer 0";
 }
 
+// Map markers in a row cost one draw however many there are, and each keeps its own colour.
+TEST_F(PlayerWindowTest, MarkersAreOneDrawAndEachKeepsItsColour) {
+    const struct {
+        float x;
+        glm::vec4 color;
+    } kMarkers[] = {{-3, {0.9f, 0.1f, 0.1f, 1}},
+                    {-1.5f, {0.1f, 0.9f, 0.1f, 1}},
+                    {0, {0.1f, 0.1f, 0.9f, 1}},
+                    {1.5f, {0.9f, 0.9f, 0.1f, 1}},
+                    {3, {0.9f, 0.1f, 0.9f, 1}}};
+    const auto drawn = [&](std::size_t count) {
+        Load("player_scene.json");
+        Engine& engine = session_->engine();
+        engine.FindRoot("Main Camera")->GetComponent<Camera>()->cullingMask = 1 << 20;  // only the markers
+        for (std::size_t i = 0; i < count; ++i) {
+            GameObject& marker = engine.CreateObject("Marker");
+            marker.SetLayer(20);
+            marker.transform().SetPosition({kMarkers[i].x, 0, -2});
+            marker.AddComponent<MeshRenderer>().color = kMarkers[i].color;
+        }
+        session_->Step(1.0 / 60);
+        (void)Frame();
+        return window_->sceneCounts().first;
+    };
+    const int one = drawn(1);
+    EXPECT_EQ(drawn(std::size(kMarkers)), one) << "each marker was a draw of its own";
+    for (const auto& m : kMarkers) {
+        // 8 m in front of a 60-degree camera on a 16:9 screen: about 78 pixels a metre.
+        const std::uint8_t* px = window_->lastFrame()->At(int(640 + m.x * 78), kHeight - 1 - 360);
+        const glm::ivec3 want = glm::ivec3(glm::vec3(m.color) * 255.0f);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(px[c] > 128, want[c] > 128) << "the marker at x " << m.x << ", channel " << c;
+    }
+}
+
 // Every camera clears its viewport, so a camera that a later one covers whole is not drawn at
 // all: a full-screen overview camera left on under the main camera costs nothing and shows
 // nothing, while the minimap over the main camera still draws, and the overview put on top
