@@ -49,6 +49,32 @@ float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
 
 constexpr float kPondDepth = 1.2f;
 
+// A stretch of a road strip: the unit box placed by `m` without its ends, which lie inside the
+// next stretch, and its bottom, which lies under the ground. Half a box's triangles, the same look.
+void StripPiece(MeshData& to, const glm::mat4& m, Paint paint) {
+    auto at = [&](glm::vec3 p) { return glm::vec3(m * glm::vec4(p, 1)); };
+    const float h = 0.5f;
+    to.Quad(at({-h, -h, -h}), at({-h, -h, h}), at({-h, h, h}), at({-h, h, -h}), paint);  // -x
+    to.Quad(at({h, -h, -h}), at({h, h, -h}), at({h, h, h}), at({h, -h, h}), paint);      // +x
+    to.Quad(at({-h, h, -h}), at({-h, h, h}), at({h, h, h}), at({h, h, -h}), paint);      // +y
+}
+
+// A round patch at a road's bend: the unit-high cylinder of `radius` placed by `m`, open at the
+// bottom, which lies under the ground.
+void BendPatch(MeshData& to, const glm::mat4& m, Paint paint, float radius, int sides) {
+    auto ring = [&](int i, float y) {
+        const float a = float(i % sides) / float(sides) * 6.2831853f;
+        return glm::vec3(m * glm::vec4(std::cos(a) * radius, y, -std::sin(a) * radius, 1));
+    };
+    const glm::vec3 top(m * glm::vec4(0, 1, 0, 1));
+    for (int i = 0; i < sides; ++i) {
+        const glm::vec3 a = ring(i, 0), b = ring(i + 1, 0), c = ring(i + 1, 1), d = ring(i, 1);
+        to.Triangle(a, b, c, paint);
+        to.Triangle(a, c, d, paint);
+        to.Triangle(top, d, c, paint);
+    }
+}
+
 }  // namespace
 
 void Terrain::Declare(TypeBuilder<Terrain>& d) {
@@ -223,13 +249,13 @@ void TerrainChunkBuilder::Roads(const Terrain& t) {
                 glm::mat4 m = glm::translate(glm::mat4(1), {p.x, y + lift * 0.5f - 0.03f, p.y});
                 m = glm::rotate(m, yaw, {0, 1, 0});
                 m = glm::scale(m, {r.width, lift + 0.06f, len / float(pieces) + 0.3f});  // overlapping, no seams
-                ChunkOf(f, {p.x, 0, p.y}).ground.Box(m, paint);
+                StripPiece(ChunkOf(f, {p.x, 0, p.y}).ground, m, paint);
             }
         }
         for (const glm::vec3& q : r.points) {
             glm::mat4 m = glm::translate(glm::mat4(1), {q.x, t.HeightAt(q.x, q.z) - 0.03f, q.z});
-            ChunkOf(f, q).ground.Frustum(m * glm::scale(glm::mat4(1), {1, lift + 0.029f, 1}), paint, r.width * 0.5f,
-                                         r.width * 0.5f, 10);
+            BendPatch(ChunkOf(f, q).ground, m * glm::scale(glm::mat4(1), {1, lift + 0.029f, 1}), paint, r.width * 0.5f,
+                      10);
         }
     }
 }
