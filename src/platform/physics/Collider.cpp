@@ -15,6 +15,7 @@ QUILL_COMPONENT(Rigidbody)
 Rigidbody* Collider::attachedRigidbody() const { return GetComponentInParent<Rigidbody>(); }
 
 void Collider::ShapeChanged() {
+    ++shapeVersion_;
     if (Engine* engine = Engine::TryGet()) engine->physics().OnColliderChanged(*this);
 }
 

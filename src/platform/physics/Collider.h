@@ -67,8 +67,10 @@ private:
     std::uint32_t ownedSlot_ = ~0u;          // where the world keeps the contacts this one found; ~0 for none
     std::uint32_t boundsVersion_ = 0;        // the transform's world version; 0 before the first
     std::uint32_t boundsLinearVersion_ = 0;  // and its rotation and scale version
-    glm::vec3 boundsCenter_{0};
-    glm::vec3 boundsExtent_{0};  // a box's size, or a sphere's radius in x
+    // Counts the changes of shape (centre, size, radius) through their setters, the only way
+    // to change them; the bounds were worked out at boundsShapeVersion_.
+    std::uint32_t shapeVersion_ = 1;
+    std::uint32_t boundsShapeVersion_ = 0;
     Aabb bounds_;
     glm::vec3 worldCenter_{0};  // a sphere's centre and radius in the world
     float worldRadius_ = 0;

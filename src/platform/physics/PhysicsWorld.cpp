@@ -152,15 +152,10 @@ void PhysicsWorld::Compact() {
 
 // Brings a collider's world bounds and placement up to date; true when the bounds changed.
 bool PhysicsWorld::RefreshBounds(Collider& c) {
-    glm::vec3 extent;
-    if (c.shape_ == Collider::Shape::Box)
-        extent = static_cast<const BoxCollider&>(c).size();
-    else if (c.shape_ == Collider::Shape::Sphere)
-        extent = {static_cast<const SphereCollider&>(c).radius(), 0, 0};
-    else
-        extent = glm::vec3(std::numeric_limits<float>::quiet_NaN());  // never equal: always worked out again
+    // A kind the world does not know keeps its bounds to itself: always worked out again.
     const std::uint32_t version = c.transform().worldVersion();
-    if (version == c.boundsVersion_ && c.center_ == c.boundsCenter_ && extent == c.boundsExtent_) return false;
+    if (version == c.boundsVersion_ && c.shapeVersion_ == c.boundsShapeVersion_ && c.shape_ != Collider::Shape::Other)
+        return false;
     const Aabb before = c.bounds_;
     // The same values as WorldBounds, WorldBox, WorldCenter and WorldRadius, kept for the pair tests.
     if (c.shape_ == Collider::Shape::Sphere) {
@@ -169,7 +164,7 @@ bool PhysicsWorld::RefreshBounds(Collider& c) {
         c.worldCenter_ = lanes::TransformPoint(c.transform().world_, c.center_);
         // The radius follows the scales above; while they stand (only the place moved) it does too.
         const std::uint32_t linear = c.transform().linearVersion_;
-        if (linear != c.boundsLinearVersion_ || extent != c.boundsExtent_ || c.boundsVersion_ == 0) {
+        if (linear != c.boundsLinearVersion_ || c.shapeVersion_ != c.boundsShapeVersion_ || c.boundsVersion_ == 0) {
             c.worldRadius_ = sphere.WorldRadius();
             c.boundsLinearVersion_ = linear;
         }
@@ -182,8 +177,7 @@ bool PhysicsWorld::RefreshBounds(Collider& c) {
         }
     }
     c.boundsVersion_ = version;
-    c.boundsCenter_ = c.center_;
-    c.boundsExtent_ = extent;
+    c.boundsShapeVersion_ = c.shapeVersion_;
     return c.bounds_.min != before.min || c.bounds_.max != before.max;
 }
 

@@ -238,7 +238,7 @@ TEST_F(PhysicsTest, AFramesEndedContactsAreToldFirstThenTheBegunOnesEachInOneFix
     EXPECT_TRUE(frame({{0, 0}, {0, 1}}, {}));
 }
 
-TEST_F(PhysicsTest, AMoverUnderAParentGrowsWithItsScale) {
+TEST_F(PhysicsTest, AMovingSphereFollowsItsParentsScaleItsRadiusAndItsCentre) {
     // A sphere carried under a parent, moved every frame, reaches a zone once the parent grows.
     Build({true, false}, {false, false});
     GameObject& carrier = engine.CreateObject("Carrier");
@@ -257,6 +257,14 @@ TEST_F(PhysicsTest, AMoverUnderAParentGrowsWithItsScale) {
     carrier.transform().SetLocalScale(glm::vec3(1));
     Frames(1);
     EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Exit:Zone", "Zone:Exit:Mover"}));
+    // And with its own radius, while it keeps moving.
+    carrier.transform().SetPosition({3.1f, 0, 0});
+    mover->SetRadius(3);
+    Frames(1);
+    EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Enter:Zone", "Zone:Enter:Mover"}));
+    mover->SetCenter({5, 0, 0});
+    Frames(1);
+    EXPECT_EQ(Sorted(Take()), (Entries{"Mover:Exit:Zone", "Zone:Exit:Mover"})) << "its centre moved away";
 }
 
 TEST_F(PhysicsTest, HookThatDestroysEitherSideIsSafe) {
