@@ -135,8 +135,6 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen, std::optional<gl
         std::cerr << "cannot open a window: " << SDL_GetError() << "\n";
         return false;
     }
-    // A gamepad is optional: without the subsystem the keyboard and mouse still play.
-    gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 #ifdef __EMSCRIPTEN__
     // WebGL 2 is OpenGL ES 3.0; the page sizes the canvas itself, and the browser paces frames.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -184,6 +182,9 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen, std::optional<gl
     // first scene): the loading panel's look with its bar empty.
     DrawLoadingLook(0);
     Swap();
+    // A gamepad is optional: without the subsystem the keyboard and mouse still play. Its devices
+    // are looked for after the first frame.
+    gamepads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     const auto assets = AssetsDir();
     textures_ = std::make_unique<TextureLibrary>(assets);
     fonts_ = std::make_unique<FontCache>();
