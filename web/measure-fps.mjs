@@ -127,13 +127,23 @@ function processTimes(browserPid) {
     grew = false;
     for (const [pid, k] of kids) if (!ours.has(pid) && ours.has(k.ppid)) { ours.add(pid); grew = true; }
   }
-  const byKind = {};
+  const byPid = {};
   for (const pid of ours) {
     let cmd = '';
     try { cmd = readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch { continue; }
-    const kind = /--type=([a-z-]+)/.exec(cmd)?.[1] || 'browser';
-    byKind[kind] = (byKind[kind] || 0) + kids.get(pid).cpu;
+    byPid[pid] = { kind: /--type=([a-z-]+)/.exec(cmd)?.[1] || 'browser', cpu: kids.get(pid).cpu };
   }
+  return byPid;
+}
+
+// Processor milliseconds a frame by kind of process, over the processes alive at both readings.
+function cpuPerFrame(before, after, frames) {
+  const byKind = {};
+  for (const [pid, a] of Object.entries(after)) {
+    if (!(pid in before)) continue;
+    byKind[a.kind] = (byKind[a.kind] || 0) + (a.cpu - before[pid].cpu);
+  }
+  for (const kind of Object.keys(byKind)) byKind[kind] = Math.round((byKind[kind] / frames) * 1e4) / 10;
   return byKind;
 }
 
@@ -194,11 +204,7 @@ async function measure(browser, origin, scene) {
       result.gl = Object.fromEntries(Object.entries(gl).sort((a, b) => b[1] - a[1])
         .map(([name, n]) => [name, Math.round((n / frames) * 10) / 10]));
     }
-    if (cpuBefore) {
-      result.cpu = {};
-      for (const kind of Object.keys(cpuAfter))
-        result.cpu[kind] = Math.round(((cpuAfter[kind] - (cpuBefore[kind] || 0)) / frames) * 1e4) / 10;  // ms a frame
-    }
+    if (cpuBefore) result.cpu = cpuPerFrame(cpuBefore, cpuAfter, frames);
     if (errors.length) result.errors = errors;
     return result;
   } finally {
