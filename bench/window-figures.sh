@@ -36,15 +36,19 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 [ -z "$keep" ] || mkdir -p "$keep"
 
-# The scenario for a scene name, written into the work folder (fixtures get the extra wait).
+# The scenario for a scene name and build, written into the work folder (fixtures get the extra
+# wait). A build inside a source tree plays that tree's fixtures, which match its scenes.
 scenario() {
-    local name=$1 fixtures="$repo/tests/scenarios/fixtures"
+    local name=$1 build=$2 fixtures="$repo/tests/scenarios/fixtures" dir
+    [ ! -d "$build/../tests/scenarios/fixtures" ] || fixtures="$build/../tests/scenarios/fixtures"
+    dir="$work/$(echo "$build" | tr -c 'A-Za-z0-9\n' '_')"
+    mkdir -p "$dir"
     if [ -f "$here/window/$name.scn" ]; then
         echo "$here/window/$name.scn"
     elif [ -f "$fixtures/look_$name.scn" ]; then
-        cp "$fixtures"/look_*.json "$work"/ 2>/dev/null || true
-        { cat "$fixtures/look_$name.scn"; echo "wait 20"; } > "$work/look_$name.scn"
-        echo "$work/look_$name.scn"
+        cp "$fixtures"/look_*.json "$dir"/ 2>/dev/null || true
+        { cat "$fixtures/look_$name.scn"; echo "wait 20"; } > "$dir/look_$name.scn"
+        echo "$dir/look_$name.scn"
     else
         echo "no scene $name" >&2
         exit 2
@@ -68,7 +72,6 @@ echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg)"
 declare -A results
 for ((r = 1; r <= rounds; r++)); do
     for s in $scenes; do
-        scn=$(scenario "$s")
         # Alternate which build goes first, round by round.
         order=("${builds[@]}")
         if ((r % 2 == 0)); then
@@ -76,6 +79,7 @@ for ((r = 1; r <= rounds; r++)); do
             for ((i = ${#builds[@]} - 1; i >= 0; i--)); do order+=("${builds[i]}"); done
         fi
         for b in "${order[@]}"; do
+            scn=$(scenario "$s" "$b")
             figures=$(run "$b" "$scn")
             results["$s|$b"]+="$figures"$'\n'
             printf 'round %d  %-12s %-40s %s\n' "$r" "$s" "$b" "$figures" >&2
