@@ -2,7 +2,7 @@
 // landscape screen with touch, for one or more built sites measured side by side in one run:
 //
 //   node web/measure-fps.mjs [--seconds N] [--settle N] [--rounds N] [--ratio R] [--gl] [--cpu]
-//                            [--touch] [--scenes menu,free,...] [SITE_DIR ...]
+//                            [--touch] [--cores N] [--scenes menu,free,...] [SITE_DIR ...]
 //
 // SITE_DIR defaults to build-web/site; give two (an old build and a new one) to compare them.
 // Each scene is one of the look fixtures played through ?scenario= with a long wait added at its
@@ -12,9 +12,10 @@
 // scenarios do not yet hand their frames back to the browser.
 //
 // --gl counts the WebGL calls a frame makes (by name); --cpu gives the processor time the page's
-// renderer process and the GPU process (where SwiftShader runs) took a frame. The sites are
+// renderer process and the GPU process (where SwiftShader runs) took a frame. --cores N keeps
+// the browser to N processors (taskset), as on a machine busy with other work or a weaker one,
+// so builds that both reach the display's 60 frames a second on an idle machine still compare. The sites are
 // measured in turns, scene by scene, so both see the same load on the machine.
-import { execFileSync } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -28,7 +29,7 @@ import { findChromium, Fingers, locate, waitForPref, waitForScene } from './test
 const here = fileURLToPath(new URL('.', import.meta.url));
 const repo = resolve(here, '..');
 
-const options = { seconds: 8, settle: 2, rounds: 1, ratio: 3, gl: false, cpu: false, touch: false,
+const options = { seconds: 8, settle: 2, rounds: 1, ratio: 3, gl: false, cpu: false, touch: false, cores: 0,
                   scenes: ['menu', 'onboarding', 'taxi', 'free', 'care'], sites: [] };
 for (let i = 2; i < process.argv.length; i++) {
   const a = process.argv[i];
@@ -41,6 +42,7 @@ for (let i = 2; i < process.argv.length; i++) {
   else if (a === '--gl') options.gl = true;
   else if (a === '--cpu') options.cpu = true;
   else if (a === '--touch') options.touch = true;
+  else if (a === '--cores') options.cores = Number(value());
   else if (a.startsWith('--')) { console.error(`unknown option ${a}`); process.exit(2); }
   else options.sites.push(resolve(a));
 }
@@ -218,18 +220,31 @@ for (const site of options.sites) {
   const server = await startServer(copy, 0);
   served.push({ site, copy, server, origin: `http://127.0.0.1:${server.address().port}` });
 }
-const browser = await chromium.launch({ executablePath: findChromium(), headless: true, args: flags });
-browser.pid = browser.process?.()?.pid;
-if (!browser.pid) {
-  // Chromium's own process, for the processor times of its children.
-  const out = execFileSync('pgrep', ['-n', '-f', 'remote-debugging-pipe'], { encoding: 'utf8' }).trim();
-  browser.pid = Number(out);
+// The browser on the first N processors: started through a small wrapper that runs it under taskset.
+function launcher() {
+  if (!options.cores) return findChromium();
+  const dir = mkdtempSync(join(tmpdir(), 'quillenmoor-fps-cores-'));
+  const file = join(dir, 'chromium');
+  writeFileSync(file, `#!/bin/sh\nexec taskset -c 0-${options.cores - 1} "${findChromium()}" "$@"\n`, { mode: 0o755 });
+  return file;
 }
+const browser = await chromium.launch({ executablePath: launcher(), headless: true, args: flags });
+// Chromium's own process (the child of this one), for the processor times of its children.
+browser.pid = readdirSync('/proc').filter((p) => /^\d+$/.test(p)).find((pid) => {
+  try {
+    const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+    return stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1] === String(process.pid) &&
+           readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('remote-debugging-pipe');
+  } catch {
+    return false;
+  }
+});
 const results = new Map();
 try {
   console.log(`${device.viewport.width}x${device.viewport.height} at pixel ratio ${options.ratio}, ` +
               `${options.seconds} s a scene after ${options.settle} s, ${options.rounds} round(s), ` +
-              (options.touch ? 'by touch' : 'look fixtures through ?scenario='));
+              (options.touch ? 'by touch' : 'look fixtures through ?scenario=') +
+              (options.cores ? `, on ${options.cores} processor(s)` : ''));
   for (let round = 0; round < options.rounds; round++) {
     for (const scene of options.scenes) {
       for (const s of served) {
