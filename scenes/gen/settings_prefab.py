@@ -29,19 +29,22 @@ def row_label(name, y):
 
 def settings():
     # 680 wide, so that in a level, moved right of the ad beside it, it stays on the screen.
-    box = obj("Box", [rect((0, 0), (680, 620)), comp("Image", color=[0.12, 0.15, 0.2, 0.97])], [
+    box = obj("Box", [rect((0, 0), (680, 660)), comp("Image", color=[0.12, 0.15, 0.2, 0.97])], [
         text_box("Title", "Settings", (0, 250), (700, 70), 44),
         row_label("MusicText", 150), slider("Music", 150, 0, 1),
         row_label("EffectsText", 50), slider("Effects", 50, 0, 1),
         row_label("CameraText", -50), slider("Camera", -50, 0.25, 2.5),
-        button("Quality", "Picture: full", [(ROOT_PANEL, "SettingsPanel.ToggleQuality")], (-150, -200),
+        button("Quality", "Picture: full", [(ROOT_PANEL, "SettingsPanel.ToggleQuality")], (-150, -170),
                (300, 84), (0.3, 0.45, 0.8, 1), font=30),
-        button("Close", "Close", [(ROOT_PANEL, "SettingsPanel.Close")], (170, -200), (240, 84), font=30),
+        button("Close", "Close", [(ROOT_PANEL, "SettingsPanel.Close")], (170, -170), (240, 84), font=30),
+        button("View3D", "3D view: full", [(ROOT_PANEL, "SettingsPanel.CycleViewScale")], (-150, -265),
+               (300, 76), (0.3, 0.45, 0.8, 1), font=30),
     ])
     return obj("Settings", [comp("SettingsPanel", panel="Panel", musicSlider="Panel/Box/Music",
                                  effectsSlider="Panel/Box/Effects", sensitivitySlider="Panel/Box/Camera",
                                  musicText="Panel/Box/MusicText", effectsText="Panel/Box/EffectsText",
-                                 sensitivityText="Panel/Box/CameraText", qualityText="Panel/Box/Quality/Label")],
+                                 sensitivityText="Panel/Box/CameraText", qualityText="Panel/Box/Quality/Label",
+                                 viewText="Panel/Box/View3D/Label")],
                [panel("Panel", [box], color=(0, 0, 0, 0.55), sorting=40)])
 
 
@@ -53,7 +56,7 @@ def placed(right_of_ad):
 
 def main(argv=None):
     args = parse_args(__doc__, argv)
-    prefab("SettingsPanel", "The settings panel: music and effects volume, camera sensitivity, the picture.",
+    prefab("SettingsPanel", "The settings panel: music and effects volume, camera sensitivity, the picture, the 3D view's resolution.",
            settings(), SCRIPT)
 
 

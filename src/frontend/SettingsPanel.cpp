@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -48,6 +49,14 @@ void SettingsPanel::Apply() {
 
 void SettingsPanel::ToggleQuality() { SetLightGraphics(!lightGraphics()); }
 
+void SettingsPanel::CycleViewScale() {
+    const auto& scales = Engine::kViewScales;
+    const double now = Engine::Get().viewScale;
+    std::size_t at = 0;
+    while (at < std::size(scales) && std::abs(scales[at] - now) > 1e-6) ++at;
+    SetViewScale(float(scales[at < std::size(scales) ? (at + 1) % std::size(scales) : 0]));
+}
+
 float SettingsPanel::musicVolume() const { return float(Engine::Get().musicVolume); }
 void SettingsPanel::SetMusicVolume(float v) {
     Keep(Engine::Get().musicVolume, v, 0, 1);
@@ -69,12 +78,24 @@ void SettingsPanel::SetLightGraphics(bool light) {
     ShowValues();
 }
 
+float SettingsPanel::viewScale() const { return float(Engine::Get().viewScale); }
+void SettingsPanel::SetViewScale(float scale) {
+    double chosen = 1;
+    for (double offered : Engine::kViewScales)
+        if (std::abs(double(scale) - offered) < 1e-6) chosen = offered;
+    Engine::Get().viewScale = chosen;
+    ShowValues();
+}
+
 void SettingsPanel::ShowValues() {
     const Engine& engine = Engine::Get();
     SetText(musicText, "Music " + Percent(engine.musicVolume));
     SetText(effectsText, "Effects " + Percent(engine.effectsVolume));
     SetText(sensitivityText, "Camera " + Percent(engine.cameraSensitivity));
     SetText(qualityText, engine.lightGraphics ? "Picture: light" : "Picture: full");
+    SetText(viewText, engine.viewScale < 0.6   ? "3D view: 1/2"
+                      : engine.viewScale < 0.9 ? "3D view: 3/4"
+                                               : "3D view: full");
 }
 
 }  // namespace quill

@@ -34,6 +34,12 @@ Expected<std::optional<PlayerSettings>> PlayerSettings::Load(const std::filesyst
         if (!j["lightGraphics"].is_boolean()) return fail("lightGraphics must be true or false");
         s.lightGraphics = j["lightGraphics"].get<bool>();
     }
+    // Only the resolutions the panel offers; anything else (an older build's, a hand edit) is full.
+    if (j.contains("viewScale") && j["viewScale"].is_number()) {
+        const double v = j["viewScale"].get<double>();
+        for (double offered : Engine::kViewScales)
+            if (std::abs(v - offered) < 1e-6) s.viewScale = offered;
+    }
     return std::optional<PlayerSettings>(s);
 }
 
@@ -41,12 +47,13 @@ Expected<void> PlayerSettings::Save(const std::filesystem::path& file) const {
     const nlohmann::json j{{"musicVolume", musicVolume},
                            {"effectsVolume", effectsVolume},
                            {"lightGraphics", lightGraphics},
-                           {"cameraSensitivity", cameraSensitivity}};
+                           {"cameraSensitivity", cameraSensitivity},
+                           {"viewScale", viewScale}};
     return WriteSettingsFile(file, j);
 }
 
 PlayerSettings PlayerSettings::Of(const Engine& engine) {
-    return {engine.musicVolume, engine.effectsVolume, engine.lightGraphics, engine.cameraSensitivity};
+    return {engine.musicVolume, engine.effectsVolume, engine.lightGraphics, engine.cameraSensitivity, engine.viewScale};
 }
 
 void PlayerSettings::ApplyTo(Engine& engine) const {
@@ -54,6 +61,7 @@ void PlayerSettings::ApplyTo(Engine& engine) const {
     engine.effectsVolume = effectsVolume;
     engine.lightGraphics = lightGraphics;
     engine.cameraSensitivity = cameraSensitivity;
+    engine.viewScale = viewScale;
 }
 
 SettingsKeeper::SettingsKeeper(std::filesystem::path file) : file_(std::move(file)) {}

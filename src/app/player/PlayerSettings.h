@@ -1,6 +1,6 @@
 #pragma once
 // What the player sets in the settings panel (the two volumes, the light picture, the camera's
-// sensitivity), kept in settings.json of the data folder beside window.json: on the device, not
+// sensitivity, the 3D view's resolution), kept in settings.json of the data folder beside window.json: on the device, not
 // in the game's preferences, so a reset of progress keeps them. In the browser the data folder
 // lies in the page's storage, which saves every write.
 #include <cstdint>
@@ -17,12 +17,14 @@ struct PlayerSettings {
     double musicVolume = 1, effectsVolume = 1;
     bool lightGraphics = false;
     double cameraSensitivity = 1;
+    double viewScale = 1;
 
     bool operator==(const PlayerSettings&) const = default;
 
     static std::filesystem::path FileIn(const std::filesystem::path& dataDir) { return dataDir / "settings.json"; }
     // The settings kept in `file`; none when there is no file, and an error saying why when it
-    // cannot be used. A value out of its range is brought into it.
+    // cannot be used. A value out of its range is brought into it; a 3D view's resolution that is
+    // not one of the panel's leaves the full one.
     static Expected<std::optional<PlayerSettings>> Load(const std::filesystem::path& file);
     // Replaces the file whole, as the window settings do.
     Expected<void> Save(const std::filesystem::path& file) const;

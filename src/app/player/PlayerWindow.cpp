@@ -550,7 +550,7 @@ void PlayerWindow::Render(Session& session) {
     ForgetLoopsOfAnEarlierLaunch();
     if (audio_)
         audio_->SetVolumes(float(engine.listenerVolume), float(engine.musicVolume), float(engine.effectsVolume));
-    scene_->Draw(engine, drawable);
+    scene_->Draw(engine, drawable, float(engine.viewScale));
     if (scene_->preparing()) {
         // The scene has just changed, in a frame whose loading bar had filled: the bar stays up
         // until the new scene's ground is made (a few frames).

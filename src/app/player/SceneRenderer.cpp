@@ -94,6 +94,25 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// The smaller picture of the full-screen views stretched over the drawable: one triangle larger
+// than the screen, no vertex buffer, and a fragment shader that only fetches, which a software
+// renderer fills about as fast as it copies.
+const char* const kStretchVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kStretchFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
 constexpr int kMapLayer = 20;
 // Pixels across below which a creature seen from above is not drawn.
 constexpr float kSmallestSeen = 3;
@@ -250,6 +269,11 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures) : textures_(textures) {
         return;
     }
     skyProgram_ = *sky;
+    const Expected<GLuint> stretch = gl::BuildProgram(kStretchVertex, kStretchFragment);
+    if (!stretch)
+        std::cerr << "the stretch shader does not build: " << stretch.error().ToString() << "\n";
+    else
+        stretchProgram_ = *stretch;
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -265,6 +289,64 @@ SceneRenderer::~SceneRenderer() {
     for (auto& p : programs_)
         if (p.id) gl::DeleteProgram(p.id);
     if (skyProgram_) gl::DeleteProgram(skyProgram_);
+    if (stretchProgram_) gl::DeleteProgram(stretchProgram_);
+    ReleaseSmallView();
+}
+
+bool SceneRenderer::BindSmallView(glm::ivec2 pixels) {
+    if (small_.unusable || !stretchProgram_) return false;
+    if (small_.framebuffer && small_.pixels == pixels) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, small_.framebuffer);
+        return true;
+    }
+    ReleaseSmallView();
+    small_.pixels = pixels;
+    gl::GenTextures(1, &small_.texture);
+    gl::BindTexture(GL_TEXTURE_2D, small_.texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.x, pixels.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Nearest: on a software renderer the stretch costs less than with linear filtering.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenRenderbuffers(1, &small_.depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, small_.depth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
+    gl::GenFramebuffers(1, &small_.framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, small_.framebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, small_.texture, 0);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, small_.depth);
+    gl::GenVertexArrays(1, &small_.vao);
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        ReleaseSmallView();
+        small_.unusable = true;
+        return false;
+    }
+    return true;
+}
+
+void SceneRenderer::StretchSmallView(glm::ivec2 drawable) {
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, drawable.x, drawable.y);
+    gl::Scissor(0, 0, drawable.x, drawable.y);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_BLEND);
+    gl::UseProgram(stretchProgram_);
+    current_ = -1;
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, small_.texture);
+    gl::BindVertexArray(small_.vao);
+    gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    ++counts_.drawCalls;
+}
+
+void SceneRenderer::ReleaseSmallView() {
+    if (small_.framebuffer) gl::DeleteFramebuffers(1, &small_.framebuffer);
+    if (small_.depth) gl::DeleteRenderbuffers(1, &small_.depth);
+    if (small_.texture) gl::DeleteTextures(1, &small_.texture);
+    if (small_.vao) gl::DeleteVertexArrays(1, &small_.vao);
+    small_ = SmallView{.unusable = small_.unusable};
 }
 
 void SceneRenderer::Release(Gpu& g) {
@@ -1200,7 +1282,7 @@ std::vector<SceneRenderer::Viewport> SceneRenderer::VisibleViewports(const std::
     return seen;
 }
 
-int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
+int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable, float viewScale) {
     counts_ = {};
     light_ = engine.lightGraphics;
     gl::Viewport(0, 0, drawable.x, drawable.y);
@@ -1239,7 +1321,21 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable) {
     if (preparing_) return 0;
     SetFrameState();
     const std::vector<Viewport> viewports = VisibleViewports(cameras, drawable);
-    for (const Viewport& v : viewports) DrawCamera(*v.cam, v.lo, v.size, renderers, terrains);
+    // The full-screen views before the first inset one go into the smaller picture.
+    std::size_t small = 0;
+    const glm::ivec2 pixels = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * viewScale)), glm::ivec2(1));
+    if (viewScale < 0.999f) {
+        while (small < viewports.size() && !IsInset(*viewports[small].cam)) ++small;
+        if (small && !BindSmallView(pixels)) small = 0;
+    }
+    for (std::size_t i = 0; i < viewports.size(); ++i) {
+        const Viewport& v = viewports[i];
+        if (i < small)
+            DrawCamera(*v.cam, {0, 0}, pixels, renderers, terrains);
+        else
+            DrawCamera(*v.cam, v.lo, v.size, renderers, terrains);
+        if (i + 1 == small) StretchSmallView(drawable);
+    }
     gl::BindVertexArray(0);
     gl::Disable(GL_SCISSOR_TEST);
     return int(viewports.size());

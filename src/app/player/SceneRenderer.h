@@ -38,8 +38,11 @@ public:
     // Draws every program once in each state the passes use, into one pixel, so the driver's
     // first-draw work for them happens at start rather than in a scene's first frame.
     void WarmUp();
-    // Clears the drawable, then draws the cameras; returns how many cameras drew.
-    int Draw(Engine& engine, glm::ivec2 drawable);
+    // Clears the drawable, then draws the cameras; returns how many cameras drew. Below 1,
+    // `viewScale` draws the full-screen views into a picture that many times the drawable's size
+    // across, stretched over the drawable afterwards: a quarter of the pixels to fill at half
+    // size. Views inset over them (the minimap) and what is drawn after stay at full size.
+    int Draw(Engine& engine, glm::ivec2 drawable, float viewScale = 1);
 
     struct Counts {
         int drawCalls = 0;
@@ -126,6 +129,17 @@ private:
         Gpu quad;
     };
 
+    // The smaller picture the full-screen views are drawn into, and the stretch of it.
+    struct SmallView {
+        GLuint texture = 0, framebuffer = 0, depth = 0, vao = 0;
+        glm::ivec2 pixels{0};
+        bool unusable = false;  // the driver cannot draw into one: views are drawn at full size
+    };
+    // Binds the picture for `pixels`, made or remade as needed; false when there can be none.
+    bool BindSmallView(glm::ivec2 pixels);
+    void StretchSmallView(glm::ivec2 drawable);
+    void ReleaseSmallView();
+
     void Upload(Gpu& gpu, const MeshData& mesh);
     void Release(Gpu& gpu);
     KindMesh* KindFor(const std::string& shape, int variant);
@@ -191,6 +205,8 @@ private:
     };
     Program programs_[2];
     GLuint skyProgram_ = 0;
+    GLuint stretchProgram_ = 0;
+    SmallView small_;
     Gpu sky_;
     std::map<std::string, std::unique_ptr<KindMesh>> kinds_;
     std::unordered_map<std::uint64_t, Tracked> tracked_;

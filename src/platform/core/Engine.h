@@ -105,6 +105,10 @@ public:
     // The picture a player picks: light leaves out shadows and grass and draws the world less far,
     // for a weak device; off is the full look.
     bool lightGraphics = false;
+    // The 3D view's resolution a player picks, across (1, 0.75 or 0.5): below 1 the world is
+    // drawn smaller and stretched over the screen, the UI drawn sharp on top.
+    double viewScale = 1.0;
+    static constexpr double kViewScales[] = {1.0, 0.75, 0.5};
     // How quickly the follow camera swings round behind its target, as a factor of its own rate.
     double cameraSensitivity = 1.0;
     static constexpr double kMinCameraSensitivity = 0.25, kMaxCameraSensitivity = 2.5;

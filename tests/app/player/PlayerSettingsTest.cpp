@@ -46,6 +46,7 @@ TEST_F(PlayerSettingsTest, SettingsChangedInOneRunAreThereInTheNext) {
         EXPECT_EQ(PlayerSettings::Of(engine), PlayerSettings{});
         engine.musicVolume = 0.3;
         engine.lightGraphics = true;
+        engine.viewScale = 0.5;
         keeper.Poll(engine, 1);
         // A change right after a write waits, and the end of the run writes it.
         engine.cameraSensitivity = 1.75;
@@ -56,7 +57,7 @@ TEST_F(PlayerSettingsTest, SettingsChangedInOneRunAreThereInTheNext) {
     SettingsKeeper keeper(File());
     keeper.Load();
     keeper.Poll(engine, 0);
-    EXPECT_EQ(PlayerSettings::Of(engine), (PlayerSettings{0.3, 1, true, 1.75}));
+    EXPECT_EQ(PlayerSettings::Of(engine), (PlayerSettings{0.3, 1, true, 1.75, 0.5}));
     // The game's preferences store never sees them.
     EXPECT_TRUE(store_->List().empty());
 }
@@ -75,6 +76,14 @@ TEST_F(PlayerSettingsTest, AFileThatCannotBeUsedLeavesTheDefaultsAndOddValuesAre
         {R"({"effectsVolume": 0.4})", true, {1, 0.4, false, 1}},
         {R"({"musicVolume": 7, "effectsVolume": -1, "cameraSensitivity": 100})", true, {1, 0, false, 2.5}},
         {R"({"cameraSensitivity": 0})", true, {1, 1, false, 0.25}},
+        // The 3D view's resolution is one the panel offers, or full; the rest of the file stands.
+        {R"({"viewScale": 0.75})", true, {1, 1, false, 1, 0.75}},
+        {R"({"viewScale": 0.5, "musicVolume": 0.2})", true, {0.2, 1, false, 1, 0.5}},
+        {R"({"viewScale": 0.6, "musicVolume": 0.2})", true, {0.2, 1, false, 1, 1}},
+        {R"({"viewScale": 0})", true, {}},
+        {R"({"viewScale": -0.5})", true, {}},
+        {R"({"viewScale": "half", "effectsVolume": 0.4})", true, {1, 0.4, false, 1, 1}},
+        {R"({"viewScale": null})", true, {}},
     };
     for (const Case& c : cases) {
         Write(c.text);

@@ -534,6 +534,23 @@ TEST_F(PlayerWindowTest, AHeldButtonLooksPressedUntilReleased) {
     EXPECT_EQ(Probe().calls, std::vector<std::string>{"Press 1"});
 }
 
+TEST_F(PlayerWindowTest, AtHalfResolutionTheWorldIsStretchedOverTheScreenUnderASharpUi) {
+    Load("player_scene.json");
+    const PngImage full = Frame();
+    session_->engine().viewScale = 0.5;
+    const PngImage& half = Frame();
+    // The same picture, colours and UI where the fixture says: not blank, not one colour.
+    ExpectPicture(half);
+    ASSERT_EQ(half.rgba.size(), full.rgba.size());
+    // Drawn at half size, the box's edges fall on other pixels than at full size.
+    int differing = 0;
+    for (std::size_t i = 0; i < full.rgba.size(); ++i) differing += full.rgba[i] != half.rgba[i];
+    EXPECT_GT(differing, 0) << "the half-size view draws exactly the full one";
+    // Back at full, the picture is the full one again.
+    session_->engine().viewScale = 1;
+    EXPECT_EQ(Frame().rgba, full.rgba);
+}
+
 TEST_F(PlayerWindowTest, F12SavesTheFrameWhereTheWindowIsTold) {
     Load("player_scene.json");
     const auto shots = dir_ / "kept" / "shots";
@@ -818,10 +835,11 @@ TEST(ScenarioScreenshot, ShowsTheSettingsPanel) {
                             {"the effects knob at the track's end", 1125, 310, Pale},
                             {"the camera knob", 930, 410, Pale},
                             {"the camera track empty right of its knob", 1100, 410, Slate},
-                            {"the panel's face", 700, 620, Dark},
-                            {"the picture switch", 730, 560, Blue},
-                            {"the close button", 1050, 560, Green},
-                            {"the paused level, dimmed behind the panel", 640, 690, Dark},
+                            {"the panel's face", 1050, 625, Dark},
+                            {"the picture switch", 730, 530, Blue},
+                            {"the 3D view's resolution switch", 600, 625, Blue},
+                            {"the close button", 1050, 530, Green},
+                            {"the paused level, dimmed behind the panel", 640, 712, Dark},
                         });
 }
 
