@@ -21,6 +21,26 @@
 namespace quill {
 namespace {
 
+// A colour picture of `pixels` with a depth buffer, as a framebuffer left bound; false when the
+// driver cannot draw into it (the names are made all the same, for the caller to release).
+bool MakeDrawTarget(glm::ivec2 pixels, GLint filter, GLuint& texture, GLuint& depth, GLuint& framebuffer) {
+    gl::GenTextures(1, &texture);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.x, pixels.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::GenRenderbuffers(1, &depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
+    gl::GenFramebuffers(1, &framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+}
+
 const char* const kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -301,23 +321,10 @@ bool SceneRenderer::BindSmallView(glm::ivec2 pixels) {
     }
     ReleaseSmallView();
     small_.pixels = pixels;
-    gl::GenTextures(1, &small_.texture);
-    gl::BindTexture(GL_TEXTURE_2D, small_.texture);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.x, pixels.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     // Nearest: on a software renderer the stretch costs less than with linear filtering.
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::GenRenderbuffers(1, &small_.depth);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, small_.depth);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, pixels.x, pixels.y);
-    gl::GenFramebuffers(1, &small_.framebuffer);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, small_.framebuffer);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, small_.texture, 0);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, small_.depth);
+    const bool complete = MakeDrawTarget(pixels, GL_NEAREST, small_.texture, small_.depth, small_.framebuffer);
     gl::GenVertexArrays(1, &small_.vao);
-    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!complete) {
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
         ReleaseSmallView();
         small_.unusable = true;
@@ -1089,21 +1096,7 @@ void SceneRenderer::ResetMap(MapPicture& map, const View& view, const std::vecto
     // A picture already as large as it may be is kept however sharp the view would like it.
     map.density = map.pixels.x == kMapMaxPixels || map.pixels.y == kMapMaxPixels ? 1e30f : wanted;
 
-    gl::GenTextures(1, &map.texture);
-    gl::BindTexture(GL_TEXTURE_2D, map.texture);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, map.pixels.x, map.pixels.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl::GenRenderbuffers(1, &map.depth);
-    gl::BindRenderbuffer(GL_RENDERBUFFER, map.depth);
-    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, map.pixels.x, map.pixels.y);
-    gl::GenFramebuffers(1, &map.framebuffer);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
-    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, map.texture, 0);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, map.depth);
-    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const bool complete = MakeDrawTarget(map.pixels, GL_LINEAR, map.texture, map.depth, map.framebuffer);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (!complete) {
         // A driver that cannot draw into the picture draws the view whole, as before.

@@ -41,6 +41,12 @@ void SceneRenderer::WarmUp() {
     current_ = -1;
     gl::BindVertexArray(gpu.vao);
     gl::DrawElements(GL_TRIANGLES, gpu.count, GL_UNSIGNED_INT, nullptr);
+    // The stretch of a smaller 3D view (the settings' "3D view"), so switching to it does not stall.
+    if (stretchProgram_) {
+        gl::Disable(GL_DEPTH_TEST);
+        gl::UseProgram(stretchProgram_);
+        gl::DrawArrays(GL_TRIANGLES, 0, 3);
+    }
     gl::BindVertexArray(0);
     gl::DepthMask(GL_TRUE);
     gl::Disable(GL_DEPTH_TEST);
