@@ -79,6 +79,13 @@ protected:
         return rider;
     }
 
+    // A follow camera with its target set.
+    FollowCamera& Camera(GameObject& target) {
+        auto& camera = engine.CreateObject("Camera").AddComponent<FollowCamera>();
+        camera.target = ObjectRef(&target);
+        return camera;
+    }
+
     static std::string State(const HorseLocomotion& h) { return h.animator->state(); }
 };
 
@@ -268,9 +275,7 @@ TEST_F(HorseKitTest, RiderWalksUpLightsTheMountButtonAndMounts) {
     auto& stick = Stick();
     auto& horse = Horse(stick, {0, 0, 10});
     auto& rider = Rider(stick, {1, 0, 0});
-    GameObject& cameraObject = engine.CreateObject("Camera");
-    auto& camera = cameraObject.AddComponent<FollowCamera>();
-    camera.target = ObjectRef(&rider.gameObject());
+    auto& camera = Camera(rider.gameObject());
     rider.followCamera = &camera;
     GameObject& button = engine.CreateObject("MountButton");
     auto& image = button.AddComponent<Image>();
@@ -315,9 +320,8 @@ TEST_F(HorseKitTest, RiderWalksUpLightsTheMountButtonAndMounts) {
 TEST_F(HorseKitTest, FollowCameraStaysBehindAndAboveTheHill) {
     auto& stick = Stick();
     auto& horse = Horse(stick, {0, 0, 18});
-    GameObject& cameraObject = engine.CreateObject("Camera");
-    auto& camera = cameraObject.AddComponent<FollowCamera>();
-    camera.target = ObjectRef(&horse.gameObject());
+    auto& camera = Camera(horse.gameObject());
+    GameObject& cameraObject = camera.gameObject();
     camera.height = 0.5f;
     Frames(1, kFrame);
     EXPECT_NEAR(cameraObject.transform().position().z, 18 - camera.distance, 1e-3f);
@@ -337,9 +341,8 @@ TEST_F(HorseKitTest, FollowCameraStaysBehindAndAboveTheHill) {
 TEST_F(HorseKitTest, FollowCameraKeepsOutOfHorsesInItsWay) {
     auto& stick = Stick();
     auto& rider = Rider(stick, {0, 0, 10});
-    GameObject& cameraObject = engine.CreateObject("Camera");
-    auto& camera = cameraObject.AddComponent<FollowCamera>();
-    camera.target = ObjectRef(&rider.gameObject());
+    auto& camera = Camera(rider.gameObject());
+    GameObject& cameraObject = camera.gameObject();
     camera.height = 1;  // level with a horse's back, where one passing would meet the camera
     auto solid = [&](const char* name, glm::vec3 at, bool trigger) -> GameObject& {
         GameObject& o = engine.CreateObject(name);
@@ -405,9 +408,8 @@ TEST_F(HorseKitTest, FollowCameraStandsBackForAHitchedCart) {
     hitch.horse = ObjectRef(&horse.gameObject());
     hitch.length = 3;
     auto& other = Horse(stick, {20, 0, 10});
-    GameObject& cameraObject = engine.CreateObject("Camera");
-    auto& camera = cameraObject.AddComponent<FollowCamera>();
-    camera.target = ObjectRef(&horse.gameObject());
+    auto& camera = Camera(horse.gameObject());
+    GameObject& cameraObject = camera.gameObject();
     Frames(1, kFrame);
     EXPECT_FLOAT_EQ(camera.Reach(), camera.distance + 4.5f);
     EXPECT_NEAR(cameraObject.transform().position().z, 10 - camera.Reach(), 1e-3f);
@@ -425,9 +427,8 @@ TEST_F(HorseKitTest, FollowCameraStandsBackForAHitchedCart) {
 // comes in a frame: more at a higher setting, and never past its resting place.
 TEST_F(HorseKitTest, CameraSensitivityScalesHowFastTheCameraCatchesUp) {
     GameObject& target = engine.CreateObject("Target");
-    GameObject& cameraObject = engine.CreateObject("Camera");
-    auto& camera = cameraObject.AddComponent<FollowCamera>();
-    camera.target = ObjectRef(&target);
+    auto& camera = Camera(target);
+    GameObject& cameraObject = camera.gameObject();
     Frames(1, kFrame);
     float last = 0;
     for (double sensitivity : {0.25, 1.0, 2.5}) {
