@@ -974,6 +974,8 @@ void SceneRenderer::DrawMarkerPass(const View& view, const std::vector<MeshRende
     if (markers.empty()) return;
     struct Item {
         const MeshRenderer* loose = nullptr;  // else a run of the stream
+        const Tracked* tracked = nullptr;
+        const KindMesh* kind = nullptr;
         GLsizei first = 0, count = 0;
         float alpha = 1;
     };
@@ -984,7 +986,7 @@ void SceneRenderer::DrawMarkerPass(const View& view, const std::vector<MeshRende
         KindMesh* k = KindFor(r->shape, t.variant);
         if (!k) continue;
         if (!r->texture.empty() && textures_.Find(r->texture)) {
-            items.push_back({r});
+            items.push_back({r, &t, k});
             continue;
         }
         const auto first = GLsizei(markerData_.indices.size());
@@ -993,15 +995,14 @@ void SceneRenderer::DrawMarkerPass(const View& view, const std::vector<MeshRende
         if (!items.empty() && !items.back().loose && items.back().alpha == t.color.a)
             items.back().count += count;
         else
-            items.push_back({nullptr, first, count, t.color.a});
+            items.push_back({nullptr, nullptr, nullptr, first, count, t.color.a});
     }
     if (!markerData_.indices.empty()) Upload(markers_, markerData_);
     gl::Disable(GL_DEPTH_TEST);
     gl::Enable(GL_BLEND);
     for (const Item& item : items) {
         if (item.loose) {
-            const Tracked& t = tracked_[KeyOf(*item.loose)];
-            if (KindMesh* k = KindFor(item.loose->shape, t.variant)) DrawLoose(view, *item.loose, t, *k);
+            DrawLoose(view, *item.loose, *item.tracked, *item.kind);
         } else {
             DrawGpu(markers_, view.vp, glm::mat4(1), glm::vec4(1, 1, 1, item.alpha), 0, item.first, item.count);
         }
