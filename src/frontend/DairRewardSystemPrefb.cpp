@@ -194,10 +194,7 @@ void DairRewardSystemPrefb::OnClaimPrize(int day) {
     if (textReward) textReward->text = fmt::format("You got {}!", amount);
     if (ScoreTxt) ScoreTxt->text = std::to_string(balance);
     if (ScoreTxtShop) ScoreTxtShop->text = std::to_string(balance);
-    // The coins fly to whichever counter is on screen: the shop's or the menu's.
-    Text* counter =
-        ScoreTxtShop && ScoreTxtShop->gameObject().activeInHierarchy() ? ScoreTxtShop.get() : ScoreTxt.get();
-    if (counter) CoinFlight::Launch(&counter->gameObject(), imageReward ? &imageReward->gameObject() : nullptr);
+    CoinFlight::LaunchToShown(ScoreTxtShop.get(), ScoreTxt.get(), imageReward ? &imageReward->gameObject() : nullptr);
 }
 
 void DairRewardSystemPrefb::CloseReward() {

@@ -131,11 +131,8 @@ void TimedRewardsInterface::ClaimReward(int index) {
     if (txtCoins) txtCoins->text = std::to_string(balance);
     if (txtCoinsShop) txtCoinsShop->text = std::to_string(balance);
     if (reward.reward < 1) return;
-    // The coins fly to whichever counter is on screen: the shop's or the menu's.
-    Text* counter =
-        txtCoinsShop && txtCoinsShop->gameObject().activeInHierarchy() ? txtCoinsShop.get() : txtCoins.get();
-    if (counter)
-        CoinFlight::Launch(&counter->gameObject(), imageRewardMessage ? &imageRewardMessage->gameObject() : nullptr);
+    CoinFlight::LaunchToShown(txtCoinsShop.get(), txtCoins.get(),
+                              imageRewardMessage ? &imageRewardMessage->gameObject() : nullptr);
 }
 
 void TimedRewardsInterface::CloseAvailableRewards() {

@@ -25,6 +25,11 @@ glm::vec2 CentreOf(const GameObject* element) {
 }
 }  // namespace
 
+CoinFlight* CoinFlight::LaunchToShown(Text* shopCounter, Text* menuCounter, const GameObject* source) {
+    Text* counter = shopCounter && shopCounter->gameObject().activeInHierarchy() ? shopCounter : menuCounter;
+    return Launch(counter ? &counter->gameObject() : nullptr, source);
+}
+
 CoinFlight* CoinFlight::Launch(GameObject* counter, const GameObject* source) {
     if (!counter) return nullptr;
     Engine& engine = Engine::Get();

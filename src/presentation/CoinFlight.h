@@ -11,6 +11,8 @@
 
 namespace quill {
 
+class Text;
+
 class CoinFlight : public Component {
 public:
     ObjectRef target;          // the counter the coins fly to
@@ -29,6 +31,8 @@ public:
     // The scene's flight layer (made on first use) sent from the centre of `source` (the
     // screen's centre without one) to `counter`. Nothing without a counter.
     static CoinFlight* Launch(GameObject* counter, const GameObject* source);
+    // Launch to whichever counter is on screen: the shop's when it shows, the menu's otherwise.
+    static CoinFlight* LaunchToShown(Text* shopCounter, Text* menuCounter, const GameObject* source);
 
     static void Declare(TypeBuilder<CoinFlight>& d) {
         d.Field("target", &CoinFlight::target)
