@@ -113,8 +113,7 @@ TEST_F(UrlOpenerTest, ALinkTheOpenerDoesNotTakeIsAFailedOpen) {
     platform.traceSink = [&](std::string_view kind, nlohmann::json fields) {
         if (kind == "url") traced.push_back(std::move(fields));
     };
-    bool takes = true;
-    platform.urlOpener = [&](const std::string&) { return takes; };
+    platform.urlOpener = [](const std::string&) { return true; };
     ASSERT_TRUE(platform.OpenUrl("https://example.com/one"));
     struct Case {
         const char* what;
