@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SettingsFileTest.h"
 #include "app/player/PlayerSettings.h"
 #include "platform/core/Engine.h"
 #include "platform/services/Platform.h"
@@ -14,25 +15,13 @@
 namespace quill {
 namespace {
 
-class PlayerSettingsTest : public ::testing::Test {
+class PlayerSettingsTest : public SettingsFileTest<PlayerSettings> {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quill-player-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        SettingsFileTest::SetUp();
         platform_.prefs = store_.get();
         platform_.logSink = [](const std::string&) {};
     }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path File() const { return PlayerSettings::FileIn(dir_ / "data"); }
-    void Write(const std::string& text) {
-        std::filesystem::create_directories(File().parent_path());
-        std::ofstream(File()) << text;
-    }
-    std::filesystem::path dir_;
     std::unique_ptr<PreferencesStore> store_ = PreferencesStore::OpenInMemory();
     Platform platform_;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SettingsFileTest.h"
 #include "app/player/Player.h"
 #include "app/player/WindowSettings.h"
 #include "platform/services/LocalDateTime.h"
@@ -15,24 +16,7 @@
 namespace quill {
 namespace {
 
-class WindowSettingsTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quill-window-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    std::filesystem::path File() const { return WindowSettings::FileIn(dir_ / "data"); }
-    void Write(const std::string& text) {
-        std::filesystem::create_directories(File().parent_path());
-        std::ofstream(File()) << text;
-    }
-    std::filesystem::path dir_;
-};
+using WindowSettingsTest = SettingsFileTest<WindowSettings>;
 
 TEST_F(WindowSettingsTest, SavedSettingsComeBackAndNoFileMeansNone) {
     auto none = WindowSettings::Load(File());
