@@ -70,6 +70,9 @@ int PlayScenario(const PlayerOptions& options) {
     });
     while (play.Step()) {}
     if (undrawn > 0 && play.session()) draw(*play.session());
+    // A scenario that ends just after a scene load would leave the loading look as its picture:
+    // the new scene's ground is made first, with the game standing still.
+    if (!options.screenshot.empty() && open && play.session()) window.RenderUntilShown(*play.session(), 120);
     const int result = play.result();
     if (!options.screenshot.empty() && !window.SaveScreenshot(options.screenshot)) return std::max(result, 2);
     stats.SetFirstFrame(window.firstFrameMilliseconds());

@@ -306,6 +306,16 @@ void PlayerWindow::Pointer(Session& session, PointerPhase phase, int windowX, in
     if (!session.running()) return;
     Engine& engine = session.engine();
     const glm::vec2 at = ToScreen(windowX, windowY, engine.ui().screenSize);
+    if (phase == PointerPhase::Down) {
+        if (loadingLook_) {
+            droppedPointers_.insert(pointer);
+            return;
+        }
+        droppedPointers_.erase(pointer);
+    } else if (droppedPointers_.contains(pointer)) {
+        if (phase == PointerPhase::Up) droppedPointers_.erase(pointer);
+        return;
+    }
     if (overlayPointer && overlayPointer(phase, at)) return;
     if (pointer == 0 && phase == PointerPhase::Down) {
         pointerDown_ = true;
@@ -354,6 +364,8 @@ void PlayerWindow::UpdateJoystick(Session& session) {
 }
 
 void PlayerWindow::KeyDown(Session& session, int key) {
+    // Fullscreen and screenshots stay at hand; whatever would press a button waits for the scene.
+    if (loadingLook_ && key != SDLK_F11 && key != SDLK_F12) return;
     if (overlayKey && overlayKey(key)) return;
     switch (key) {
         case SDLK_ESCAPE:
@@ -439,14 +451,14 @@ bool PlayerWindow::PumpEvents(Session& session) {
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) {
                     // The right trigger strikes once each time it is pulled past half way.
                     const bool pulled = e.caxis.value > 16000;
-                    if (pulled && !triggerPulled_) PressRide(session, "strike");
+                    if (pulled && !triggerPulled_ && !loadingLook_) PressRide(session, "strike");
                     triggerPulled_ = pulled;
                 }
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK)
                     KeyDown(session, SDLK_ESCAPE);
-                else
+                else if (!loadingLook_)
                     PressRide(session, RidePadButton(e.cbutton.button));
                 break;
             case SDL_WINDOWEVENT:
@@ -465,7 +477,7 @@ bool PlayerWindow::PumpEvents(Session& session) {
             default: break;
         }
     }
-    if (heldGallopKey_ && session.running())
+    if (heldGallopKey_ && session.running() && !loadingLook_)
         if (Button* gallop = BoundButton(session.engine(), "gallop")) {
             heldGallopKey_ = 0;
             gallop->Click();
@@ -539,6 +551,7 @@ void PlayerWindow::Render(Session& session) {
     if (!window_) return;
     const glm::ivec2 drawable = drawableSize();
     if (!session.running()) {
+        loadingLook_ = false;
         gl::Viewport(0, 0, drawable.x, drawable.y);
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT);
@@ -551,7 +564,8 @@ void PlayerWindow::Render(Session& session) {
     if (audio_)
         audio_->SetVolumes(float(engine.listenerVolume), float(engine.musicVolume), float(engine.effectsVolume));
     scene_->Draw(engine, drawable, float(engine.viewScale));
-    if (scene_->preparing()) {
+    loadingLook_ = scene_->preparing();
+    if (loadingLook_) {
         // The scene has just changed, in a frame whose loading bar had filled: the bar stays up
         // until the new scene's ground is made (a few frames).
         DrawLoadingLook(1);
@@ -576,6 +590,11 @@ void PlayerWindow::Render(Session& session) {
         }
     }
     Swap();
+}
+
+bool PlayerWindow::RenderUntilShown(Session& session, int maxFrames) {
+    for (int i = 0; loadingLook_ && i < maxFrames; ++i) Render(session);
+    return !loadingLook_;
 }
 
 void PlayerWindow::Swap() {

@@ -55,6 +55,10 @@ public:
     bool PumpEvents(Session& session);
     // Draws one frame of the session and shows it.
     void Render(Session& session);
+    // Draws the session again, without stepping its game, while the loading look still covers
+    // a new scene, at most `maxFrames` times (a renderer that never gets ready still leaves a
+    // frame); whether the scene shows now.
+    bool RenderUntilShown(Session& session, int maxFrames);
     // Writes the frame the last Render drew; needs keepLastFrame set before that Render.
     bool SaveScreenshot(const std::filesystem::path& file);
 
@@ -65,6 +69,10 @@ public:
     // Read back every frame, so the last one can be saved after its session has ended.
     bool keepLastFrame = false;
     bool paused() const { return paused_; }
+    // The last frame drawn showed the loading look over a scene whose ground is still being
+    // made: taps, clicks and button keys are dropped until the scene shows, as the player cannot
+    // see what they would press.
+    bool showingLoadingLook() const { return loadingLook_; }
     void SetVsync(bool on);
     void ToggleFullscreen();
 
@@ -138,6 +146,9 @@ private:
     // controls away): held on, it presses Gallop once the button is back. 0 when none.
     int heldGallopKey_ = 0;
     bool pointerDown_ = false;
+    bool loadingLook_ = false;
+    // Pointers pressed while the loading look showed: their drags and release are dropped too.
+    std::set<int> droppedPointers_;
     std::map<long long, int> fingers_;  // held fingers by SDL's id, to the pointer each one is
     bool paused_ = false;
     std::filesystem::path pendingShot_;

@@ -446,6 +446,64 @@ TEST_F(PlayerWindowTest, ANewGroundIsMadeOverAFewFramesUnderTheLoadingLook) {
     EXPECT_GT(window_->sceneCounts().second, without + 3000) << "the scene shows without its ground";
 }
 
+// The frames after a scene change show the loading look while the new ground is made: a tap, a
+// click or a button key then must not press the new scene's buttons, which the player cannot
+// see yet; nothing is kept for later either. Once the scene shows, input reaches it again.
+TEST_F(PlayerWindowTest, InputUnderTheLoadingLookPressesNothing) {
+    Load("player_buttons.json");
+    GameObject& ground = session_->engine().CreateObject("Ground");
+    ground.AddComponent<Terrain>().size = {200, 200};
+    session_->Step(1.0 / 60);
+    window_->Render(*session_);
+    ASSERT_TRUE(window_->showingLoadingLook());
+    const glm::vec2 button{200, 150};
+    struct Case {
+        const char* what;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {"a click", [&] { Click(button); }},
+        {"a key bound to a button", [&] { Key(SDLK_ESCAPE); }},
+        {"a press released after the scene shows",
+         [&] {
+             Mouse(SDL_MOUSEBUTTONDOWN, button);
+             ASSERT_TRUE(window_->PumpEvents(*session_));
+         }},
+    };
+    for (const Case& c : cases) {
+        c.send();
+        session_->Step(1.0 / 60);
+        EXPECT_EQ(Probe().calls, std::vector<std::string>{}) << c.what;
+    }
+    ASSERT_TRUE(window_->RenderUntilShown(*session_, 60));
+    Mouse(SDL_MOUSEBUTTONUP, button);
+    ASSERT_TRUE(window_->PumpEvents(*session_));
+    session_->Step(1.0 / 60);
+    EXPECT_EQ(Probe().calls, std::vector<std::string>{}) << "a release of a dropped press clicked";
+
+    Click(button);
+    EXPECT_EQ(Probe().calls, std::vector<std::string>{"Press 1"}) << "the shown scene takes no clicks";
+}
+
+// A screenshot taken just after a scene load waits for the scene: frames are drawn, the game
+// standing still, until the loading look gives way, and no longer than the bound allows.
+TEST_F(PlayerWindowTest, RenderingUntilShownReplacesTheLoadingLookWithTheScene) {
+    Load("player_scene.json");
+    GameObject& ground = session_->engine().CreateObject("Ground");
+    ground.transform().SetPosition({0, -2, 0});
+    Terrain& terrain = ground.AddComponent<Terrain>();
+    terrain.size = {200, 200};
+    terrain.trees = 40;
+    session_->Step(1.0 / 60);
+    window_->Render(*session_);
+    ASSERT_TRUE(window_->showingLoadingLook());
+    const double time = session_->engine().time();
+    EXPECT_FALSE(window_->RenderUntilShown(*session_, 1)) << "the bound was not kept";
+    EXPECT_TRUE(window_->RenderUntilShown(*session_, 60));
+    EXPECT_EQ(session_->engine().time(), time) << "the game stepped while waiting";
+    EXPECT_NEAR(window_->lastFrame()->At(640, kHeight - 1 - 360)[0], 160, 5) << "the red box is not in the picture";
+}
+
 // Still objects are merged into patches a share a frame, nearest first; until its patch holds it
 // an object is drawn on its own, so nothing goes missing or shows twice meanwhile, and an object
 // that moves out of a merged patch leaves it in the same frame.

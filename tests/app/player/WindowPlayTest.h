@@ -93,11 +93,12 @@ protected:
         return o && o->activeInHierarchy();
     }
 
-    // One frame as the window runs it: its events, then the game, now and then a drawn frame.
+    // One frame as the window runs it: its events, then the game, now and then a drawn frame,
+    // and every frame while the loading look is up (it takes no input until the scene shows).
     void Frame() {
         ASSERT_TRUE(window_->PumpEvents(*session_));
         session_->Step(kFrame);
-        if (++frames_ % 20 == 0) window_->Render(*session_);
+        if (++frames_ % 20 == 0 || window_->showingLoadingLook()) window_->Render(*session_);
     }
     void Wait(double seconds) {
         for (int i = 0; i < int(seconds * 60 + 0.5); ++i) Frame();
