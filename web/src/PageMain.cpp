@@ -303,6 +303,8 @@ EMSCRIPTEN_KEEPALIVE const char* quill_page_locate(const char* query) {
     using namespace quill;
     gAnswer.clear();
     if (!gPage || !gPage->session.running() || !query) return gAnswer.c_str();
+    // Under the loading look nothing is there to tap yet (the window drops taps meanwhile).
+    if (gPage->window.showingLoadingLook()) return gAnswer.c_str();
     Engine& engine = gPage->session.engine();
     const glm::vec2 screen = engine.ui().screenSize;
     glm::vec2 centre;
