@@ -386,8 +386,11 @@ def level_roads(lv):
         widths.append((width, "path" if flying else "road"))
         if length < 0.5:
             continue
+        # Each stretch overlaps the next at the bend: every other one lies a little higher, so two
+        # road faces never share a height there (the depth test draws such a pair as stepped lines).
+        lift = 0.008 if len(strips) % 2 else 0
         strips.append(obj(f"Strip{k}", [comp("MeshRenderer", shape="path" if flying else "road")],
-                          position=xyz([(a[0] + b[0]) / 2, 0, (a[2] + b[2]) / 2]),
+                          position=xyz([(a[0] + b[0]) / 2, lift, (a[2] + b[2]) / 2]),
                           rotation=[0, round(math.degrees(math.atan2(dx, dz)), 2), 0],
                           scale=[width, 1, round(length + 0.6, 2)]))
     # A round patch at each bend, under the strips, so corners leave no notches.
