@@ -30,10 +30,7 @@ Expected<std::optional<PlayerSettings>> PlayerSettings::Load(const std::filesyst
     if (!number("musicVolume", s.musicVolume, 0, 1) || !number("effectsVolume", s.effectsVolume, 0, 1) ||
         !number("cameraSensitivity", s.cameraSensitivity, Engine::kMinCameraSensitivity, Engine::kMaxCameraSensitivity))
         return fail("the volumes and the camera sensitivity must be numbers");
-    if (j.contains("lightGraphics")) {
-        if (!j["lightGraphics"].is_boolean()) return fail("lightGraphics must be true or false");
-        s.lightGraphics = j["lightGraphics"].get<bool>();
-    }
+    if (!ReadSettingsBool(j, "lightGraphics", s.lightGraphics)) return fail("lightGraphics must be true or false");
     // Only the resolutions the panel offers; anything else (an older build's, a hand edit) is full.
     if (j.contains("viewScale") && j["viewScale"].is_number()) {
         const double v = j["viewScale"].get<double>();

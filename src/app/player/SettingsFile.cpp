@@ -21,4 +21,12 @@ Expected<void> WriteSettingsFile(const std::filesystem::path& file, const nlohma
     return ReplaceFile(file, settings.dump(2) + "\n");
 }
 
+bool ReadSettingsBool(const nlohmann::json& settings, const char* key, bool& out) {
+    const auto at = settings.find(key);
+    if (at == settings.end()) return true;
+    if (!at->is_boolean()) return false;
+    out = at->get<bool>();
+    return true;
+}
+
 }  // namespace quill

@@ -25,10 +25,7 @@ Expected<std::optional<WindowSettings>> WindowSettings::Load(const std::filesyst
         if (!number("x", s.x) || !number("y", s.y)) return fail("x and y must be whole numbers");
         s.hasPosition = true;
     }
-    if (j.contains("fullscreen")) {
-        if (!j["fullscreen"].is_boolean()) return fail("fullscreen must be true or false");
-        s.fullscreen = j["fullscreen"].get<bool>();
-    }
+    if (!ReadSettingsBool(j, "fullscreen", s.fullscreen)) return fail("fullscreen must be true or false");
     return std::optional<WindowSettings>(s);
 }
 
