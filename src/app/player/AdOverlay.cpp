@@ -49,8 +49,6 @@ glm::vec4 Accent(AdFormat format) {
     }
 }
 
-float DpScale(glm::vec2 screen, glm::vec4 insets) { return AdViewDpScale(screen, insets); }
-
 }  // namespace
 
 AdOverlay::AdOverlay(std::function<double()> clock) : clock_(clock ? std::move(clock) : SteadySeconds) {}
@@ -108,6 +106,7 @@ void AdOverlay::Update(AdService& ads) {
 void AdOverlay::Draw(UiRenderer& painter, AdService& ads) {
     screen_ = painter.screen();
     Update(ads);
+    const float dp = AdViewDpScale(screen_, insets_);
     for (AdFormat format : {AdFormat::Banner, AdFormat::Mrec}) {
         const AdService::AdViewState* view = ads.AdView(format);
         // As on a device, a shown ad view stays empty until its ad has loaded.
@@ -115,8 +114,7 @@ void AdOverlay::Draw(UiRenderer& painter, AdService& ads) {
         const Rect r = AdViewRect(format, view->position, screen_, insets_);
         painter.DrawSprite(r, "panel_dark", {1, 1, 1, 1});
         const Rect inner{r.min + glm::vec2(2), glm::max(r.size - glm::vec2(4), glm::vec2(0))};
-        painter.DrawText(inner, Title(format), std::min(r.size.y * 0.4f, 18 * DpScale(screen_, insets_)), kWhite,
-                         TextAlign::Center);
+        painter.DrawText(inner, Title(format), std::min(r.size.y * 0.4f, 18 * dp), kWhite, TextAlign::Center);
     }
     if (const auto view = ads.OnScreen()) DrawFullScreen(painter, *view);
 }

@@ -27,17 +27,18 @@ bool IsAdView(AdFormat f) { return f == AdFormat::Banner || f == AdFormat::Mrec;
 void LogLine(std::string_view line) {
     if (Platform* p = Platform::TryCurrent()) p->Log(line);
 }
+
+// AdViewDpScale for a safe area of that size.
+float DpScaleIn(glm::vec2 area) { return std::clamp(1.5f * std::min(area.x / 1280.0f, area.y / 720.0f), 0.25f, 4.0f); }
 }  // namespace
 
 float AdViewDpScale(glm::vec2 screen, glm::vec4 safeAreaInsets) {
-    const glm::vec2 area = UiSystem::SafeArea(screen, safeAreaInsets).size;
-    return std::clamp(1.5f * std::min(area.x / 1280.0f, area.y / 720.0f), 0.25f, 4.0f);
+    return DpScaleIn(UiSystem::SafeArea(screen, safeAreaInsets).size);
 }
 
 Rect AdViewRect(AdFormat format, AdViewPosition position, glm::vec2 screen, glm::vec4 safeAreaInsets) {
     const Rect safe = UiSystem::SafeArea(screen, safeAreaInsets);
-    const glm::vec2 size =
-        (format == AdFormat::Mrec ? glm::vec2(300, 250) : glm::vec2(320, 50)) * AdViewDpScale(screen, safeAreaInsets);
+    const glm::vec2 size = (format == AdFormat::Mrec ? glm::vec2(300, 250) : glm::vec2(320, 50)) * DpScaleIn(safe.size);
     const glm::vec2 room = glm::max(safe.size - size, glm::vec2(0));
     glm::vec2 at{room.x * 0.5f, room.y * 0.5f};
     switch (position) {
