@@ -78,11 +78,16 @@ void Runner::Execute(const Command& command) {
 ScenarioPlay::ScenarioPlay(const std::filesystem::path& file, const std::filesystem::path& dataDir,
                            const std::filesystem::path& scenesDir, const std::filesystem::path& traceFile, int fps,
                            std::function<void(Session&)> afterFrame) {
+    if (!Prepare(file, dataDir, scenesDir, traceFile, fps, std::move(afterFrame))) result_ = 2;
+}
+
+bool ScenarioPlay::Prepare(const std::filesystem::path& file, const std::filesystem::path& dataDir,
+                           const std::filesystem::path& scenesDir, const std::filesystem::path& traceFile, int fps,
+                           std::function<void(Session&)> afterFrame) {
     auto script = scenario::ParseScenarioFile(file);
     if (!script) {
         std::cerr << Printable(script.error().ToString()) << "\n";
-        result_ = 2;
-        return;
+        return false;
     }
     script_ = std::move(*script);
     std::filesystem::path data = dataDir;
@@ -92,25 +97,23 @@ ScenarioPlay::ScenarioPlay(const std::filesystem::path& file, const std::filesys
         if (!mkdtemp(pattern)) {
             std::cerr << "cannot make a temporary data folder\n";
             noTemporaryStore_ = true;
-            result_ = 2;
-            return;
+            return false;
         }
         data = temporary_ = pattern;
     }
     try {
         session_ = std::make_unique<Session>(SessionOptions{data, scenesDir, traceFile, false});
-        if (!session_->Open()) {
-            result_ = 2;
-            return;
-        }
+        // The session says itself why it cannot open.
+        if (!session_->Open()) return false;
         session_->platform().Trace("scenario", {{"file", file.string()}});
         runner_ = std::make_unique<Runner>(*session_, *script_);
         runner_->frameTime = 1.0 / std::max(1, fps);
         runner_->afterFrame = std::move(afterFrame);
+        return true;
     } catch (const std::exception& e) {
         // A fault while setting up the run ends this scenario only.
         std::cerr << Printable(file.string() + ": " + e.what()) << "\n";
-        result_ = 2;
+        return false;
     }
 }
 

@@ -159,6 +159,12 @@ public:
     bool noTemporaryStore() const { return noTemporaryStore_; }
 
 private:
+    // Reads the file and sets up its session and runner; false, after printing why, when the
+    // scenario cannot be played.
+    bool Prepare(const std::filesystem::path& file, const std::filesystem::path& dataDir,
+                 const std::filesystem::path& scenesDir, const std::filesystem::path& traceFile, int fps,
+                 std::function<void(Session&)> afterFrame);
+
     std::optional<scenario::Script> script_;
     std::filesystem::path temporary_;
     std::unique_ptr<Session> session_;
