@@ -21,6 +21,7 @@ enum class RunResult { Passed = 0, Failed = 1, Error = 2 };
 
 class Runner {
 public:
+    // The script outlives the runner: a command that runs over frames keeps a reference to it.
     Runner(Session& session, const scenario::Script& script);
     // Plays the scenario to its end.
     RunResult Run();

@@ -183,6 +183,7 @@ void Runner::Do(const Move& c) {
     // The mover's own motion may hold it back (a horse kept on the ground under a raised target):
     // once it stops getting closer for a while, the move is over.
     const long patience = std::max(1L, std::lround(kMoveStallSeconds / frameTime));
+    // `c` by reference: it lies in the script, which never changes and outlives the runner.
     ongoing_ = [this, &c, keep, patience, closest = std::numeric_limits<float>::infinity(), stalled = 0L,
                 frames = 0L]() mutable {
         if (!keep) Error(fmt::format("{} was destroyed on its way", c.object.text));

@@ -188,6 +188,7 @@ std::string Runner::PlayedSince(std::size_t mark) const {
 
 void Runner::Do(const WaitUntil& c) {
     RequireApp();
+    // `c` by reference: it lies in the script, which never changes and outlives the runner.
     ongoing_ = [this, &c, waited = 0.0]() mutable {
         std::string found;
         if (Evaluate(c.condition, found)) return false;
