@@ -1,5 +1,7 @@
 #include "platform/kits/horse/RideControls.h"
 
+#include <algorithm>
+
 #include "platform/kits/horse/HorseLocomotion.h"
 #include "platform/kits/horse/RiderLocomotion.h"
 #include "platform/ui/Ui.h"
@@ -12,23 +14,31 @@ HorseLocomotion* RideControls::Ridden() const {
     return horse.get();
 }
 
-void RideControls::ShowGallop() {
-    if (!gallopFound_) {
-        gallopFound_ = true;
-        for (int i = 0; i < gameObject().childCount(); ++i) {
-            GameObject* child = gameObject().GetChild(i);
-            auto* button = child ? child->GetComponent<Button>() : nullptr;
-            if (!button) continue;
-            for (const auto& binding : button->onClick)
-                if (binding.call == "RideControls.Gallop") {
-                    GallopButton g{child};
-                    if (auto* image = child->GetComponent<Image>()) g.color = image->color;
-                    if (auto* label = child->GetComponentInChildren<Text>(true)) g.label = label->text;
-                    gallopButtons_.push_back(std::move(g));
-                    break;
-                }
-        }
+std::vector<GameObject*> RideControls::ButtonsCalling(std::initializer_list<std::string_view> calls) const {
+    std::vector<GameObject*> found;
+    for (int i = 0; i < gameObject().childCount(); ++i) {
+        GameObject* child = gameObject().GetChild(i);
+        auto* button = child ? child->GetComponent<Button>() : nullptr;
+        if (!button) continue;
+        const auto bound = [&](const Binding& binding) {
+            return std::find(calls.begin(), calls.end(), binding.call) != calls.end();
+        };
+        if (std::any_of(button->onClick.begin(), button->onClick.end(), bound)) found.push_back(child);
     }
+    return found;
+}
+
+void RideControls::FindGallopButtons() {
+    gallopFound_ = true;
+    for (GameObject* child : ButtonsCalling({"RideControls.Gallop"})) {
+        GallopButton g{child};
+        if (auto* image = child->GetComponent<Image>()) g.color = image->color;
+        if (auto* label = child->GetComponentInChildren<Text>(true)) g.label = label->text;
+        gallopButtons_.push_back(std::move(g));
+    }
+}
+
+void RideControls::ShowGallop() {
     const HorseLocomotion* h = Ridden();
     const bool on = h && h->galloping;
     if (on == galloping) return;
@@ -44,6 +54,8 @@ void RideControls::ShowGallop() {
 }
 
 void RideControls::Update() {
+    // The Gallop buttons are looked up once, on the first frame, after every Start.
+    if (!gallopFound_) FindGallopButtons();
     ShowGallop();
     const HorseLocomotion* h = Ridden();
     const bool grounded = h && !h->canFly;
@@ -55,16 +67,10 @@ void RideControls::Update() {
         putAway_.clear();
         return;
     }
-    for (int i = 0; i < gameObject().childCount(); ++i) {
-        GameObject* child = gameObject().GetChild(i);
-        auto* button = child ? child->GetComponent<Button>() : nullptr;
-        if (!button || !child->activeSelf()) continue;
-        for (const auto& binding : button->onClick)
-            if (binding.call == "RideControls.Up" || binding.call == "RideControls.Down") {
-                child->SetActive(false);
-                putAway_.emplace_back(child);
-                break;
-            }
+    for (GameObject* child : ButtonsCalling({"RideControls.Up", "RideControls.Down"})) {
+        if (!child->activeSelf()) continue;
+        child->SetActive(false);
+        putAway_.emplace_back(child);
     }
 }
 

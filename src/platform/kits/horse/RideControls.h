@@ -4,7 +4,9 @@
 // While that horse cannot fly (a draft horse with its cart), the canvas's Up and Down buttons
 // are put away, and come back with a horse that can. Gallop is a toggle, and its button shows
 // it: lit, and labelled "Galloping", while the horse gallops.
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -44,6 +46,10 @@ public:
     }
 
 private:
+    // This object's children whose button has a click bound to one of `calls`, in order.
+    std::vector<GameObject*> ButtonsCalling(std::initializer_list<std::string_view> calls) const;
+    void FindGallopButtons();
+    // Lights the Gallop buttons while the ridden horse gallops.
     void ShowGallop();
     std::vector<ObjectRef> putAway_;  // the climb and descend buttons this put away
     // The Gallop buttons with the colour and label the scene gave them.
