@@ -107,6 +107,11 @@ export function watchConsole(page) {
 
 export async function openGame(page, url) {
   await page.goto(url);
+  await waitForFirstFrame(page);
+}
+
+// Until the game has drawn its first frame (after a load or a reload).
+export async function waitForFirstFrame(page) {
   await page.waitForFunction(() => window.quillFirstFrame !== undefined, null, { timeout: 60000 });
 }
 

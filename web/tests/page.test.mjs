@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
-import { ask, colourCount, Fingers, locate, openGame, phone, skipUnlessReady, tablet, useSiteAndBrowser, waitForPref,
-         watchConsole } from './browser.mjs';
+import { ask, colourCount, Fingers, locate, openGame, phone, skipUnlessReady, tablet, useSiteAndBrowser,
+         waitForFirstFrame, waitForPref, watchConsole } from './browser.mjs';
 
 skipUnlessReady();
 let browser, origin, server;
@@ -77,7 +77,7 @@ test('a first visit downloads the game once and a second visit plays offline', a
     assert.equal(sent.filter((path) => path === file).length, 1, `${file} sent once: ${sent.join(' ')}`);
   await context.setOffline(true);
   await page.reload();
-  await page.waitForFunction(() => window.quillFirstFrame !== undefined, null, { timeout: 60000 });
+  await waitForFirstFrame(page);
   await page.waitForTimeout(500);
   assert.ok(colourCount(await page.screenshot()) > 8, 'the game draws offline');
   assert.deepEqual(seen.errors, []);
