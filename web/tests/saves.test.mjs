@@ -6,7 +6,7 @@ import { rmSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
 import { ask, Fingers, launchOnProfile, locate, newProfile, openGame, phone, serve, skipUnlessReady,
-         waitForPref, watchConsole } from './browser.mjs';
+         waitForFirstFrame, waitForPref, watchConsole } from './browser.mjs';
 
 skipUnlessReady();
 let server, origin;
@@ -34,11 +34,17 @@ async function expectReturningPlayer(page, step) {
 let context;
 after(() => context?.close());
 
-test('consent and coins outlive a reload and a new start of the browser', async () => {
+// A phone's browser started on `profile`, with the game open and its console watched.
+async function startOn(profile) {
   context = await launchOnProfile(profile, phone);
-  let page = context.pages()[0] || (await context.newPage());
-  let seen = watchConsole(page);
+  const page = context.pages()[0] || (await context.newPage());
+  const seen = watchConsole(page);
   await openGame(page, origin + '/');
+  return { page, seen };
+}
+
+test('consent and coins outlive a reload and a new start of the browser', async () => {
+  let { page, seen } = await startOn(profile);
   const fingers = await Fingers.on(page);
   await fingers.tap(await locate(page, '@PrivacyPolicy.AcceptPolicy'));
   await waitForPref(page, 'PrivacyPolicy', '1');
@@ -54,15 +60,12 @@ test('consent and coins outlive a reload and a new start of the browser', async 
   await page.waitForTimeout(1200);
 
   await page.reload();
-  await page.waitForFunction(() => window.quillFirstFrame !== undefined, null, { timeout: 60000 });
+  await waitForFirstFrame(page);
   await expectReturningPlayer(page, 'after a reload');
   assert.deepEqual(seen.errors, []);
   await context.close();
 
-  context = await launchOnProfile(profile, phone);
-  page = context.pages()[0] || (await context.newPage());
-  seen = watchConsole(page);
-  await openGame(page, origin + '/');
+  ({ page, seen } = await startOn(profile));
   await expectReturningPlayer(page, 'after the browser started again');
   assert.deepEqual(seen.errors, []);
   await context.close();
@@ -71,10 +74,7 @@ test('consent and coins outlive a reload and a new start of the browser', async 
 // The page is hidden (a phone's home button, a tab closed) the moment the game has stored
 // consent; the browser then closes without waiting for anything more.
 test('a write just before the page is hidden is kept when the browser closes at once', async () => {
-  context = await launchOnProfile(hiddenProfile, phone);
-  let page = context.pages()[0] || (await context.newPage());
-  let seen = watchConsole(page);
-  await openGame(page, origin + '/');
+  let { page, seen } = await startOn(hiddenProfile);
   const fingers = await Fingers.on(page);
   await fingers.tap(await locate(page, '@PrivacyPolicy.AcceptPolicy'));
   await waitForPref(page, 'PrivacyPolicy', '1', 20000, 0);
@@ -86,10 +86,7 @@ test('a write just before the page is hidden is kept when the browser closes at 
   await context.close();
   assert.deepEqual(seen.errors, []);
 
-  context = await launchOnProfile(hiddenProfile, phone);
-  page = context.pages()[0] || (await context.newPage());
-  seen = watchConsole(page);
-  await openGame(page, origin + '/');
+  ({ page, seen } = await startOn(hiddenProfile));
   assert.equal(await ask(page, 'quill_page_pref', 'PrivacyPolicy'), '1', 'consent kept');
   assert.deepEqual(seen.errors, []);
   await context.close();
