@@ -74,6 +74,15 @@ protected:
         engine().LoadScene("MainScene");
         ASSERT_EQ(engine().activeSceneName(), "MainScene");
     }
+
+    // The menu of a player who has agreed to the policy, with the daily and gift windows put away.
+    void OpenMenuWithoutRewards() {
+        PlayerPrefs::SetInt("PrivacyPolicy", 1);
+        engine().LoadScene("MainMenu");
+        Wait(0.5);
+        for (const char* panel : {"/DailyRewardPanel", "/TimeRewardPanel"})
+            if (GameObject* o = Find(panel)) o->SetActive(false);
+    }
 };
 
 TEST_F(KeyBindingsTest, EscapeRanksCloseOverResumeOverPauseOverHome) {
@@ -238,12 +247,8 @@ TEST_F(KeyBindingsTest, DialogButtonsThatOnlyHidePanelsAnswerTheKeysTheyName) {
     Tap(SDL_SCANCODE_RETURN);
     EXPECT_FALSE(Shown("/LevelPanels/FreeInstruction")) << "Enter did not take the errand notice";
 
-    PlayerPrefs::SetInt("PrivacyPolicy", 1);
     PlayerPrefs::SetInt("Coins", 700);
-    engine().LoadScene("MainMenu");
-    Wait(0.5);
-    for (const char* panel : {"/DailyRewardPanel", "/TimeRewardPanel"})
-        if (GameObject* o = Find(panel)) o->SetActive(false);
+    OpenMenuWithoutRewards();
     ClickOn("/Canvas/MainMenuPanel/Reset");
     ASSERT_TRUE(Shown("/Dialogs/ResetPanel")) << "the Reset question did not open";
     Tap(SDL_SCANCODE_RETURN);
@@ -258,12 +263,8 @@ TEST_F(KeyBindingsTest, DialogButtonsThatOnlyHidePanelsAnswerTheKeysTheyName) {
 // In the menu and the shop Enter presses nothing: not Play, not the free coins' video, not a
 // link, not Buy or Upgrade.
 TEST_F(KeyBindingsTest, EnterPressesNothingThatOpensALinkSpendsCoinsOrPlaysAVideo) {
-    PlayerPrefs::SetInt("PrivacyPolicy", 1);
     PlayerPrefs::SetInt("Coins", 5000);
-    engine().LoadScene("MainMenu");
-    Wait(0.5);
-    for (const char* panel : {"/DailyRewardPanel", "/TimeRewardPanel"})
-        if (GameObject* o = Find(panel)) o->SetActive(false);
+    OpenMenuWithoutRewards();
     ASSERT_TRUE(Shown("/Canvas/MainMenuPanel"));
     for (const char* panel : {"/Canvas/MainMenuPanel", "/Canvas/ShopPanel"}) {
         SCOPED_TRACE(panel);
