@@ -7,6 +7,8 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/LaneMath.h"
+
 namespace quill {
 
 class GameObject;
@@ -57,6 +59,15 @@ public:
         if (!parent_) {
             // A root's own rotation is its world rotation.
             localPosition_ += space == Space::Self ? localRotation_ * delta : delta;
+            MarkMoved();
+            return;
+        }
+        // The usual move under a parent, the parent's placement and inverse at hand and the own
+        // world rotation known, without a call: the step turned by the world rotation and mapped
+        // back through the parent's inverse.
+        const Transform& parent = *parent_;
+        if (space == Space::Self && rotationValid_ && !parent.dirty_ && parent.inverseValid_) {
+            lanes::AddApplied(localPosition_, parent.worldLinearInverse_, worldRotation_, delta);
             MarkMoved();
             return;
         }
