@@ -90,7 +90,7 @@ std::string Codec<ObjectRef>::Load(ObjectRef& f, const JsonNode& n, LoadContext&
     if (n.kind == JsonNode::Kind::Null) return "";
     if (n.kind != JsonNode::Kind::String) return detail::Expected("an object path or null", n.KindName());
     ObjectRef* field = &f;
-    c.Defer(n.line, n.text, [field](const ResolvedTarget& t) {
+    c.Defer(n.line, std::string(n.text), [field](const ResolvedTarget& t) {
         *field = t.component ? ObjectRef(&t.component->gameObject()) : ObjectRef(t.object);
         return std::string();
     });
@@ -130,7 +130,7 @@ std::string LoadComponentRef(ComponentId& id, const ComponentType& type, const J
     if (n.kind != JsonNode::Kind::String) return detail::Expected("a component path or null", n.KindName());
     ComponentId* field = &id;
     const ComponentType* wanted = &type;
-    c.Defer(n.line, n.text,
+    c.Defer(n.line, std::string(n.text),
             [field, wanted](const ResolvedTarget& t) { return Fit(*field, *wanted, t.component, t.object); });
     return "";
 }
@@ -163,16 +163,17 @@ std::string Codec<Binding>::Load(Binding& f, const JsonNode& n, LoadContext& c) 
         f.call = call->text;
         f.arg = arg->boolean;
         Binding* field = &f;
-        c.Defer(target ? target->line : n.line, target ? target->text : ".", [field](const ResolvedTarget& t) {
-            GameObject* o = t.component ? &t.component->gameObject() : t.object;
-            field->object = o ? o->id() : ObjectId{};
-            return std::string();
-        });
+        c.Defer(target ? target->line : n.line, std::string(target ? target->text : "."),
+                [field](const ResolvedTarget& t) {
+                    GameObject* o = t.component ? &t.component->gameObject() : t.object;
+                    field->object = o ? o->id() : ObjectId{};
+                    return std::string();
+                });
         return "";
     }
     const auto dot = call->text.rfind('.');
     if (dot == std::string::npos) return fmt::format("'{}' is not Type.Method", call->text);
-    const std::string typeName = call->text.substr(0, dot), methodName = call->text.substr(dot + 1);
+    const std::string_view typeName = call->text.substr(0, dot), methodName = call->text.substr(dot + 1);
     const ComponentType* type = ComponentType::Find(typeName);
     if (!type) return fmt::format("unknown component type '{}'", typeName);
     const MethodInfo* method = type->FindMethod(methodName);
@@ -188,7 +189,7 @@ std::string Codec<Binding>::Load(Binding& f, const JsonNode& n, LoadContext& c) 
         return fmt::format("{} needs an argument ({})", call->text, method->argTypeName());
     }
     Binding* field = &f;
-    c.Defer(target ? target->line : n.line, target ? target->text : ".", [field](const ResolvedTarget& t) {
+    c.Defer(target ? target->line : n.line, std::string(target ? target->text : "."), [field](const ResolvedTarget& t) {
         Component* comp = t.component;
         if (comp && !field->type->isInstance(*comp))
             return fmt::format("{} is a {}, not a {}", PathOf(&comp->gameObject()), comp->type().name,

@@ -16,6 +16,66 @@
 
 namespace quill {
 
+// Where a document's nodes, lists and texts live: large blocks handed out front to back and
+// given back all at once when the document goes.
+class JsonStorage {
+public:
+    static JsonStorage& Of(JsonDocument& document) { return *document.storage_; }
+
+    std::string_view Text(std::string_view text) {
+        if (text.empty()) return {};
+        char* at = static_cast<char*>(Allocate(text.size(), 1));
+        std::memcpy(at, text.data(), text.size());
+        return {at, text.size()};
+    }
+
+    template <class T>
+    JsonNode::List<T> Copy(const T* first, std::size_t count) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (count == 0) return {};
+        T* at = static_cast<T*>(Allocate(count * sizeof(T), alignof(T)));
+        std::memcpy(static_cast<void*>(at), first, count * sizeof(T));
+        return {at, static_cast<std::uint32_t>(count)};
+    }
+
+private:
+    void* Allocate(std::size_t bytes, std::size_t align) {
+        std::size_t pad = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
+        if (at_ == nullptr || std::size_t(end_ - at_) < pad + bytes) {
+            // Each block twice the last, so a large file takes a few dozen blocks at most and a
+            // small one (a prefab kept parsed) little more than it needs.
+            const std::size_t size = std::max(bytes + align, nextBlock_);
+            nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, std::size_t(8) << 20);
+            blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+            at_ = blocks_.back().get();
+            end_ = at_ + size;
+            pad = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
+        }
+        void* result = at_ + pad;
+        at_ += pad + bytes;
+        return result;
+    }
+
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* at_ = nullptr;
+    std::byte* end_ = nullptr;
+    std::size_t nextBlock_ = 2048;
+};
+
+JsonDocument::JsonDocument() : storage_(std::make_unique<JsonStorage>()) {}
+JsonDocument::JsonDocument(JsonDocument&& other) noexcept : JsonNode(other), storage_(std::move(other.storage_)) {
+    static_cast<JsonNode&>(other) = JsonNode();
+}
+JsonDocument& JsonDocument::operator=(JsonDocument&& other) noexcept {
+    if (this != &other) {
+        static_cast<JsonNode&>(*this) = other;
+        storage_ = std::move(other.storage_);
+        static_cast<JsonNode&>(other) = JsonNode();
+    }
+    return *this;
+}
+JsonDocument::~JsonDocument() = default;
+
 const JsonNode* JsonNode::Find(std::string_view key) const {
     const Member* member = FindMember(key);
     return member ? &member->value : nullptr;
@@ -26,11 +86,6 @@ const JsonNode::Member* JsonNode::FindMember(std::string_view key) const {
         if (member.key == key) return &member;
     }
     return nullptr;
-}
-
-double JsonNode::AsNumber() const {
-    if (kind == Kind::Int) return static_cast<double>(integer);
-    return number;
 }
 
 std::string_view JsonNode::KindName() const {
@@ -52,7 +107,7 @@ nlohmann::json JsonNode::ToJson() const {
         case Kind::Bool: return boolean;
         case Kind::Int: return integer;
         case Kind::Float: return number;
-        case Kind::String: return text;
+        case Kind::String: return std::string(text);
         case Kind::Array: {
             nlohmann::json array = nlohmann::json::array();
             for (const JsonNode& item : items) array.push_back(item.ToJson());
@@ -60,7 +115,7 @@ nlohmann::json JsonNode::ToJson() const {
         }
         case Kind::Object: {
             nlohmann::json object = nlohmann::json::object();
-            for (const Member& member : members) object[member.key] = member.value.ToJson();
+            for (const Member& member : members) object[std::string(member.key)] = member.value.ToJson();
             return object;
         }
     }
@@ -165,8 +220,8 @@ class JsonTreeBuilder {
 public:
     using json = nlohmann::json;
 
-    JsonTreeBuilder(std::string_view text, std::string fileName, const LineCounter& counter)
-        : text(text), fileName(std::move(fileName)), counter(counter) {}
+    JsonTreeBuilder(std::string_view text, std::string fileName, const LineCounter& counter, JsonStorage& storage)
+        : text(text), fileName(std::move(fileName)), counter(counter), storage(storage) {}
 
     bool null() { return Add(Leaf(JsonNode::Kind::Null)); }
     bool boolean(bool value) {
@@ -177,7 +232,6 @@ public:
     bool number_integer(json::number_integer_t value) {
         JsonNode node = Leaf(JsonNode::Kind::Int);
         node.integer = value;
-        node.number = static_cast<double>(value);
         return Add(std::move(node));
     }
     bool number_unsigned(json::number_unsigned_t value) {
@@ -195,7 +249,7 @@ public:
     }
     bool string(json::string_t& value) {
         JsonNode node = Leaf(JsonNode::Kind::String);
-        node.text = std::move(value);
+        node.text = storage.Text(value);
         return Add(std::move(node));
     }
     bool binary(json::binary_t&) { return Fail(counter.lastLine, "binary values are not JSON text"); }
@@ -207,9 +261,10 @@ public:
 
     bool key(json::string_t& value) {
         Frame& frame = open.back();
-        if (const JsonNode::Member* earlier = frame.node.FindMember(value)) {
+        for (const JsonNode::Member& earlier : frame.members) {
+            if (earlier.key != value) continue;
             return Fail(counter.lastLine, "duplicate key \"" + value + "\" (first given on line " +
-                                              std::to_string(earlier->keyLine) + ")");
+                                              std::to_string(earlier.keyLine) + ")");
         }
         frame.pendingKey = std::move(value);
         frame.pendingKeyLine = counter.lastLine;
@@ -226,6 +281,8 @@ public:
 private:
     struct Frame {
         JsonNode node;
+        std::vector<JsonNode> items;
+        std::vector<JsonNode::Member> members;
         std::string pendingKey;
         int pendingKeyLine = 0;
     };
@@ -241,12 +298,15 @@ private:
         if (open.size() >= kMaxDepth) {
             return Fail(counter.lastLine, "values nested deeper than " + std::to_string(kMaxDepth) + " levels");
         }
-        open.push_back(Frame{Leaf(kind), {}, 0});
+        open.push_back(Frame{Leaf(kind), {}, {}, {}, 0});
         return true;
     }
 
     bool Close() {
-        JsonNode node = std::move(open.back().node);
+        Frame& frame = open.back();
+        JsonNode node = frame.node;
+        node.items = storage.Copy(frame.items.data(), frame.items.size());
+        node.members = storage.Copy(frame.members.data(), frame.members.size());
         open.pop_back();
         return Add(std::move(node));
     }
@@ -258,10 +318,9 @@ private:
         }
         Frame& parent = open.back();
         if (parent.node.kind == JsonNode::Kind::Array) {
-            parent.node.items.push_back(std::move(node));
+            parent.items.push_back(node);
         } else {
-            parent.node.members.push_back(
-                JsonNode::Member{std::move(parent.pendingKey), parent.pendingKeyLine, std::move(node)});
+            parent.members.push_back(JsonNode::Member{storage.Text(parent.pendingKey), parent.pendingKeyLine, node});
         }
         return true;
     }
@@ -285,6 +344,7 @@ private:
     std::string_view text;
     std::string fileName;
     const LineCounter& counter;
+    JsonStorage& storage;
     std::vector<Frame> open;
 };
 
@@ -302,8 +362,9 @@ class QuickReader {
 
 public:
     // The per-depth lists exist up front: a list must not move while a shallower level holds it.
-    explicit QuickReader(std::string_view text)
-        : p_(text.data()),
+    QuickReader(std::string_view text, JsonStorage& storage)
+        : storage_(storage),
+          p_(text.data()),
           end_(text.data() + text.size()),
           itemStacks_(kMaxQuickDepth + 2),
           memberStacks_(kMaxQuickDepth + 2) {}
@@ -426,7 +487,6 @@ private:
             if (fault != std::errc() || at != q) return false;
             out.kind = JsonNode::Kind::Int;
             out.integer = value;
-            out.number = static_cast<double>(value);
         } else {
             double value = 0;
             const auto [at, fault] = std::from_chars(start, q, value);
@@ -438,20 +498,29 @@ private:
         return true;
     }
 
-    // A string on one line, with the short escapes; well-formed UTF-8 only.
-    bool String(std::string& out) {
+    // A string on one line, with the short escapes; well-formed UTF-8 only. Its text goes into
+    // the document's storage.
+    bool String(std::string_view& text) {
         ++p_;
         const char* run = p_;
+        std::string& out = escaped_;
         out.clear();
+        bool escapes = false;
         while (p_ != end_) {
             const unsigned char c = static_cast<unsigned char>(*p_);
             if (c == '"') {
-                out.append(run, p_);
+                if (escapes) {
+                    out.append(run, p_);
+                    text = storage_.Text(out);
+                } else {
+                    text = storage_.Text(std::string_view(run, std::size_t(p_ - run)));
+                }
                 ++p_;
                 return true;
             }
             if (c < 0x20) return false;
             if (c == '\\') {
+                escapes = true;
                 out.append(run, p_);
                 if (end_ - p_ < 2) return false;
                 switch (p_[1]) {
@@ -529,8 +598,7 @@ private:
             ++p_;
             break;
         }
-        out.items.reserve(items.size() - first);
-        std::move(items.begin() + std::ptrdiff_t(first), items.end(), std::back_inserter(out.items));
+        out.items = storage_.Copy(items.data() + first, items.size() - first);
         items.resize(first);
         return true;
     }
@@ -567,8 +635,7 @@ private:
             ++p_;
             break;
         }
-        out.members.reserve(members.size() - first);
-        std::move(members.begin() + std::ptrdiff_t(first), members.end(), std::back_inserter(out.members));
+        out.members = storage_.Copy(members.data() + first, members.size() - first);
         members.resize(first);
         return true;
     }
@@ -578,24 +645,31 @@ private:
         return stacks[std::size_t(depth)];
     }
 
+    JsonStorage& storage_;
     const char* p_;
     const char* end_;
     int line_ = 1;
+    std::string escaped_;
     std::vector<std::vector<JsonNode>> itemStacks_;
     std::vector<std::vector<JsonNode::Member>> memberStacks_;
 };
 
 }  // namespace
 
-ParseResult<JsonNode> ParseJsonText(std::string_view text, std::string fileName) {
+ParseResult<JsonDocument> ParseJsonText(std::string_view text, std::string fileName) {
+    JsonDocument document;
     JsonNode root;
-    if (QuickReader(text).Read(root)) return root;
+    if (QuickReader(text, JsonStorage::Of(document)).Read(root)) {
+        static_cast<JsonNode&>(document) = root;
+        return document;
+    }
     return ParseJsonTextThorough(text, std::move(fileName));
 }
 
-ParseResult<JsonNode> ParseJsonTextThorough(std::string_view text, std::string fileName) {
+ParseResult<JsonDocument> ParseJsonTextThorough(std::string_view text, std::string fileName) {
+    JsonDocument document;
     LineCounter counter;
-    JsonTreeBuilder builder(text, fileName, counter);
+    JsonTreeBuilder builder(text, fileName, counter, JsonStorage::Of(document));
     LineCountingIterator first(text.data(), &counter);
     LineCountingIterator last(text.data() + text.size(), &counter);
     const bool parsed = nlohmann::json::sax_parse(first, last, &builder, nlohmann::json::input_format_t::json,
@@ -604,10 +678,11 @@ ParseResult<JsonNode> ParseJsonTextThorough(std::string_view text, std::string f
         if (builder.error) return *builder.error;
         return SourceError{std::move(fileName), counter.lastLine, "unreadable JSON"};
     }
-    return std::move(*builder.root);
+    static_cast<JsonNode&>(document) = *builder.root;
+    return document;
 }
 
-ParseResult<JsonNode> ParseJsonFile(const std::filesystem::path& file) {
+ParseResult<JsonDocument> ParseJsonFile(const std::filesystem::path& file) {
     auto text = ReadSourceFile(file);
     if (!text) return text.error();
     return ParseJsonText(*text, file.string());

@@ -30,7 +30,7 @@ Expected<void> SceneLibrary::SetDirectory(const std::filesystem::path& dir) {
         return SourceError{listFile.string(), parsed->line, "expected {\"scenes\": [\"Name\", ...]}"};
     for (auto& s : scenes->items) {
         if (s.kind != JsonNode::Kind::String) return SourceError{listFile.string(), s.line, "a scene name is a text"};
-        list_.push_back(s.text);
+        list_.emplace_back(s.text);
     }
     return {};
 }
@@ -52,9 +52,9 @@ std::filesystem::path SceneLibrary::PrefabFile(const std::string& name) const {
     return dir_ / "prefabs" / (name + ".json");
 }
 
-const Expected<JsonNode>& SceneLibrary::Parse(const std::filesystem::path& file) {
+const Expected<JsonDocument>& SceneLibrary::Parse(const std::filesystem::path& file) {
     auto& slot = cache_[file];
-    if (!slot) slot = std::make_unique<Expected<JsonNode>>(ParseJsonFile(file));
+    if (!slot) slot = std::make_unique<Expected<JsonDocument>>(ParseJsonFile(file));
     return *slot;
 }
 
@@ -79,7 +79,9 @@ public:
     }
 
     void Error(int line, std::string message) { report_.errors.push_back({file_, line, std::move(message)}); }
-    void NoteClip(int line, const std::string& clip) override { report_.clips.push_back({file_, line, clip}); }
+    void NoteClip(int line, std::string_view clip) override {
+        report_.clips.push_back({file_, line, std::string(clip)});
+    }
 
     // Objects listed in a scene file, or the one object of a prefab file.
     void BuildObjects(const JsonNode& list, GameObject* parent) {
@@ -98,7 +100,7 @@ public:
             Error(node.line, "an object needs a \"name\"");
             return nullptr;
         }
-        GameObject& o = engine_.CreateDormant(name->text, parent);
+        GameObject& o = engine_.CreateDormant(std::string(name->text), parent);
         if (!parent) report_.roots.push_back(&o);
         GameObject* previousRoot = fileRoot_;
         if (!fileRoot_) fileRoot_ = &o;
@@ -156,7 +158,7 @@ private:
         if (m.key == "tag" || m.key == "layer" || m.key == "active") {
             if (m.key == "tag") {
                 if (m.value.kind != JsonNode::Kind::String) return Error(m.value.line, "tag is a text"), true;
-                o.SetTag(m.value.text);
+                o.SetTag(std::string(m.value.text));
             } else if (m.key == "layer") {
                 if (m.value.kind != JsonNode::Kind::Int || m.value.integer < 0 || m.value.integer > 31)
                     return Error(m.value.line, "layer is a whole number from 0 to 31"), true;
@@ -219,11 +221,11 @@ private:
         for (const Pending& p : fields) SetField(c, p.field, p.member->key, p.member->keyLine, p.member->value);
     }
 
-    void SetField(Component& c, const std::string& fieldName, int line, const JsonNode& value) {
+    void SetField(Component& c, std::string_view fieldName, int line, const JsonNode& value) {
         SetField(c, c.type().FindField(fieldName), fieldName, line, value);
     }
 
-    void SetField(Component& c, const FieldInfo* f, const std::string& fieldName, int line, const JsonNode& value) {
+    void SetField(Component& c, const FieldInfo* f, std::string_view fieldName, int line, const JsonNode& value) {
         if (!f) return Error(line, fmt::format("{} has no field '{}'", c.type().name, fieldName));
         GameObject* previous = holder_;
         holder_ = &c.gameObject();
@@ -241,7 +243,7 @@ private:
             Error(prefab.line, "\"prefab\" names a prefab file under prefabs/");
             return nullptr;
         }
-        GameObject* instance = BuildPrefabTree(prefab.text, prefab.line, parent);
+        GameObject* instance = BuildPrefabTree(std::string(prefab.text), prefab.line, parent);
         if (!instance) return nullptr;
         if (!parent) report_.roots.push_back(instance);
         // Overrides written in this file see "~/" from this file's own tree.
@@ -251,7 +253,7 @@ private:
             if (m.key == "prefab") continue;
             if (m.key == "name") {
                 if (m.value.kind == JsonNode::Kind::String)
-                    instance->SetName(m.value.text);
+                    instance->SetName(std::string(m.value.text));
                 else
                     Error(m.value.line, "name is a text");
             } else if (m.key == "set") {
@@ -323,8 +325,8 @@ private:
                 Error(m.keyLine, fmt::format("'{}' is not \"path#Type.field\"", m.key));
                 continue;
             }
-            const std::string path = m.key.substr(0, hash);
-            const std::string typeName = m.key.substr(hash + 1, dot - hash - 1);
+            const std::string_view path = m.key.substr(0, hash);
+            const std::string_view typeName = m.key.substr(hash + 1, dot - hash - 1);
             GameObject* target = path.empty() || path == "." ? &instance : FindRelative(instance, path);
             if (!target) {
                 Error(m.keyLine, fmt::format("the prefab has no object '{}'", path));
@@ -336,7 +338,7 @@ private:
                 Error(m.keyLine, fmt::format("{} has no {} component", PathOf(target), typeName));
                 continue;
             }
-            overrides.push_back({c, m.key.substr(dot + 1), &m});
+            overrides.push_back({c, std::string(m.key.substr(dot + 1)), &m});
         }
         // Like a component block: per component, `enabled` first, then the fields in their
         // declared order, so that a clamped value meets its range however the keys are ordered.
@@ -453,9 +455,9 @@ LoadReport SceneLibrary::BuildScene(Engine& engine, const std::filesystem::path&
     // A scene file is read again at each load rather than kept: its tree is several times the
     // size of the objects built from it, and loading the same scene again is rare. Prefabs,
     // copied many times, stay parsed.
-    std::optional<Expected<JsonNode>> own;
+    std::optional<Expected<JsonDocument>> own;
     const auto cached = cache_.find(file);
-    const Expected<JsonNode>& parsed = cached != cache_.end() ? *cached->second : own.emplace(ParseJsonFile(file));
+    const Expected<JsonDocument>& parsed = cached != cache_.end() ? *cached->second : own.emplace(ParseJsonFile(file));
     if (!parsed) {
         report.errors.push_back(parsed.error());
         return report;

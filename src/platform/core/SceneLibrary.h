@@ -43,12 +43,12 @@ public:
     // paths resolve against the loaded scene.
     LoadReport BuildPrefab(Engine& engine, const std::string& prefab, GameObject* parent);
     // Parses a file once; later calls reuse it. Scene loads keep only prefab files parsed.
-    const Expected<JsonNode>& Parse(const std::filesystem::path& file);
+    const Expected<JsonDocument>& Parse(const std::filesystem::path& file);
 
 private:
     std::filesystem::path dir_;
     std::vector<std::string> list_;
-    std::map<std::filesystem::path, std::unique_ptr<Expected<JsonNode>>> cache_;
+    std::map<std::filesystem::path, std::unique_ptr<Expected<JsonDocument>>> cache_;
 };
 
 }  // namespace quill

@@ -38,7 +38,7 @@ public:
     // `apply` stores the resolved target and returns an error message, or "" when it fits.
     virtual void Defer(int line, std::string path, std::function<std::string(const ResolvedTarget&)> apply) = 0;
     // A sound clip named at this line, for the checks of `quillenmoor check`.
-    virtual void NoteClip(int /*line*/, const std::string& /*clip*/) {}
+    virtual void NoteClip(int /*line*/, std::string_view /*clip*/) {}
 };
 
 template <class T>

@@ -118,7 +118,7 @@ std::string Codec<TrackProperty>::Set(TrackProperty& p, const Value& v) {
 
 std::string Codec<TrackProperty>::Load(TrackProperty& p, const JsonNode& n, LoadContext&) {
     if (n.kind != JsonNode::Kind::String) return detail::Expected("a property name", n.KindName());
-    return p.Parse(n.text);
+    return p.Parse(std::string(n.text));
 }
 
 glm::vec4 AnimationTrack::Sample(float time) const {

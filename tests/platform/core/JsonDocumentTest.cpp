@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,14 +11,14 @@
 namespace quill {
 namespace {
 
-JsonNode ParseOk(std::string_view text) {
-    ParseResult<JsonNode> result = ParseJsonText(text, "scene.json");
+JsonDocument ParseOk(std::string_view text) {
+    ParseResult<JsonDocument> result = ParseJsonText(text, "scene.json");
     if (!result) ADD_FAILURE() << result.error().ToString();
-    return result ? std::move(result).value() : JsonNode{};
+    return result ? std::move(result).value() : JsonDocument{};
 }
 
 TEST(JsonDocumentTest, EveryValueKeyAndItemKnowsItsLine) {
-    const JsonNode root = ParseOk(
+    const JsonDocument root = ParseOk(
         "{\n"                                  // 1
         "  \"name\": \"Car\",\n"               // 2
         "  \"children\": [\n"                  // 3
@@ -57,7 +58,7 @@ TEST(JsonDocumentTest, EveryValueKeyAndItemKnowsItsLine) {
 TEST(JsonDocumentTest, NumberAtTheVeryEndAfterALineBreak) { EXPECT_EQ(ParseOk("\n\n42").line, 3); }
 
 TEST(JsonDocumentTest, KeepsKindsAndMemberOrder) {
-    const JsonNode root = ParseOk(
+    const JsonDocument root = ParseOk(
         R"({"z": 1, "a": 2.5, "big": 9223372036854775807, "huge": 18446744073709551615,
           "neg": -9223372036854775808, "s": "t\u00e9xt", "b": true, "n": null, "l": [], "o": {}})");
     ASSERT_EQ(root.members.size(), 10u);
@@ -87,7 +88,7 @@ TEST(JsonDocumentTest, ConvertsBackToPlainJson) {
 }
 
 TEST(JsonDocumentTest, CommentsAreAllowedAndDoNotShiftLines) {
-    const JsonNode root = ParseOk(
+    const JsonDocument root = ParseOk(
         "// a scene\n"
         "{ /* several\n"
         "     lines */ \"speed\": 3, // trailing\n"
@@ -97,6 +98,33 @@ TEST(JsonDocumentTest, CommentsAreAllowedAndDoNotShiftLines) {
     EXPECT_EQ(root.Find("speed")->line, 3);
     EXPECT_EQ(root.Find("name")->line, 4);
     EXPECT_EQ(root.Find("name")->text, "a // not a comment");
+}
+
+// Nodes point into their document's storage: moving the document, or the list holding it, or
+// dropping the text it was read from, leaves every node where it was.
+TEST(JsonDocumentTest, NodesOutliveTheTextAndMovesOfTheirDocument) {
+    // The quick reader's escapes, and a \u escape that only the thorough reader takes.
+    for (const char* quote : {"\\\"", "\\u0022"}) {
+        std::string text =
+            std::string(R"({"k)") + quote + R"(ey": ["a\tb", "plain", {"deep": "x)" + quote + R"(y"}], "n": -1})";
+        std::vector<JsonDocument> documents;
+        {
+            ParseResult<JsonDocument> parsed = ParseJsonText(text, "x.json");
+            ASSERT_TRUE(parsed) << parsed.error().ToString();
+            documents.push_back(std::move(parsed).value());
+        }
+        text.assign(text.size(), '#');
+        for (int i = 0; i < 40; ++i) documents.push_back(ParseOk("[" + std::to_string(i) + "]"));
+        JsonDocument moved = std::move(documents.front());
+        documents.clear();
+        EXPECT_EQ(moved.ToJson(), nlohmann::json::parse(R"({"k\"ey": ["a\tb", "plain", {"deep": "x\"y"}], "n": -1})"))
+            << quote;
+        ASSERT_EQ(moved.members.size(), 2u);
+        EXPECT_EQ(moved.members[0].key, "k\"ey");
+        EXPECT_EQ(moved.members[0].value.items[2].Find("deep")->text, "x\"y");
+        EXPECT_EQ(moved.Find("n")->integer, -1);
+        EXPECT_EQ(moved.Find("n")->AsNumber(), -1.0);
+    }
 }
 
 struct BadJson {
@@ -112,7 +140,7 @@ class JsonSyntaxErrorTest : public testing::TestWithParam<BadJson> {};
 
 TEST_P(JsonSyntaxErrorTest, ReportsTheLineAndAReadableMessage) {
     const BadJson& bad = GetParam();
-    ParseResult<JsonNode> result = ParseJsonText(bad.text, "level.json");
+    ParseResult<JsonDocument> result = ParseJsonText(bad.text, "level.json");
     ASSERT_FALSE(result) << bad.name;
     EXPECT_EQ(result.error().file, "level.json");
     EXPECT_EQ(result.error().line, bad.line) << result.error().ToString();
@@ -144,7 +172,7 @@ TEST(JsonDocumentTest, SameKeyInSiblingObjectsIsFine) {
 
 TEST(JsonDocumentTest, RefusesAbsurdNesting) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    ParseResult<JsonNode> result = ParseJsonText(deep, "deep.json");
+    ParseResult<JsonDocument> result = ParseJsonText(deep, "deep.json");
     ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find("nested deeper"), std::string::npos);
 }
@@ -158,15 +186,15 @@ TEST(JsonDocumentTest, FileErrorsNameTheFile) {
     std::ofstream(good) << "{\n  \"a\": [1, 2]\n}\n";
     std::ofstream(bad) << "{\n  \"a\": [1, 2\n}\n";
 
-    ParseResult<JsonNode> parsed = ParseJsonFile(good);
+    ParseResult<JsonDocument> parsed = ParseJsonFile(good);
     ASSERT_TRUE(parsed) << parsed.error().ToString();
     EXPECT_EQ(parsed->Find("a")->line, 2);
 
-    ParseResult<JsonNode> broken = ParseJsonFile(bad);
+    ParseResult<JsonDocument> broken = ParseJsonFile(bad);
     ASSERT_FALSE(broken);
     EXPECT_EQ(broken.error().ToString().rfind(bad.string() + ":3: ", 0), 0u) << broken.error().ToString();
 
-    ParseResult<JsonNode> missing = ParseJsonFile(folder / "missing.json");
+    ParseResult<JsonDocument> missing = ParseJsonFile(folder / "missing.json");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().line, 0);
     EXPECT_EQ(missing.error().ToString(), (folder / "missing.json").string() + ": no such file");

@@ -16,8 +16,10 @@ void ExpectSame(const JsonNode& a, const JsonNode& b, const std::string& where) 
     ASSERT_EQ(a.kind, b.kind) << where;
     EXPECT_EQ(a.line, b.line) << where;
     EXPECT_EQ(a.boolean, b.boolean) << where;
-    EXPECT_EQ(a.integer, b.integer) << where;
-    EXPECT_EQ(a.number, b.number) << where;
+    if (a.kind == JsonNode::Kind::Int) {
+        EXPECT_EQ(a.integer, b.integer) << where;
+    }
+    EXPECT_EQ(a.AsNumber(), b.AsNumber()) << where;
     EXPECT_EQ(a.text, b.text) << where;
     ASSERT_EQ(a.items.size(), b.items.size()) << where;
     for (std::size_t i = 0; i < a.items.size(); ++i)
@@ -26,7 +28,7 @@ void ExpectSame(const JsonNode& a, const JsonNode& b, const std::string& where) 
     for (std::size_t i = 0; i < a.members.size(); ++i) {
         EXPECT_EQ(a.members[i].key, b.members[i].key) << where;
         EXPECT_EQ(a.members[i].keyLine, b.members[i].keyLine) << where;
-        ExpectSame(a.members[i].value, b.members[i].value, where + "." + a.members[i].key);
+        ExpectSame(a.members[i].value, b.members[i].value, where + "." + std::string(a.members[i].key));
     }
 }
 
