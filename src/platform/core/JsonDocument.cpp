@@ -46,7 +46,7 @@ private:
             // small one (a prefab kept parsed) little more than it needs.
             const std::size_t size = std::max(bytes + align, nextBlock_);
             nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, std::size_t(8) << 20);
-            blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+            blocks_.emplace_back(new std::byte[size]);  // left unset: every byte is written before it is read
             at_ = blocks_.back().get();
             end_ = at_ + size;
             pad = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
