@@ -317,6 +317,77 @@ TEST_F(HorseKitTest, RiderWalksUpLightsTheMountButtonAndMounts) {
     EXPECT_EQ(rider.gameObject().parent(), nullptr);
 }
 
+// A post of the props' layer stands 6 m ahead (its near face at z = 5.85). A horse that is
+// stopped by solid colliders on that layer halts with its chest at the post, whether walking or
+// backing into it; a trigger there, a solid on another layer, or a horse that is not told to
+// stop (the default) rides through, and one set down inside the post walks out of it.
+TEST_F(HorseKitTest, SolidPropsStopTheHorseShortOfThem) {
+    constexpr int kProps = 9;
+    struct Case {
+        const char* what;
+        bool trigger;
+        int layer;
+        int blockMask;
+        float yaw;  // the horse's heading: 0 looks at the post, 180 backs into it
+        glm::vec3 start;
+        float stick;
+        bool stopped;
+    };
+    const Case cases[] = {
+        {"walking into the post", false, kProps, 1 << kProps, 0, {0, 0, 0}, 1, true},
+        {"backing into it", false, kProps, 1 << kProps, 180, {0, 0, 0}, -1, true},
+        {"a trigger", true, kProps, 1 << kProps, 0, {0, 0, 0}, 1, false},
+        {"a solid on another layer", false, 0, 1 << kProps, 0, {0, 0, 0}, 1, false},
+        {"a horse told nothing stops it", false, kProps, 0, 0, {0, 0, 0}, 1, false},
+        {"set down inside it", false, kProps, 1 << kProps, 0, {0, 0, 6}, 1, false},
+    };
+    auto& stick = Stick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& post = engine.CreateObject("Post");
+        post.SetLayer(c.layer);
+        post.transform().SetPosition({0, 0, 6});
+        auto& box = post.AddComponent<BoxCollider>();
+        box.SetSize({0.3f, 2.2f, 0.3f});
+        box.SetCenter({0, 1.1f, 0});
+        box.SetTrigger(c.trigger);
+        auto& horse = Horse(stick, c.start);
+        horse.transform().SetRotation(glm::quat(glm::radians(glm::vec3(0, c.yaw, 0))));
+        horse.mounted = true;
+        horse.blockMask = c.blockMask;
+        platform.joystick = {0, c.stick};
+        Frames(4 * 60, kFrame);
+        const float z = horse.transform().position().z;
+        if (c.stopped) {
+            EXPECT_NEAR(z, 5.85f - 1.3f, 0.2f) << "the horse does not halt at the post";
+            EXPECT_EQ(State(horse), "H_Idle");
+        } else {
+            EXPECT_GT(z, 7) << "the horse was held back";
+        }
+        platform.joystick = {0, 0};
+        Frames(2, kFrame);
+        engine.Destroy(horse.gameObject());
+        engine.Destroy(post);
+        Frames(1, kFrame);
+    }
+}
+
+// The rider on foot stops at a post of the props' layer too.
+TEST_F(HorseKitTest, SolidPropsStopTheRiderOnFoot) {
+    auto& stick = Stick();
+    GameObject& post = engine.CreateObject("Post");
+    post.SetLayer(9);
+    post.transform().SetPosition({0, 0, 3});
+    auto& box = post.AddComponent<BoxCollider>();
+    box.SetSize({0.3f, 2.2f, 0.3f});
+    box.SetCenter({0, 1.1f, 0});
+    auto& rider = Rider(stick, {0, 0, 0});
+    rider.blockMask = 1 << 9;
+    platform.joystick = {0, 1};
+    Frames(3 * 60, kFrame);
+    EXPECT_NEAR(rider.transform().position().z, 2.85f - 0.3f, 0.1f);
+}
+
 TEST_F(HorseKitTest, FollowCameraStaysBehindAndAboveTheHill) {
     auto& stick = Stick();
     auto& horse = Horse(stick, {0, 0, 18});

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/kits/horse/InputEventListener.h"
+#include "platform/kits/horse/SolidAhead.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/PlayerPrefs.h"
@@ -16,6 +17,8 @@ QUILL_COMPONENT(HorseLocomotion)
 namespace {
 // Rays start this far above the horse, so a slope rising under it is still found.
 constexpr float kRayLift = 60;
+// Half the length and width of the horse's body, and its height to the ears.
+constexpr BodyExtent kBody{1.3f, 0.5f, 2.0f};
 }  // namespace
 
 bool HorseLocomotion::GroundHeight(glm::vec3 at, float& height) const {
@@ -52,6 +55,9 @@ void HorseLocomotion::Update() {
     glm::vec3 ahead = t.forward();
     ahead.y = 0;
     if (glm::length(ahead) > 1e-4f) ahead = glm::normalize(ahead);
+    // Something solid ahead (or behind, backing up) stops the horse; it can still turn away.
+    if (SolidAhead(t.position(), speed_ >= 0 ? ahead : -ahead, std::abs(speed_) * dt, kBody, unsigned(blockMask)))
+        speed_ = 0;
     glm::vec3 p = t.position() + ahead * speed_ * dt;
 
     float ground = p.y;

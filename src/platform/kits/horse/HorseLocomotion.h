@@ -26,6 +26,9 @@ public:
     float climbStep = 4;      // height gained or lost per press of up or down
     float maxFlyHeight = 40;  // above the ground
     int groundMask = 1 << 8;
+    // The layers whose solid colliders stop the horse short of them (props such as signposts
+    // and fences); none by default.
+    int blockMask = 0;
     Ref<Animator> animator;
     // The states played on `animator`; an empty name plays nothing for that motion.
     std::string idleState = "H_Idle";
@@ -79,6 +82,7 @@ public:
             .Field("climbStep", &HorseLocomotion::climbStep)
             .Field("maxFlyHeight", &HorseLocomotion::maxFlyHeight)
             .Field("groundMask", &HorseLocomotion::groundMask)
+            .Field("blockMask", &HorseLocomotion::blockMask)
             .Field("animator", &HorseLocomotion::animator)
             .Field("idleState", &HorseLocomotion::idleState)
             .Field("walkState", &HorseLocomotion::walkState)

@@ -5,6 +5,7 @@
 #include "platform/kits/horse/FollowCamera.h"
 #include "platform/kits/horse/HorseLocomotion.h"
 #include "platform/kits/horse/InputEventListener.h"
+#include "platform/kits/horse/SolidAhead.h"
 #include "platform/media/Animator.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -42,7 +43,11 @@ void RiderLocomotion::Update() {
         glm::vec3 ahead = t.forward();
         ahead.y = 0;
         if (glm::length(ahead) > 1e-4f) ahead = glm::normalize(ahead);
-        glm::vec3 p = t.position() + ahead * stick.y * walkSpeed * (stick.y < 0 ? 0.5f : 1.0f) * dt;
+        float step = stick.y * walkSpeed * (stick.y < 0 ? 0.5f : 1.0f) * dt;
+        // Half a shoulder's depth and width, and the rider's height.
+        constexpr BodyExtent kBody{0.3f, 0.25f, 1.8f};
+        if (SolidAhead(t.position(), step >= 0 ? ahead : -ahead, std::abs(step), kBody, unsigned(blockMask))) step = 0;
+        glm::vec3 p = t.position() + ahead * step;
         RaycastHit hit;
         if (Engine::Get().physics().Raycast({p + glm::vec3(0, 60, 0), {0, -1, 0}}, hit, unsigned(groundMask)))
             p.y = hit.point.y;

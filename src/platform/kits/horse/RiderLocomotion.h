@@ -19,6 +19,8 @@ public:
     float walkSpeed = 3.5f;
     float turnSpeed = 140;
     int groundMask = 1 << 8;
+    // The layers whose solid colliders stop the rider on foot; none by default.
+    int blockMask = 0;
     Ref<Animator> animator;
     // The horses this rider may mount; every horse of the scene when the list is empty.
     std::vector<Ref<HorseLocomotion>> horses;
@@ -42,6 +44,7 @@ public:
         d.Field("walkSpeed", &RiderLocomotion::walkSpeed)
             .Field("turnSpeed", &RiderLocomotion::turnSpeed)
             .Field("groundMask", &RiderLocomotion::groundMask)
+            .Field("blockMask", &RiderLocomotion::blockMask)
             .Field("animator", &RiderLocomotion::animator)
             .Field("horses", &RiderLocomotion::horses)
             .Field("mountDistance", &RiderLocomotion::mountDistance)
