@@ -87,7 +87,7 @@ def care_horse():
         comp("Rigidbody"),
         comp("BoxCollider", size=[1.2, 2, 2.6], center=[0, 1, 0]),
         animator(HORSE_STATES, "H_Idle"),
-        comp("HorseLocomotion", animator=".", seat="~/Seat", mounted=True, canFly=False),
+        comp("HorseLocomotion", animator=".", seat="~/Seat", mounted=True, canFly=False, blockMask=PROPS_MASK),
         comp("InputEventListener"),
         comp("HorseSounds"),
     ], [
@@ -439,7 +439,7 @@ def washing(i, L):
     setup = opening(0, c) + [
         obj("WashCamera", [comp("Camera", depth=2, farClipPlane=200, fieldOfView=cam["fov"])], tag="MainCamera",
             position=v(*cam["position"]), rotation=v(*cam["rotation"])),
-        obj("Trough", [comp("MeshRenderer", shape="trough")], position=v(*add(c, (-2.5, 0, 1)))),
+        obj("Trough", [comp("MeshRenderer", shape="trough")], [solid("trough")], position=v(*add(c, (-2.5, 0, 1)))),
     ]
     tasks = [
         panel_ui,
@@ -505,7 +505,7 @@ def drink_and_graze(i, L):
         obj("WaterPoint", [trigger_box((4, 3, 4), (0, 1.5, 0)),
                            comp("Water_Drinking", GrassPoint="../GrassPoint", joystick="/ControlCanvas/Joystick",
                                 drinksound="/Sounds/Drink"), marker_comp()],
-            [point_marker([0.3, 0.6, 1, 1]), obj("Trough", [comp("MeshRenderer", shape="trough")]),
+            [point_marker([0.3, 0.6, 1, 1]), obj("Trough", [comp("MeshRenderer", shape="trough")], [solid("trough")]),
              map_icon([0.3, 0.6, 1, 1])], position=v(*water)),
         obj("GrassPoint", [trigger_box((4, 3, 4), (0, 1.5, 0)), comp("Grass_Eaten", grasssound="/Sounds/Grass"),
                            event_state("Shown", [call("/PlayerCamera/GuideArrow", "arrowsurvivalcare.ChangeTarget")]),
@@ -678,7 +678,7 @@ def ground():
     for i in range(28):
         a = i * 2.399
         r = 150 + (i % 5) * 9
-        trees.append(obj(f"Tree{i}", [comp("MeshRenderer", shape="tree")],
+        trees.append(obj(f"Tree{i}", [comp("MeshRenderer", shape="tree")], [solid("tree")],
                          position=v(math.cos(a) * r, 0, math.sin(a) * r * 0.9)))
     return obj("Ground", [comp("Terrain", size=[420, 420], hills=5, seed=3, trees=120, bushes=80, grass=260,
                                roads=w.roads, ponds=w.ponds,
@@ -737,7 +737,7 @@ def scene():
     ])
     objects = [
         obj("PlayerCamera", [{"type": "Camera", "enabled": False, "depth": 1, "farClipPlane": 200},
-                             comp("FollowCamera", target=None)],
+                             comp("FollowCamera", target=None, solidMask=1 | PROPS_MASK)],
             [obj("GuideArrow", [comp("MeshRenderer", shape="arrow"), comp("arrowsurvivalcare")],
                  active=False, position=[0, 1.2, 6], scale=[0.7, 0.7, 0.7])],
             tag="MainCamera", position=v(0, 4, -8)),

@@ -92,6 +92,29 @@ HORSE_STATES = ["H_Idle", "H_Walk", "H_Canter", "H_Gallop", "H_Jump_Canter", "H_
                 "H_Attack_Front_Legs", "H_Idle_Decline", "H_Idle2"]
 RIDER_STATES = ["R_Idle", "R_Walk", "R_Sit"]
 
+# The solid props' colliders sit on a layer of their own, so the horse and the rider stop at
+# them (their `blockMask`) and the follow camera keeps out of them (its `solidMask`), while the
+# props' meshes stay on the default layer every camera draws.
+PROPS_LAYER = 9
+PROPS_MASK = 1 << PROPS_LAYER
+# What stops a rider in each kind of prop, in the prop's own frame: (size, centre).
+SOLID_PARTS = {
+    "signpost": ([0.2, 2.2, 0.2], [0, 1.1, 0]),  # the post, not the boards overhead
+    "fence": ([2.2, 1.1, 0.2], [0, 0.55, 0]),
+    "house": ([6, 3, 5], [0, 1.5, 0]),
+    "stable": ([9, 3.4, 6], [0, 1.7, 0]),
+    "trough": ([0.8, 0.6, 2], [0, 0.3, 0]),
+    "tree": ([0.4, 2.2, 0.4], [0, 1.1, 0]),  # the trunk
+}
+
+
+def solid(kind):
+    """The child that makes a prop of that kind solid, or None for one a rider passes through."""
+    if kind not in SOLID_PARTS:
+        return None
+    size, centre = SOLID_PARTS[kind]
+    return obj("Solid", [comp("BoxCollider", size=size, center=centre)], layer=PROPS_LAYER)
+
 
 def obj(name, components=None, children=None, **props):
     o = {"name": name}

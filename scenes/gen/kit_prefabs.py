@@ -24,7 +24,7 @@ def horse():
         comp("MeshRenderer", shape="horse", color=HORSE_COLOURS[0]),
         comp("Rigidbody"),
         animator(HORSE_STATES, "H_Idle"),
-        comp("HorseLocomotion", animator=".", seat="Seat"),
+        comp("HorseLocomotion", animator=".", seat="Seat", blockMask=PROPS_MASK),
         comp("InputEventListener"),
         comp("HorseSounds"),
         comp("PassengerDetails", passengers=["Seats/Passenger0", "Seats/Passenger1", "Seats/Passenger2"]),
@@ -43,7 +43,7 @@ def rider():
         comp("Rigidbody"),
         comp("BoxCollider", size=[0.6, 1.8, 0.6], center=[0, 0.9, 0]),
         animator(RIDER_STATES, "R_Idle"),
-        comp("RiderLocomotion", animator="."),
+        comp("RiderLocomotion", animator=".", blockMask=PROPS_MASK),
         comp("InputEventListener"),
     ], tag="Rider")
 

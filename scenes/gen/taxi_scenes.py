@@ -51,6 +51,7 @@ def pickup_point():
         obj("Waiting", [comp("MeshRenderer", shape="passenger", color=[0.85, 0.7, 0.5, 1]),
                         animator(RIDER_STATES, "R_Idle")], position=[1.1, 0, -1.3]),
         obj("Icon", [comp("MeshRenderer", shape="sphere", color=[1, 0.85, 0.1, 1])], layer=20, scale=[5, 0.2, 5]),
+        solid("signpost"),
     ])
 
 
@@ -480,11 +481,12 @@ def common_objects(free, ground):
                                                   comp("arrow")], position=[0, -1.6, 5], scale=[0.6, 0.6, 0.6]))
     return horses, controls, [
         obj("PlayerCamera", [comp("Camera", farClipPlane=200, fieldOfView=60),
-                             comp("FollowCamera", target="/Rider")],
+                             comp("FollowCamera", target="/Rider", solidMask=1 | PROPS_MASK)],
             camera_children, tag="MainCamera", position=[0, 4, -16]),
         *mount_events,
         ground,
-        obj("Stable", [comp("MeshRenderer", shape="stable", color=[0.6, 0.4, 0.25, 1])], position=[-10, 0, 4]),
+        obj("Stable", [comp("MeshRenderer", shape="stable", color=[0.6, 0.4, 0.25, 1])], [solid("stable")],
+            position=[-10, 0, 4]),
         {"prefab": "Rider", "name": "Rider", "position": [0, 0, -8],
          "set": {"#RiderLocomotion.mountButton": "/ControlCanvas/BtnMount",
                  "#RiderLocomotion.followCamera": "/PlayerCamera",

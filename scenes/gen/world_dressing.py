@@ -4,13 +4,14 @@ signposts by the stops, trees, bushes and grass beside the roads, and ponds off 
 The scene generators hand over their routes (polylines of world points; a ring in the air
 counts by where it stands on the map) and their stops; everything placed here keeps clear of
 every route, so nothing stands on a road or under a flight line. The pieces are plain mesh
-renderers without colliders, children of the terrain, which sets them down on the ground and
+renderers, children of the terrain, with a solid collider in the ones a rider must not pass
+through (posts, fences, houses, troughs, tree trunks), which sets them down on the ground and
 keeps flat ground round the houses, stables, ponds and troughs.
 """
 import math
 import random
 
-from common import obj, comp
+from common import obj, comp, solid
 
 
 def _seg_dist(p, a, b):
@@ -82,7 +83,8 @@ class World:
         if color:
             c["color"] = color
         local = [_r(p[0] - self.origin[0]), 0, _r(p[2] - self.origin[2])]
-        o = obj(f"{kind.capitalize()}{len(self.children)}", [c], position=local,
+        part = solid(kind)
+        o = obj(f"{kind.capitalize()}{len(self.children)}", [c], [part] if part else None, position=local,
                 rotation=[0, _r(yaw), 0] if yaw else None, scale=scale)
         self.children.append(o)
         self.keep_clear(p, radius)
