@@ -94,8 +94,14 @@ def care_horse():
         obj("Tack", children=[
             obj("Saddle", [comp("MeshRenderer", shape="box", color=[0.35, 0.18, 0.1, 1])],
                 position=[0, 1.45, 0], scale=[0.9, 0.12, 0.8]),
-            obj("RaceNumber", [comp("MeshRenderer", shape="plane", color=[0.95, 0.95, 0.9, 1])],
-                active=False, position=[0.62, 1.3, 0.1], rotation=[0, 0, 90], scale=[0.05, 0.05, 0.05]),
+            # What the race shows on the horse: its number, and a rider of its own in the saddle
+            # (the rider on foot stays away from the race, as the rivals' riders sit theirs).
+            obj("Race", children=[
+                obj("RaceNumber", [comp("MeshRenderer", shape="plane", color=[0.95, 0.95, 0.9, 1])],
+                    position=[0.62, 1.3, 0.1], rotation=[0, 0, 90], scale=[0.05, 0.05, 0.05]),
+                obj("Jockey", [comp("MeshRenderer", shape="rider", color=[0.25, 0.35, 0.6, 1]),
+                               animator(RIDER_STATES, "R_Sit")], position=[0, 1.6, -0.1]),
+            ], active=False),
         ]),
         obj("Seat", position=[0, 1.6, -0.1]),
         obj("AttackPoint", position=[0, 0, 2.2]),
@@ -525,6 +531,9 @@ def race(i, L):
     length = L["length"]
     finish = add(c, (0, 0, length))
 
+    # Each rival carries a rider in a shirt of its own, sitting where the player's rider sits.
+    shirts = {"RacingHorseone": [0.72, 0.2, 0.16, 1], "RacingHorsetwo": [0.85, 0.68, 0.14, 1]}
+
     def rival(name, tag, x, colour, speed):
         start = add(c, (x, 0, 0))
         lane = f"/Levels/Level{i}/Tasks/Lanes/{name}Lane"
@@ -537,6 +546,8 @@ def race(i, L):
             comp("HorseSounds", volume=0.6),
         ], [
             obj("HurdleSensor", [trigger_box((1.2, 1, 1), (0, 0.5, 0)), comp("Hurdles_Jumping")], position=[0, 0, 2.2]),
+            obj("Rider", [comp("MeshRenderer", shape="rider", color=shirts.get(tag, [0.3, 0.3, 0.3, 1])),
+                          animator(RIDER_STATES, "R_Sit")], position=[0, 1.6, -0.1]),
         ], tag=tag, position=v(*start))
 
     # Each number ticks as it shows; GO! rings.
