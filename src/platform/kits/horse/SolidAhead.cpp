@@ -1,5 +1,7 @@
 #include "platform/kits/horse/SolidAhead.h"
 
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -9,17 +11,32 @@ namespace quill {
 bool SolidAhead(glm::vec3 feet, glm::vec3 direction, float step, const BodyExtent& body, unsigned mask) {
     if (mask == 0 || step <= 0 || glm::length(direction) < 1e-4f) return false;
     const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), direction));
-    const auto solid = [](const Collider& c) { return !c.isTrigger(); };
+    const float range = body.reach + step;
+    // The rays are short and the world's ray cast tries every collider: one pass picks the solid
+    // colliders near enough to reach (its own ray takes none), and only those meet the rays.
+    const float near = range + body.halfWidth;
+    std::vector<const Collider*> candidates;
+    RaycastHit none;
+    Engine::Get().physics().Raycast({feet, direction}, none, mask, [&](const Collider& c) {
+        if (c.isTrigger()) return false;
+        if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
+            const glm::vec3 scale = glm::abs(c.transform().lossyScale());
+            const float limit = near + glm::length(box->size() * scale) * 0.5f + glm::length(box->center() * scale);
+            const glm::vec3 d = c.transform().position() - feet;
+            if (d.x * d.x + d.z * d.z > limit * limit) return false;
+        }
+        candidates.push_back(&c);
+        return false;
+    });
     // A hit this close means the ray starts inside the collider.
     constexpr float kInside = 1e-3f;
-    for (float up : {0.3f, 0.75f})
-        for (float across : {-1.0f, 0.0f, 1.0f}) {
-            const glm::vec3 from = feet + glm::vec3(0, body.height * up, 0) + side * (body.halfWidth * across);
-            RaycastHit hit;
-            if (Engine::Get().physics().Raycast({from, direction}, hit, mask, solid) && hit.distance > kInside &&
-                hit.distance < body.reach + step)
-                return true;
-        }
+    for (const Collider* c : candidates)
+        for (float up : {0.3f, 0.75f})
+            for (float across : {-1.0f, 0.0f, 1.0f}) {
+                const glm::vec3 from = feet + glm::vec3(0, body.height * up, 0) + side * (body.halfWidth * across);
+                const float t = c->Raycast(from, direction);
+                if (t > kInside && t < range) return true;
+            }
     return false;
 }
 
