@@ -3,6 +3,7 @@
 // choose between two faces at one height (which shows as stepped dark lines from afar).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 // standing up from its foot, and the horses, the rider and the follow camera all stop at that layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
