@@ -3,7 +3,6 @@
 #include "platform/core/Engine.h"
 
 namespace quill {
-float Time::deltaTime() { return float(Engine::Get().deltaTime()); }
 float Time::unscaledDeltaTime() { return float(Engine::Get().unscaledDeltaTime()); }
 float Time::time() { return float(Engine::Get().time()); }
 float Time::unscaledTime() { return float(Engine::Get().unscaledTime()); }

@@ -12,3 +12,10 @@ public:
     static long frameCount();
 };
 }  // namespace quill
+
+// The frame's step is read by nearly every Update, so it costs no call.
+#include "platform/core/Engine.h"
+
+namespace quill {
+inline float Time::deltaTime() { return float(Engine::Get().deltaTime()); }
+}  // namespace quill
