@@ -768,6 +768,21 @@ std::optional<PngImage> Screenshot() {
     return *image;
 }
 
+// Run by player.loaded_screenshot on the picture of look_loaded.scn, which ends in the frame
+// after loading a taxi level: the screenshot waits for the level to show, under its phone call.
+TEST(ScenarioScreenshot, ShowsTheSceneNotTheLoadingLook) {
+    auto image = Screenshot();
+    if (!image) GTEST_SKIP() << "no screenshot given (QUILL_PLAYER_SCREENSHOT)";
+    const auto dimmedGrass = [](const std::uint8_t* p) { return p[1] > p[0] + 15 && p[1] > p[2] + 30; };
+    const auto dimmedSky = [](const std::uint8_t* p) { return p[2] > p[0] + 30; };
+    const auto notTheBar = [](const std::uint8_t* p) { return !Green(p); };
+    ExpectLooks(*image, {
+                            {"the grass under the dimmed panel", 200, 650, dimmedGrass},
+                            {"the sky under the dimmed panel", 640, 150, dimmedSky},
+                            {"where the loading bar would be", 1000, 576, notTheBar},
+                        });
+}
+
 // Run by player.world_screenshot on the picture of look_world.scn: the camera behind the
 // horse, looking along the road.
 TEST(ScenarioScreenshot, ShowsTheWorld) {
