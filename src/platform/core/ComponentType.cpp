@@ -150,7 +150,7 @@ std::string Codec<Binding>::Load(Binding& f, const JsonNode& n, LoadContext& c) 
     const JsonNode* call = n.Find("call");
     if (!call || call->kind != JsonNode::Kind::String) return "a binding needs \"call\": \"Type.Method\"";
     for (auto& m : n.members)
-        if (m.key != "call" && m.key != "target" && m.key != "arg")
+        if (!IsKey(m.key, "call") && !IsKey(m.key, "target") && !IsKey(m.key, "arg"))
             return fmt::format("unknown binding key '{}' (call, target, arg)", m.key);
     const JsonNode* target = n.Find("target");
     if (target && target->kind != JsonNode::Kind::String) return detail::Expected("a target path", target->KindName());

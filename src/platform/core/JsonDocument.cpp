@@ -24,7 +24,7 @@ public:
 
     std::string_view Text(std::string_view text) {
         if (text.empty()) return {};
-        char* at = static_cast<char*>(Allocate(text.size(), 1));
+        char* at = static_cast<char*>(Allocate<1>(text.size()));
         std::memcpy(at, text.data(), text.size());
         return {at, text.size()};
     }
@@ -33,27 +33,33 @@ public:
     JsonNode::List<T> Copy(const T* first, std::size_t count) {
         static_assert(std::is_trivially_copyable_v<T>);
         if (count == 0) return {};
-        T* at = static_cast<T*>(Allocate(count * sizeof(T), alignof(T)));
+        T* at = static_cast<T*>(Allocate<alignof(T)>(count * sizeof(T)));
         std::memcpy(static_cast<void*>(at), first, count * sizeof(T));
         return {at, static_cast<std::uint32_t>(count)};
     }
 
 private:
-    void* Allocate(std::size_t bytes, std::size_t align) {
-        std::size_t pad = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
-        if (at_ == nullptr || std::size_t(end_ - at_) < pad + bytes) {
-            // Each block twice the last, so a large file takes a few dozen blocks at most and a
-            // small one (a prefab kept parsed) little more than it needs.
-            const std::size_t size = std::max(bytes + align, nextBlock_);
-            nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, std::size_t(8) << 20);
-            blocks_.emplace_back(new std::byte[size]);  // left unset: every byte is written before it is read
-            at_ = blocks_.back().get();
-            end_ = at_ + size;
-            pad = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
-        }
-        void* result = at_ + pad;
-        at_ += pad + bytes;
+    template <std::size_t kAlign>
+    void* Allocate(std::size_t bytes) {
+        static_assert(std::has_single_bit(kAlign));
+        auto pad = [](const std::byte* at) {
+            return std::size_t(-reinterpret_cast<std::uintptr_t>(at)) & (kAlign - 1);
+        };
+        if (std::size_t(end_ - at_) < pad(at_) + bytes) [[unlikely]]
+            NewBlock(bytes + kAlign);
+        void* result = at_ + pad(at_);
+        at_ += pad(at_) + bytes;
         return result;
+    }
+
+    void NewBlock(std::size_t atLeast) {
+        // Each block twice the last, so a large file takes a few dozen blocks at most and a
+        // small one (a prefab kept parsed) little more than it needs.
+        const std::size_t size = std::max(atLeast, nextBlock_);
+        nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, std::size_t(8) << 20);
+        blocks_.emplace_back(new std::byte[size]);  // left unset: every byte is written before it is read
+        at_ = blocks_.back().get();
+        end_ = at_ + size;
     }
 
     std::vector<std::unique_ptr<std::byte[]>> blocks_;

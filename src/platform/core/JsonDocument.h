@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -61,6 +62,9 @@ public:
 
     const JsonNode* Find(std::string_view key) const;
     const Member* FindMember(std::string_view key) const;
+    // The same for a key written in the code, compared in place a few bytes at a time.
+    template <std::size_t N>
+    const JsonNode* Find(const char (&key)[N]) const;
 
     bool IsNumber() const { return kind == Kind::Int || kind == Kind::Float; }
     double AsNumber() const {
@@ -80,6 +84,19 @@ struct JsonNode::Member {
     int keyLine = 0;
     JsonNode value;
 };
+
+// Whether a key is the given word, compared in place rather than through a call.
+template <std::size_t N>
+bool IsKey(std::string_view key, const char (&word)[N]) {
+    return key.size() == N - 1 && std::memcmp(key.data(), word, N - 1) == 0;
+}
+
+template <std::size_t N>
+const JsonNode* JsonNode::Find(const char (&key)[N]) const {
+    for (const Member& member : members)
+        if (IsKey(member.key, key)) return &member.value;
+    return nullptr;
+}
 
 static_assert(std::is_trivially_destructible_v<JsonNode> && std::is_trivially_copyable_v<JsonNode::Member>);
 

@@ -1,6 +1,7 @@
 #include "platform/core/SceneLibrary.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include <fmt/format.h>
@@ -61,7 +62,7 @@ const Expected<JsonDocument>& SceneLibrary::Parse(const std::filesystem::path& f
 namespace {
 
 struct Deferred {
-    std::string file;
+    const std::string* file;  // one of the builder's file names, which stay put
     int line;
     std::string path;
     GameObject* from;      // the object holding the field, for relative paths
@@ -75,7 +76,7 @@ public:
         : engine_(engine), library_(library), report_(report) {}
 
     void Defer(int line, std::string path, std::function<std::string(const ResolvedTarget&)> apply) override {
-        deferred_.push_back({file_, line, std::move(path), holder_, fileRoot_, std::move(apply)});
+        deferred_.push_back({CurrentFile(), line, std::move(path), holder_, fileRoot_, std::move(apply)});
     }
 
     void Error(int line, std::string message) { report_.errors.push_back({file_, line, std::move(message)}); }
@@ -105,14 +106,14 @@ public:
         GameObject* previousRoot = fileRoot_;
         if (!fileRoot_) fileRoot_ = &o;
         for (auto& m : node.members) {
-            if (m.key == "name") continue;
-            if (m.key == "components") {
+            if (IsKey(m.key, "name")) continue;
+            if (IsKey(m.key, "components")) {
                 if (m.value.kind != JsonNode::Kind::Array) {
                     Error(m.value.line, "\"components\" is an array");
                     continue;
                 }
                 for (auto& c : m.value.items) BuildComponent(o, c);
-            } else if (m.key == "children") {
+            } else if (IsKey(m.key, "children")) {
                 if (m.value.kind != JsonNode::Kind::Array) {
                     Error(m.value.line, "\"children\" is an array");
                     continue;
@@ -132,8 +133,8 @@ public:
         // A "prefab:" target builds its template here and defers that template's own
         // references, so the list grows while it is walked: go by index, on a copy.
         for (std::size_t i = 0; i < deferred_.size(); ++i) {
-            const Deferred d = deferred_[i];
-            file_ = d.file;
+            const Deferred d = std::move(deferred_[i]);
+            file_ = *d.file;
             auto target = Find(d);
             if (!target) {
                 Error(d.line, target.error().message);
@@ -155,11 +156,11 @@ private:
             if (!err.empty()) Error(m.value.line, fmt::format("{}: {}", m.key, err));
             return err.empty();
         };
-        if (m.key == "tag" || m.key == "layer" || m.key == "active") {
-            if (m.key == "tag") {
+        if (IsKey(m.key, "tag") || IsKey(m.key, "layer") || IsKey(m.key, "active")) {
+            if (IsKey(m.key, "tag")) {
                 if (m.value.kind != JsonNode::Kind::String) return Error(m.value.line, "tag is a text"), true;
                 o.SetTag(std::string(m.value.text));
-            } else if (m.key == "layer") {
+            } else if (IsKey(m.key, "layer")) {
                 if (m.value.kind != JsonNode::Kind::Int || m.value.integer < 0 || m.value.integer > 31)
                     return Error(m.value.line, "layer is a whole number from 0 to 31"), true;
                 o.SetLayer(int(m.value.integer));
@@ -170,11 +171,11 @@ private:
             return true;
         }
         glm::vec3 v{0};
-        if (m.key == "position") {
+        if (IsKey(m.key, "position")) {
             if (vec(v)) o.transform().SetLocalPosition(v);
-        } else if (m.key == "rotation") {
+        } else if (IsKey(m.key, "rotation")) {
             if (vec(v)) o.transform().SetLocalEulerAngles(v);
-        } else if (m.key == "scale") {
+        } else if (IsKey(m.key, "scale")) {
             if (vec(v)) o.transform().SetLocalScale(v);
         } else {
             return false;
@@ -200,11 +201,15 @@ private:
             const JsonNode::Member* member;
             const FieldInfo* field;
         };
-        std::vector<Pending> fields;
-        fields.reserve(node.members.size());
+        // A component block has a handful of keys: they sort in place, without a heap list.
+        constexpr std::size_t kInPlace = 16;
+        Pending inPlace[kInPlace];
+        std::vector<Pending> spilled(node.members.size() > kInPlace ? node.members.size() : 0);
+        Pending* fields = spilled.empty() ? inPlace : spilled.data();
+        std::size_t count = 0;
         for (auto& m : node.members) {
-            if (m.key == "type") continue;
-            if (m.key == "enabled") {
+            if (IsKey(m.key, "type")) continue;
+            if (IsKey(m.key, "enabled")) {
                 if (m.value.kind != JsonNode::Kind::Bool) {
                     Error(m.value.line, "enabled is true or false");
                     continue;
@@ -213,12 +218,19 @@ private:
                 continue;
             }
             const FieldInfo* f = type->FindField(m.key);
-            fields.push_back({f ? f - type->fields.data() : -1, &m, f});
+            fields[count++] = {f ? f - type->fields.data() : -1, &m, f};
         }
-        auto byOrder = [](const Pending& a, const Pending& b) { return a.order < b.order; };
-        if (!std::is_sorted(fields.begin(), fields.end(), byOrder))
-            std::stable_sort(fields.begin(), fields.end(), byOrder);
-        for (const Pending& p : fields) SetField(c, p.field, p.member->key, p.member->keyLine, p.member->value);
+        // An insertion sort: stable, so keys of the same rank (unknown ones) keep the file's order.
+        for (std::size_t i = 1; i < count; ++i) {
+            const Pending p = fields[i];
+            std::size_t j = i;
+            for (; j > 0 && fields[j - 1].order > p.order; --j) fields[j] = fields[j - 1];
+            fields[j] = p;
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            const Pending& p = fields[i];
+            SetField(c, p.field, p.member->key, p.member->keyLine, p.member->value);
+        }
     }
 
     void SetField(Component& c, std::string_view fieldName, int line, const JsonNode& value) {
@@ -250,15 +262,15 @@ private:
         GameObject* previousRoot = fileRoot_;
         if (!fileRoot_) fileRoot_ = instance;
         for (auto& m : node.members) {
-            if (m.key == "prefab") continue;
-            if (m.key == "name") {
+            if (IsKey(m.key, "prefab")) continue;
+            if (IsKey(m.key, "name")) {
                 if (m.value.kind == JsonNode::Kind::String)
                     instance->SetName(std::string(m.value.text));
                 else
                     Error(m.value.line, "name is a text");
-            } else if (m.key == "set") {
+            } else if (IsKey(m.key, "set")) {
                 ApplyOverrides(*instance, m.value);
-            } else if (m.key == "children") {
+            } else if (IsKey(m.key, "children")) {
                 for (auto& child : m.value.items) BuildObject(child, instance);
             } else if (!ApplyObjectProperty(*instance, m)) {
                 Error(m.keyLine, fmt::format("unknown prefab instance key '{}' (prefab, name, tag, layer, active, "
@@ -384,20 +396,30 @@ private:
         return o;
     }
 
+    // The name of the file being read, kept where deferred references can point at it.
+    const std::string* CurrentFile() {
+        if (!currentFile_ || *currentFile_ != file_) {
+            const auto known = std::find(files_.begin(), files_.end(), file_);
+            currentFile_ = known != files_.end() ? &*known : &files_.emplace_back(file_);
+        }
+        return currentFile_;
+    }
+
     Expected<ResolvedTarget> Find(const Deferred& d) {
-        std::string path = d.path;
-        std::string typeName;
+        std::string_view path = d.path;
+        std::string_view typeName;
         if (auto hash = path.find('#'); hash != std::string::npos) {
             typeName = path.substr(hash + 1);
             path = path.substr(0, hash);
         }
         GameObject* object = nullptr;
-        if (path.rfind("prefab:", 0) == 0) {
-            object = Template(path.substr(7), d.line);
-            if (!object) return SourceError{d.file, d.line, fmt::format("no prefab '{}'", path.substr(7))};
+        if (path.starts_with("prefab:")) {
+            object = Template(std::string(path.substr(7)), d.line);
+            if (!object) return SourceError{*d.file, d.line, fmt::format("no prefab '{}'", path.substr(7))};
         } else if (!path.empty() && path[0] == '/') {
             const auto second = path.find('/', 1);
-            const std::string rootName = path.substr(1, second == std::string::npos ? std::string::npos : second - 1);
+            const std::string_view rootName =
+                path.substr(1, second == std::string::npos ? std::string::npos : second - 1);
             for (GameObject* r : report_.roots)
                 if (r->name() == rootName) {
                     object = r;
@@ -408,19 +430,19 @@ private:
                 if (!object && r->name() == rootName && !r->destroyRequested() && (!sceneLoad_ || r->keptAcrossLoads()))
                     object = r;
             if (object && second != std::string::npos) object = FindRelative(*object, path.substr(second + 1));
-        } else if (path.rfind("~/", 0) == 0 || path == "~") {
+        } else if (path.starts_with("~/") || path == "~") {
             object = d.fileRoot ? FindRelative(*d.fileRoot, path.size() > 2 ? path.substr(2) : "") : nullptr;
         } else {
             object = d.from ? FindRelative(*d.from, path) : nullptr;
         }
-        if (!object) return SourceError{d.file, d.line, fmt::format("no object at '{}'", d.path)};
+        if (!object) return SourceError{*d.file, d.line, fmt::format("no object at '{}'", d.path)};
         ResolvedTarget t{object, nullptr};
         if (!typeName.empty()) {
             const ComponentType* type = ComponentType::Find(typeName);
-            if (!type) return SourceError{d.file, d.line, fmt::format("unknown component type '{}'", typeName)};
+            if (!type) return SourceError{*d.file, d.line, fmt::format("unknown component type '{}'", typeName)};
             t.component = object->GetComponent(*type);
             if (!t.component)
-                return SourceError{d.file, d.line, fmt::format("{} has no {} component", PathOf(object), typeName)};
+                return SourceError{*d.file, d.line, fmt::format("{} has no {} component", PathOf(object), typeName)};
         }
         return t;
     }
@@ -439,6 +461,8 @@ private:
     SceneLibrary& library_;
     LoadReport& report_;
     std::vector<Deferred> deferred_;
+    std::deque<std::string> files_;  // a deque, so that the names stay where they are
+    const std::string* currentFile_ = nullptr;
     std::map<std::string, GameObject*> templates_;
     GameObject* holder_ = nullptr;
     GameObject* fileRoot_ = nullptr;
@@ -463,7 +487,7 @@ LoadReport SceneLibrary::BuildScene(Engine& engine, const std::filesystem::path&
         return report;
     }
     for (auto& m : parsed->members)
-        if (m.key != "objects" && m.key != "comment")
+        if (!IsKey(m.key, "objects") && !IsKey(m.key, "comment"))
             report.errors.push_back({file.string(), m.keyLine, fmt::format("unknown scene key '{}' (objects)", m.key)});
     const JsonNode* objects = parsed->Find("objects");
     if (!objects) {
