@@ -221,6 +221,58 @@ void AppendBaked(MeshData& to, const MeshData& from, const glm::mat4& model, glm
     }
 }
 
+// Whether every edge of the mesh is met by exactly as many faces running it one way as the
+// other (vertices compared by place): a closed surface, whose faces turned away from the eye
+// always lie behind faces turned towards it.
+bool IsClosed(const MeshData& mesh) {
+    if (mesh.indices.empty()) return false;
+    std::map<std::array<std::int64_t, 3>, std::uint32_t> places;
+    std::vector<std::uint32_t> place(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const glm::vec3 p = mesh.vertices[i].position * 1e4f;
+        const std::array<std::int64_t, 3> key{std::llround(p.x), std::llround(p.y), std::llround(p.z)};
+        place[i] = places.emplace(key, std::uint32_t(places.size())).first->second;
+    }
+    std::map<std::pair<std::uint32_t, std::uint32_t>, int> edges;
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+        for (int e = 0; e < 3; ++e) {
+            const std::uint32_t a = place[mesh.indices[i + std::size_t(e)]];
+            const std::uint32_t b = place[mesh.indices[i + std::size_t((e + 1) % 3)]];
+            if (a == b) continue;
+            // One count per undirected edge: up for a → b, down for b → a.
+            edges[{std::min(a, b), std::max(a, b)}] += a < b ? 1 : -1;
+        }
+    return std::all_of(edges.begin(), edges.end(), [](const auto& e) { return e.second == 0; });
+}
+
+// AppendBaked for the faces of `from` placed by `model` that turn towards `eye` (counter-
+// clockwise seen from it); `remap` is scratch. For a closed mesh drawn opaque these are all that
+// shows, at about half the vertices and triangles.
+void AppendFacing(MeshData& to, const MeshData& from, const glm::mat4& model, glm::vec4 color, glm::vec3 eye,
+                  std::vector<std::int64_t>& remap) {
+    const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(model)));
+    const bool flip = glm::determinant(glm::mat3(model)) < 0;
+    remap.assign(from.vertices.size(), -1);
+    auto placed = [&](std::uint32_t i) { return glm::vec3(model * glm::vec4(from.vertices[i].position, 1)); };
+    for (std::size_t i = 0; i + 2 < from.indices.size(); i += 3) {
+        const std::uint32_t ia = from.indices[i], ib = from.indices[i + (flip ? 2 : 1)],
+                            ic = from.indices[i + (flip ? 1 : 2)];
+        const glm::vec3 a = placed(ia), b = placed(ib), c = placed(ic);
+        if (glm::dot(glm::cross(b - a, c - a), eye - a) <= 0) continue;
+        for (std::uint32_t v : {ia, ib, ic}) {
+            if (remap[v] < 0) {
+                remap[v] = std::int64_t(to.vertices.size());
+                MeshVertex w = from.vertices[v];
+                w.position = v == ia ? a : v == ib ? b : c;
+                w.normal = glm::normalize(nm * w.normal);
+                w.color = glm::vec4(glm::vec3(w.color) * glm::mix(glm::vec3(1), glm::vec3(color), w.color.a), 0);
+                to.vertices.push_back(w);
+            }
+            to.indices.push_back(std::uint32_t(remap[v]));
+        }
+    }
+}
+
 // A creature's shadow placed by `m` (its unit circle on the ground): the ring between the unit
 // circle and the core goes to `ring`, the core disc to `core`. Each pixel is blended once,
 // with the shade that two and four layers of the shadow's colour used to add up to.
@@ -297,8 +349,9 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures) : textures_(textures) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (auto& [name, k] : kinds_)
-        if (k) Release(k->gpu);
+    for (auto& [name, slots] : kinds_)
+        for (KindSlot& slot : slots)
+            if (slot.mesh) Release(slot.mesh->gpu);
     for (auto& [key, b] : batches_) Release(b.gpu);
     for (auto& [key, t] : terrains_) ReleaseChunks(t.chunks), ReleaseChunks(t.uploaded);
     for (auto& [key, m] : maps_) ReleaseMap(m);
@@ -403,18 +456,23 @@ void SceneRenderer::Upload(Gpu& g, const MeshData& mesh) {
 }
 
 SceneRenderer::KindMesh* SceneRenderer::KindFor(const std::string& shape, int variant) {
-    const std::string key = shape + "#" + std::to_string(variant);
-    auto it = kinds_.find(key);
-    if (it != kinds_.end()) return it->second.get();
+    // Looked up by the shape's own string, so a draw's lookup builds no key.
+    auto it = kinds_.find(shape);
+    if (it == kinds_.end()) it = kinds_.emplace(shape, std::vector<KindSlot>{}).first;
+    std::vector<KindSlot>& slots = it->second;
+    const auto index = std::size_t(std::max(variant, 0));
+    if (index >= slots.size()) slots.resize(index + 1);
+    KindSlot& slot = slots[index];
+    if (slot.tried) return slot.mesh.get();
+    slot.tried = true;
     auto k = std::make_unique<KindMesh>();
-    if (!FindMeshKind(shape) || IsPosedKind(shape) || !BuildMeshKind(shape, {}, variant, k->data)) {
-        kinds_[key] = nullptr;
-        return nullptr;
-    }
+    if (!FindMeshKind(shape) || IsPosedKind(shape) || !BuildMeshKind(shape, {}, variant, k->data)) return nullptr;
     Upload(k->gpu, k->data);
     const glm::vec3 lo = k->data.boundsMin(), hi = k->data.boundsMax();
     k->bounds = {(lo + hi) * 0.5f, glm::length(hi - lo) * 0.5f};
-    return (kinds_[key] = std::move(k)).get();
+    k->closed = IsClosed(k->data);
+    slot.mesh = std::move(k);
+    return slot.mesh.get();
 }
 
 glm::vec4 SceneRenderer::MaterialColor(const MeshRenderer& r) const {
@@ -970,37 +1028,34 @@ void SceneRenderer::DrawBlendedPass(const View& view, const std::vector<MeshRend
 void SceneRenderer::DrawMarkerPass(const View& view, const std::vector<MeshRenderer*>& markers) {
     // Map markers go on top of the view that shows them, in their order. Plain ones are placed
     // into one stream, so a run of them with the same see-through alpha is one draw (a map of
-    // a dozen pins would otherwise cost a dozen); a textured one is drawn on its own.
+    // a dozen pins would otherwise cost a dozen); a textured one is drawn on its own. Drawn
+    // without a depth test, an opaque closed marker shows only its faces turned to the eye.
     if (markers.empty()) return;
-    struct Item {
-        const MeshRenderer* loose = nullptr;  // else a run of the stream
-        const Tracked* tracked = nullptr;
-        const KindMesh* kind = nullptr;
-        GLsizei first = 0, count = 0;
-        float alpha = 1;
-    };
-    std::vector<Item> items;
+    markerItems_.clear();
     markerData_.Clear();
     for (MeshRenderer* r : markers) {
         const Tracked& t = tracked_[KeyOf(*r)];
         KindMesh* k = KindFor(r->shape, t.variant);
         if (!k) continue;
         if (!r->texture.empty() && textures_.Find(r->texture)) {
-            items.push_back({r, &t, k});
+            markerItems_.push_back({r, &t, k});
             continue;
         }
         const auto first = GLsizei(markerData_.indices.size());
-        AppendBaked(markerData_, k->data, t.model, t.color);
-        const auto count = GLsizei(markerData_.indices.size()) - first;
-        if (!items.empty() && !items.back().loose && items.back().alpha == t.color.a)
-            items.back().count += count;
+        if (k->closed && t.color.a >= 1)
+            AppendFacing(markerData_, k->data, t.model, t.color, view.eye, remap_);
         else
-            items.push_back({nullptr, nullptr, nullptr, first, count, t.color.a});
+            AppendBaked(markerData_, k->data, t.model, t.color);
+        const auto count = GLsizei(markerData_.indices.size()) - first;
+        if (!markerItems_.empty() && !markerItems_.back().loose && markerItems_.back().alpha == t.color.a)
+            markerItems_.back().count += count;
+        else
+            markerItems_.push_back({nullptr, nullptr, nullptr, first, count, t.color.a});
     }
     if (!markerData_.indices.empty()) Upload(markers_, markerData_);
     gl::Disable(GL_DEPTH_TEST);
     gl::Enable(GL_BLEND);
-    for (const Item& item : items) {
+    for (const MarkerItem& item : markerItems_) {
         if (item.loose) {
             DrawLoose(view, *item.loose, *item.tracked, *item.kind);
         } else {

@@ -68,6 +68,12 @@ private:
         Gpu gpu;
         MeshData data;  // kept for merging into batches
         Sphere bounds;
+        bool closed = false;  // every edge shared by two faces: its faces turned away are never seen
+    };
+    // A kind's meshes by variant; a slot tried and found to have none stays empty.
+    struct KindSlot {
+        std::unique_ptr<KindMesh> mesh;
+        bool tried = false;
     };
     // What the renderer remembers about one mesh renderer between frames.
     struct Tracked {
@@ -208,7 +214,7 @@ private:
     GLuint stretchProgram_ = 0;
     SmallView small_;
     Gpu sky_;
-    std::map<std::string, std::unique_ptr<KindMesh>> kinds_;
+    std::map<std::string, std::vector<KindSlot>, std::less<>> kinds_;
     std::unordered_map<std::uint64_t, Tracked> tracked_;
     std::map<std::int64_t, Batch> batches_;
     std::unordered_map<std::uint64_t, TerrainCache> terrains_;
@@ -227,6 +233,17 @@ private:
     std::vector<ShadowPiece> shadowPieces_;
     Gpu posed_, shadows_, markers_;
     MeshData posedData_, shadowData_, shadowCore_, markerData_, scratch_;
+    // What the marker pass draws, in order: a textured marker on its own, else a run of the
+    // marker stream that shares one alpha. Kept between frames so the pass allocates nothing.
+    struct MarkerItem {
+        const MeshRenderer* loose = nullptr;
+        const Tracked* tracked = nullptr;
+        const KindMesh* kind = nullptr;
+        GLsizei first = 0, count = 0;
+        float alpha = 1;
+    };
+    std::vector<MarkerItem> markerItems_;
+    std::vector<std::int64_t> remap_;  // AppendFacing's vertex table
     std::uint64_t frame_ = 0;
     double lastTime_ = -1;
     Counts counts_;

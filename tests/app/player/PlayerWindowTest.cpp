@@ -265,6 +265,68 @@ TEST_F(PlayerWindowTest, MarkersAreOneDrawAndEachKeepsItsColour) {
     }
 }
 
+// One triangle facing +z or -z: a mesh with an open edge, whose back may be what a view sees.
+const bool kOpenSheets = [] {
+    for (int facing : {1, -1})
+        RegisterMeshKind({.name = facing > 0 ? "test_sheet_towards_z" : "test_sheet_away_from_z",
+                          .defaultColor = glm::vec3(1),
+                          .build = [facing](const Pose&, int, MeshData& m) {
+                              const glm::vec3 a(-1, -1, 0), b(1, -1, 0), c(0, 1, 0);
+                              facing > 0 ? m.Triangle(a, b, c, Paint::Tinted()) : m.Triangle(a, c, b, Paint::Tinted());
+                          }});
+    return true;
+}();
+
+// Markers are drawn without a depth test, so an opaque closed one sends only the faces turned
+// to the eye (what shows of it); a see-through one shows its far side through its near one and
+// an open one may be seen from behind, so those keep every face. Each looks the same either way.
+TEST_F(PlayerWindowTest, AnOpaqueClosedMarkerSendsOnlyTheFacesItShows) {
+    const struct {
+        const char* shape;
+        float alpha;
+        bool culled;
+    } kCases[] = {
+        {"sphere", 1, true},
+        {"box", 1, true},
+        {"sphere", 0.6f, false},
+        {"test_sheet_towards_z", 1, false},
+        {"test_sheet_away_from_z", 1, false},
+    };
+    const auto drawn = [&](const char* shape, float alpha) {
+        Load("player_scene.json");
+        Engine& engine = session_->engine();
+        engine.FindRoot("Main Camera")->GetComponent<Camera>()->cullingMask = 1 << 20;  // only the markers
+        engine.FindRoot("Minimap")->GetComponent<Camera>()->SetEnabled(false);          // one view draws them
+        if (shape) {
+            GameObject& marker = engine.CreateObject("Marker");
+            marker.SetLayer(20);
+            marker.transform().SetPosition({0.5f, 0.3f, -2});
+            marker.transform().SetLocalScale({1.5f, 1.5f, 1.5f});
+            MeshRenderer& r = marker.AddComponent<MeshRenderer>();
+            r.shape = shape;
+            r.color = {0.1f, 0.9f, 0.1f, alpha};
+        }
+        session_->Step(1.0 / 60);
+        (void)Frame();
+        return window_->sceneCounts().second;
+    };
+    const long none = drawn(nullptr, 1);
+    for (const auto& c : kCases) {
+        MeshData full;
+        ASSERT_TRUE(BuildMeshKind(c.shape, {}, 0, full));
+        const long sent = drawn(c.shape, c.alpha) - none;
+        if (c.culled) {
+            EXPECT_GT(sent, 0) << c.shape;
+            EXPECT_LE(sent * 10, long(full.triangleCount()) * 6) << c.shape << " sent its hidden faces";
+        } else {
+            EXPECT_EQ(sent, long(full.triangleCount())) << c.shape << " at alpha " << c.alpha << " lost faces";
+        }
+        const std::uint8_t* px = window_->lastFrame()->At(640 + int(0.5f * 78), kHeight - 1 - 360 - int(0.3f * 78));
+        EXPECT_GT(px[1], px[0] + 60) << c.shape << " at alpha " << c.alpha << " is not drawn where it stands";
+        EXPECT_GT(px[1], px[2] + 60) << c.shape << " at alpha " << c.alpha << " is not drawn where it stands";
+    }
+}
+
 // Every camera clears its viewport, so a camera that a later one covers whole is not drawn at
 // all: a full-screen overview camera left on under the main camera costs nothing and shows
 // nothing, while the minimap over the main camera still draws, and the overview put on top
