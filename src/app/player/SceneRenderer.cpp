@@ -277,6 +277,8 @@ void AppendFacing(MeshData& to, const MeshData& from, const glm::mat4& model, gl
 // circle and the core goes to `ring`, the core disc to `core`. Each pixel is blended once,
 // with the shade that two and four layers of the shadow's colour used to add up to.
 constexpr float kShadowCore = 0.62f;
+// How far below a creature its shadow may lie; lower than this it has none.
+constexpr float kShadowDrop = 12;
 constexpr int kShadowSides = 14;
 void AppendShadow(MeshData& ring, MeshData& core, const glm::mat4& m) {
     const glm::vec4 color(1, 1, 1, 1);
@@ -577,7 +579,61 @@ void SceneRenderer::RebuildBatches(glm::vec3 viewer) {
     }
 }
 
-void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt) {
+// What one camera's picture is drawn with, worked out once before its passes.
+struct SceneRenderer::View {
+    Camera& cam;
+    glm::ivec2 lo, size;
+    float aspect = 1;
+    unsigned mask = ~0u;
+    bool topDown = false, main = false;
+    glm::mat4 vp{1};
+    Frustum frustum;
+    glm::vec3 eye{0};
+    float far = 1000;
+
+    View(Camera& c, glm::ivec2 l, glm::ivec2 s, float farScale = 1)
+        : cam(c),
+          lo(l),
+          size(s),
+          aspect(float(s.x) / float(s.y)),
+          mask(CullingMask(c)),
+          // The main view gets a sky and fog; a view from above (the minimap) and other cameras
+          // keep their plain background.
+          topDown(c.transform().forward().y < -0.7f),
+          main(c.gameObject().CompareTag("MainCamera") && !topDown),
+          vp(Projection(c, aspect, main ? farScale : 1) * c.ViewMatrix()),
+          frustum(vp),
+          eye(c.transform().position()),
+          far(c.farClipPlane * (main ? farScale : 1)) {}
+    // A tile of a map picture: the camera's layers and colours, seen through `tileVp` from `e`.
+    View(Camera& c, glm::ivec2 l, glm::ivec2 s, const glm::mat4& tileVp, glm::vec3 e)
+        : cam(c),
+          lo(l),
+          size(s),
+          aspect(float(s.x) / float(s.y)),
+          mask(CullingMask(c)),
+          topDown(true),
+          vp(tileVp),
+          frustum(tileVp),
+          eye(e),
+          far(c.farClipPlane) {}
+
+    // Whether something `across` metres wide, `below` metres under the eye of this view from
+    // above, is fewer pixels across than is worth drawing.
+    bool TooSmall(float across, float below) const {
+        const float pixelsPerMetreAtOne = float(size.y) / (2 * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+        return across * pixelsPerMetreAtOne < kSmallestSeen * std::max(below, 0.1f);
+    }
+
+    static glm::mat4 Projection(const Camera& c, float aspect, float farScale) {
+        if (farScale == 1) return c.ProjectionMatrix(aspect);
+        return glm::perspectiveLH_NO(glm::radians(c.fieldOfView), aspect, c.nearClipPlane,
+                                     std::max(c.nearClipPlane * 2, c.farClipPlane * farScale));
+    }
+};
+
+void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt,
+                               const std::vector<View>& views) {
     posedData_.Clear();
     shadowData_.Clear();
     shadowCore_.Clear();
@@ -596,6 +652,18 @@ void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>&
         }
         const glm::vec3 at = r->transform().position();
         t.pose.Update(r->shape, pose.state, at, dt);
+        // A creature no view will draw, nor its shadow, is not posed (its tracker still moves on).
+        // What it covered when last posed, grown a little, stands for where it is now.
+        if (t.posedReach >= 0 && !std::any_of(views.begin(), views.end(), [&](const View& v) {
+                const float reach = t.posedReach * 1.25f + 0.5f;
+                if (v.topDown) {
+                    // From above: no shadow, and a creature too small to draw stays out.
+                    if (v.TooSmall(t.posedAcross * 1.25f + 0.5f, v.eye.y - (at.y + reach))) return false;
+                    return v.frustum.Sees(at, reach);
+                }
+                return v.frustum.Sees(at - glm::vec3(reach, reach + kShadowDrop, reach), at + glm::vec3(reach));
+            }))
+            continue;
         pose.time = now;
         pose.speed = t.pose.speed();
         pose.cycle = t.pose.cycle();
@@ -613,6 +681,8 @@ void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>&
             piece.max = glm::max(piece.max, posedData_.vertices[i].position);
         }
         if (piece.count) posedPieces_.push_back(piece);
+        t.posedReach = glm::length(glm::max(glm::abs(piece.min - at), glm::abs(piece.max - at)));
+        t.posedAcross = std::max(piece.max.x - piece.min.x, piece.max.z - piece.min.z);
 
         // A soft round shadow on the ground below: a dark ring round a darker disc.
         const float radius = ShadowRadius(r->shape);
@@ -622,12 +692,12 @@ void SceneRenderer::BuildPosed(Engine& engine, const std::vector<MeshRenderer*>&
         if (engine.physics().Raycast({at + glm::vec3(0, 2.5f, 0), {0, -1, 0}}, hit, 1u << 8) &&
             hit.point.y <= at.y + 2.5f)
             ground = hit.point.y;
-        if (at.y - ground > 12) continue;
+        if (at.y - ground > kShadowDrop) continue;
         const glm::vec3 forward = r->transform().forward();
         const float yaw = std::atan2(forward.x, forward.z);
         const glm::vec3 scale = r->transform().lossyScale();
         const float s = std::max(0.1f, (std::abs(scale.x) + std::abs(scale.z)) * 0.5f);
-        const float fade = std::clamp(1.0f - (at.y - ground) / 12.0f, 0.3f, 1.0f);
+        const float fade = std::clamp(1.0f - (at.y - ground) / kShadowDrop, 0.3f, 1.0f);
         const float length = r->shape == "horse" || r->shape == "stag" || r->shape == "cart" ? 1.7f : 1.0f;
         const glm::mat4 m = Place({at.x, ground + 0.12f, at.z}, {0, glm::degrees(yaw), 0},
                                   {radius * s * fade, 1, radius * s * fade * length});
@@ -716,67 +786,29 @@ void SceneRenderer::DrawSky(const Camera& cam, float aspect) {
     ++counts_.drawCalls;
 }
 
-// What one camera's picture is drawn with, worked out once before its passes.
-struct SceneRenderer::View {
-    Camera& cam;
-    glm::ivec2 lo, size;
-    float aspect = 1;
-    unsigned mask = ~0u;
-    bool topDown = false, main = false;
-    glm::mat4 vp{1};
-    Frustum frustum;
-    glm::vec3 eye{0};
-    float far = 1000;
-
-    View(Camera& c, glm::ivec2 l, glm::ivec2 s, float farScale = 1)
-        : cam(c),
-          lo(l),
-          size(s),
-          aspect(float(s.x) / float(s.y)),
-          mask(CullingMask(c)),
-          // The main view gets a sky and fog; a view from above (the minimap) and other cameras
-          // keep their plain background.
-          topDown(c.transform().forward().y < -0.7f),
-          main(c.gameObject().CompareTag("MainCamera") && !topDown),
-          vp(Projection(c, aspect, main ? farScale : 1) * c.ViewMatrix()),
-          frustum(vp),
-          eye(c.transform().position()),
-          far(c.farClipPlane * (main ? farScale : 1)) {}
-    // A tile of a map picture: the camera's layers and colours, seen through `tileVp` from `e`.
-    View(Camera& c, glm::ivec2 l, glm::ivec2 s, const glm::mat4& tileVp, glm::vec3 e)
-        : cam(c),
-          lo(l),
-          size(s),
-          aspect(float(s.x) / float(s.y)),
-          mask(CullingMask(c)),
-          topDown(true),
-          vp(tileVp),
-          frustum(tileVp),
-          eye(e),
-          far(c.farClipPlane) {}
-
-    static glm::mat4 Projection(const Camera& c, float aspect, float farScale) {
-        if (farScale == 1) return c.ProjectionMatrix(aspect);
-        return glm::perspectiveLH_NO(glm::radians(c.fieldOfView), aspect, c.nearClipPlane,
-                                     std::max(c.nearClipPlane * 2, c.farClipPlane * farScale));
-    }
-};
-
-void SceneRenderer::ClearView(const View& view) {
+void SceneRenderer::ClearView(const View& view, bool covered) {
     const glm::ivec2 lo = view.lo, size = view.size;
     if (IsInset(view.cam)) {
-        // A small view (the minimap) gets a dark frame round it.
+        // A small view (the minimap) gets a dark frame round it: four strips, so the pixels
+        // inside are cleared once.
         const int border = kInsetBorder;
-        gl::Scissor(lo.x - border, lo.y - border, size.x + 2 * border, size.y + 2 * border);
         gl::ClearColor(0.12f, 0.1f, 0.08f, 1);
-        gl::Clear(GL_COLOR_BUFFER_BIT);
+        const glm::ivec4 strips[] = {{lo.x - border, lo.y - border, size.x + 2 * border, border},
+                                     {lo.x - border, lo.y + size.y, size.x + 2 * border, border},
+                                     {lo.x - border, lo.y, border, size.y},
+                                     {lo.x + size.x, lo.y, border, size.y}};
+        for (const glm::ivec4& s : strips) {
+            gl::Scissor(s.x, s.y, s.z, s.w);
+            gl::Clear(GL_COLOR_BUFFER_BIT);
+        }
     }
     gl::Viewport(lo.x, lo.y, size.x, size.y);
     gl::Scissor(lo.x, lo.y, size.x, size.y);
     const glm::vec4 bg = view.cam.backgroundColor;
     gl::ClearColor(bg.r, bg.g, bg.b, 1);
     gl::DepthMask(GL_TRUE);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // A view that a map picture covers whole is painted over by it: only its depth is cleared.
+    gl::Clear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void SceneRenderer::SetViewUniforms(const View& view) {
@@ -799,12 +831,9 @@ void SceneRenderer::DrawPosedPass(const View& view) {
     // Posed creatures the view does not see are left out of the stream's draws; runs of seen
     // ones go as one draw. From above (the minimap) a creature smaller than a few pixels is left
     // out too: a rider or a walker there is a speck under the markers, at a few hundred triangles.
-    const float pixelsPerMetreAtOne = float(view.size.y) / (2 * std::tan(glm::radians(view.cam.fieldOfView) * 0.5f));
     const auto sees = [&](const PosedPiece& p) {
-        if (view.topDown) {
-            const float across = std::max(p.max.x - p.min.x, p.max.z - p.min.z);
-            if (across * pixelsPerMetreAtOne < kSmallestSeen * std::max(view.eye.y - p.max.y, 0.1f)) return false;
-        }
+        if (view.topDown && view.TooSmall(std::max(p.max.x - p.min.x, p.max.z - p.min.z), view.eye.y - p.max.y))
+            return false;
         return view.frustum.Sees(p.min, p.max);
     };
     for (std::size_t i = 0; i < posedPieces_.size();) {
@@ -1099,6 +1128,29 @@ glm::mat4 TileCrop(glm::ivec2 lo, glm::ivec2 size, glm::ivec2 pixels) {
     return m;
 }
 
+// Whether the rectangle [lo, hi] of ground at height lo.y, seen through `vp`, covers the whole
+// view: every corner of the view lies inside the rectangle's outline on screen.
+bool Covers(const glm::mat4& vp, glm::vec3 lo, glm::vec3 hi) {
+    std::array<glm::vec2, 4> outline;
+    const glm::vec2 corners[4] = {{lo.x, lo.z}, {hi.x, lo.z}, {hi.x, hi.z}, {lo.x, hi.z}};
+    for (int i = 0; i < 4; ++i) {
+        const glm::vec4 c = vp * glm::vec4(corners[i].x, lo.y, corners[i].y, 1);
+        if (c.w <= 0) return false;
+        outline[std::size_t(i)] = glm::vec2(c) / c.w;
+    }
+    for (glm::vec2 p : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)}) {
+        // Inside a convex outline: on the same side of each edge as the others.
+        int sides = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const glm::vec2 a = outline[i], b = outline[(i + 1) % 4];
+            const float cross = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+            sides += cross > 0 ? 1 : cross < 0 ? -1 : 0;
+        }
+        if (std::abs(sides) != 4) return false;
+    }
+    return true;
+}
+
 // Where a world point lands in a picture, in its pixels.
 glm::vec2 PicturePixel(const glm::mat4& vp, glm::ivec2 pixels, glm::vec3 p) {
     const glm::vec4 c = vp * glm::vec4(p, 1);
@@ -1259,7 +1311,7 @@ void SceneRenderer::DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, cons
     MapPicture* map = MapFor(view, terrains);
     if (map) DrawMapTiles(*map, view, terrains, map->complete ? 1 : 2);
     const bool picture = map && map->complete;
-    ClearView(view);
+    ClearView(view, picture && Covers(view.vp, map->min, map->max));
     gl::Enable(GL_DEPTH_TEST);
     SetViewUniforms(view);
     if (picture) DrawMapPicture(view, *map);
@@ -1353,7 +1405,11 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable, float viewScale) {
     lastTime_ = now;
     UpdateTracking(engine, renderers);
     RebuildBatches(ViewerOf(cameras));
-    BuildPosed(engine, renderers, dt);
+    const std::vector<Viewport> viewports = VisibleViewports(cameras, drawable);
+    std::vector<View> views;
+    views.reserve(viewports.size());
+    for (const Viewport& v : viewports) views.emplace_back(*v.cam, v.lo, v.size, light_ ? kLightDrawDistance : 1.0f);
+    BuildPosed(engine, renderers, dt, views);
     ReleaseGoneTerrains(terrains);
     AdvanceTerrains(terrains, ViewerOf(cameras));
     // A picture no view has shown for a while (its camera gone with its scene) is let go.
@@ -1369,7 +1425,6 @@ int SceneRenderer::Draw(Engine& engine, glm::ivec2 drawable, float viewScale) {
     // Until a new scene's ground is made there is nothing worth a camera's picture.
     if (preparing_) return 0;
     SetFrameState();
-    const std::vector<Viewport> viewports = VisibleViewports(cameras, drawable);
     // The full-screen views before the first inset one go into the smaller picture.
     std::size_t small = 0;
     const glm::ivec2 pixels = glm::max(glm::ivec2(glm::round(glm::vec2(drawable) * viewScale)), glm::ivec2(1));

@@ -88,6 +88,8 @@ private:
         std::int64_t batch = -1;  // cell key while merged
         bool merged = false;      // its patch's buffer holds it (until then it is drawn on its own)
         PoseTracker pose;
+        // A posed creature's reach from where it stands and its width, as last posed (-1: never).
+        float posedReach = -1, posedAcross = 0;
     };
     struct Batch {
         Gpu gpu;
@@ -153,13 +155,15 @@ private:
     // Patches that lost a member are rebuilt at once; new and grown ones, nearest `viewer` first,
     // a share a frame, their new members drawn on their own meanwhile.
     void RebuildBatches(glm::vec3 viewer);
-    void BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt);
     // A camera's place on the drawable, and its frame's outer corners.
     struct Viewport {
         Camera* cam;
         glm::ivec2 lo, size, outerLo, outerHi;
     };
     struct View;  // what one camera's passes draw with
+    // Poses the posed kinds that one of `views` would draw, or whose shadow it would.
+    void BuildPosed(Engine& engine, const std::vector<MeshRenderer*>& renderers, float dt,
+                    const std::vector<View>& views);
 
     void ReleaseGoneTerrains(const std::vector<Terrain*>& terrains);
     void SetFrameState();
@@ -168,7 +172,8 @@ private:
     // then what blends over them, then map markers on top.
     void DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, const std::vector<MeshRenderer*>& renderers,
                     const std::vector<Terrain*>& terrains);
-    void ClearView(const View& view);
+    // `covered`: what the view draws first paints every pixel of it, so its colour is not cleared.
+    void ClearView(const View& view, bool covered = false);
     void SetViewUniforms(const View& view);
     void DrawPosedPass(const View& view);
     void DrawPatchPass(const View& view);
