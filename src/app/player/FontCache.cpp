@@ -38,7 +38,7 @@ FontCache::FontCache() {
 }
 
 FontCache::~FontCache() {
-    for (auto& [key, e] : entries_) TextureLibrary::Release(e.texture);
+    for (auto& [key, e] : entries_) TextureLibrary::Release(e.text.texture);
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
     if (ready_) TTF_Quit();
 }
@@ -51,14 +51,14 @@ TTF_Font* FontCache::FontFor(int pixelSize) {
     return font;
 }
 
-const Texture* FontCache::Get(const std::string& text, int pixelSize, int wrapWidth, TextAlign align) {
+const FontCache::Text* FontCache::Get(const std::string& text, int pixelSize, int wrapWidth, TextAlign align) {
     if (!ready_ || text.empty()) return nullptr;
     pixelSize = std::clamp(pixelSize, 4, 400);
     wrapWidth = std::max(wrapWidth, 0);
     const auto key = std::make_tuple(text, pixelSize, wrapWidth, int(align));
     if (auto it = entries_.find(key); it != entries_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture.id ? &it->second.texture : nullptr;
+        return it->second.text.texture.id ? &it->second.text : nullptr;
     }
     Entry& entry = entries_[key];
     entry.lastUsed = frame_;
@@ -80,8 +80,17 @@ const Texture* FontCache::Get(const std::string& text, int pixelSize, int wrapWi
                     std::size_t(rgba->w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    entry.texture = TextureLibrary::Upload(image, false);
-    return &entry.texture;
+    glm::ivec2 lo(image.width, image.height), hi(0);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (image.At(x, y)[3] != 0)
+                lo = glm::min(lo, glm::ivec2(x, y)), hi = glm::max(hi, glm::ivec2(x + 1, y + 1));
+    entry.text.inkMin = glm::min(lo, hi);
+    entry.text.inkMax = hi;
+    entry.text.texture = TextureLibrary::Upload(image, false);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    return &entry.text;
 }
 
 void FontCache::EndFrame() {
@@ -90,7 +99,7 @@ void FontCache::EndFrame() {
     if (frame_ % 60 != 0) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (frame_ - it->second.lastUsed > keep) {
-            TextureLibrary::Release(it->second.texture);
+            TextureLibrary::Release(it->second.text.texture);
             it = entries_.erase(it);
         } else {
             ++it;

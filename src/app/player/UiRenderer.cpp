@@ -254,21 +254,28 @@ void UiRenderer::DrawSliced(const Rect& r, const Texture& t, glm::vec4 color, fl
 }
 
 glm::vec2 UiRenderer::MeasureText(const std::string& text, float fontSize) {
-    const Texture* t = fonts_.Get(text, int(std::lround(fontSize * pixelScale_.y)), 0, TextAlign::Center);
-    return t ? glm::vec2(t->width, t->height) / pixelScale_ : glm::vec2(0);
+    const FontCache::Text* t = fonts_.Get(text, int(std::lround(fontSize * pixelScale_.y)), 0, TextAlign::Center);
+    return t ? glm::vec2(t->texture.width, t->texture.height) / pixelScale_ : glm::vec2(0);
 }
 
 void UiRenderer::DrawText(const Rect& r, const std::string& text, float fontSize, glm::vec4 color, TextAlign align) {
     // Rasterised at the drawable's resolution so a scaled window keeps sharp glyphs.
     const int wrap = int(std::floor(r.size.x * pixelScale_.x));
-    const Texture* t = fonts_.Get(text, int(std::lround(fontSize * pixelScale_.y)), wrap > 0 ? wrap : 0, align);
-    if (!t) return;
-    const glm::vec2 size = glm::vec2(t->width, t->height) / pixelScale_;
+    const FontCache::Text* t = fonts_.Get(text, int(std::lround(fontSize * pixelScale_.y)), wrap > 0 ? wrap : 0, align);
+    if (!t || t->inkMax.x <= t->inkMin.x || t->inkMax.y <= t->inkMin.y) return;
+    const glm::vec2 pixels(t->texture.width, t->texture.height);
+    const glm::vec2 size = pixels / pixelScale_;
     float x = r.min.x + (r.size.x - size.x) * 0.5f;
     if (align == TextAlign::Left) x = r.min.x;
     if (align == TextAlign::Right) x = r.min.x + r.size.x - size.x;
     const float y = r.min.y + (r.size.y - size.y) * 0.5f;
-    DrawTexture({glm::round(glm::vec2(x, y) * pixelScale_) / pixelScale_, size}, *t, color);
+    // Placed on whole drawable pixels, and only the inked part of the picture: the rest is
+    // transparent, and blending it would cost as much as the glyphs.
+    const glm::vec2 at = glm::round(glm::vec2(x, y) * pixelScale_);
+    const glm::vec2 inkMin(t->inkMin), inkMax(t->inkMax);
+    const glm::vec2 lo(at.x + inkMin.x, at.y + pixels.y - inkMax.y);  // texture rows run top down
+    DrawTexture({lo / pixelScale_, (inkMax - inkMin) / pixelScale_}, t->texture, color, inkMin / pixels,
+                inkMax / pixels);
 }
 
 glm::vec4 UiRenderer::TintFor(const Selectable& s, bool pressed, glm::vec4 color) {

@@ -16,6 +16,7 @@
 #include "app/Session.h"
 #include "app/player/AdOverlay.h"
 #include "app/player/AudioMixer.h"
+#include "app/player/FontCache.h"
 #include "app/player/PlayerWindow.h"
 #include "app/player/PngImage.h"
 #include "platform/core/Engine.h"
@@ -438,6 +439,45 @@ TEST_F(PlayerWindowTest, UiQuadsSharingTheirLookAreDrawnTogether) {
     session_->Step(1.0 / 60);
     (void)Frame();
     EXPECT_LE(window_->uiDrawCalls(), squaresOnly + 1) << "the nine pieces of a sliced button took draws of their own";
+}
+
+// A line of text knows the box its ink fills inside its picture, which is all the UI blends: a
+// short word centred in a wide line sits in the middle of it, and a line of spaces has none.
+TEST_F(PlayerWindowTest, TextKnowsWhereItsInkLies) {
+    FontCache fonts;
+    ASSERT_TRUE(fonts.available());
+    const struct {
+        const char* text;
+        TextAlign align;
+        bool inked;
+    } kCases[] = {
+        {"Jump", TextAlign::Center, true}, {"Jump", TextAlign::Left, true},   {"Jump", TextAlign::Right, true},
+        {"gy", TextAlign::Center, true},   {"   ", TextAlign::Center, false},
+    };
+    for (const auto& c : kCases) {
+        const FontCache::Text* t = fonts.Get(c.text, 30, 300, c.align);
+        ASSERT_NE(t, nullptr) << c.text;
+        const glm::ivec2 size(t->texture.width, t->texture.height);
+        EXPECT_TRUE(glm::all(glm::lessThanEqual(glm::ivec2(0), t->inkMin)) &&
+                    glm::all(glm::lessThanEqual(t->inkMax, size)))
+            << c.text << ": the ink box leaves the picture";
+        if (!c.inked) {
+            EXPECT_TRUE(t->inkMax.x <= t->inkMin.x || t->inkMax.y <= t->inkMin.y) << "spaces have ink";
+            continue;
+        }
+        const glm::ivec2 ink = t->inkMax - t->inkMin;
+        EXPECT_GT(ink.x, 10) << c.text;
+        EXPECT_GT(ink.y, 10) << c.text;
+        EXPECT_LT(ink.y, size.y) << c.text << ": the line's room above the glyphs is counted as ink";
+        if (size.x > ink.x * 2) {
+            // The word is narrower than its wrapped line: its ink lies where the alignment puts it.
+            const int middle = (t->inkMin.x + t->inkMax.x) / 2;
+            const int want = c.align == TextAlign::Left    ? ink.x / 2
+                             : c.align == TextAlign::Right ? size.x - ink.x / 2
+                                                           : size.x / 2;
+            EXPECT_NEAR(middle, want, 4) << c.text << " aligned " << int(c.align);
+        }
+    }
 }
 
 // A small view looking straight down (a minimap) shows the still world from a picture made over
