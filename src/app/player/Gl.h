@@ -19,6 +19,8 @@ namespace quill::gl {
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)             \
     X(PFNGLDEPTHMASKPROC, DepthMask)                             \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
+    X(PFNGLCULLFACEPROC, CullFace)                               \
+    X(PFNGLFRONTFACEPROC, FrontFace)                             \
     X(PFNGLGETERRORPROC, GetError)                               \
     X(PFNGLGETSTRINGPROC, GetString)                             \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \

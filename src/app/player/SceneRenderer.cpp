@@ -990,6 +990,7 @@ void SceneRenderer::AdvanceTerrains(const std::vector<Terrain*>& terrains, glm::
 
 void SceneRenderer::DrawTerrainPass(const View& view, const std::vector<Terrain*>& terrains) {
     const glm::mat4 identity(1);
+    gl::Enable(GL_CULL_FACE);
     for (Terrain* terrain : terrains) {
         if (!Shows(view.mask, terrain->gameObject().layer())) continue;
         const TerrainCache& cache = TerrainCacheFor(*terrain);
@@ -997,7 +998,10 @@ void SceneRenderer::DrawTerrainPass(const View& view, const std::vector<Terrain*
         if (auto* r = terrain->gameObject().GetComponent<MeshRenderer>(); r && r->color != kDefaultColor)
             color = r->color;
         // Trees and bushes are left out of the view from above; grass is drawn only near. Chunks
-        // go nearest first.
+        // go nearest first. Everything in a chunk is closed or seen only from above (the ground,
+        // the roads' tops and sides), so faces turned away are hidden behind others: culled, they
+        // cost a software renderer nothing, where the far slopes of hills and the skirts would
+        // otherwise be rasterised only to fail the depth test.
         std::vector<std::pair<float, const TerrainChunk*>> chunks;
         for (auto& c : cache.chunks)
             if (view.frustum.Sees(c.min, c.max))
@@ -1016,6 +1020,7 @@ void SceneRenderer::DrawTerrainPass(const View& view, const std::vector<Terrain*
             DrawGpu(c.gpu, view.vp, identity, color, 0, first, end - first);
         }
     }
+    gl::Disable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawBlendedPass(const View& view, const std::vector<MeshRenderer*>& blended) {
@@ -1351,6 +1356,10 @@ void SceneRenderer::SetFrameState() {
     gl::ActiveTexture(GL_TEXTURE0);
     gl::Enable(GL_SCISSOR_TEST);
     gl::DepthFunc(GL_LEQUAL);
+    // Meshes wind their outer faces counter-clockwise in the world; the left-handed view and
+    // projection turn that clockwise on the screen.
+    gl::FrontFace(GL_CW);
+    gl::CullFace(GL_BACK);
     gl::BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 

@@ -405,6 +405,31 @@ TEST_F(PlayerWindowTest, TreesAndGrassOnTheGroundAddTrianglesButNoDrawCalls) {
     EXPECT_GT(wooded.second, bare.second + 1000) << "the trees and grass were not drawn";
 }
 
+// The ground draws only the faces turned to the camera: from above it shows, and a camera under
+// it looks through its back faces (which a camera above never sees) at the sky.
+TEST_F(PlayerWindowTest, TheGroundShowsFromAboveAndNotFromBelow) {
+    Load("player_scene.json");
+    Engine& engine = session_->engine();
+    GameObject& ground = engine.CreateObject("Ground");
+    ground.transform().SetPosition({0, -4, 0});
+    Terrain& t = ground.AddComponent<Terrain>();
+    t.size = {200, 200};
+    t.Rebuild();
+    GameObject* cam = engine.FindRoot("Main Camera");
+    ASSERT_TRUE(cam);
+    session_->Step(1.0 / 60);
+    const auto seen = [&](int x, int y) {
+        const std::uint8_t* px = SceneFrame().At(x, kHeight - 1 - y);
+        return glm::ivec3(px[0], px[1], px[2]);
+    };
+    const glm::ivec3 below = seen(200, 100);  // looking down onto the ground
+    EXPECT_GT(below.g, below.b + 40) << "the ground seen from above is not drawn";
+    cam->transform().SetPosition({0, -10, -10});
+    session_->Step(1.0 / 60);
+    const glm::ivec3 above = seen(200, 600);  // looking up at the ground's underside
+    EXPECT_GT(above.b, above.g + 40) << "the ground's back faces were drawn";
+}
+
 // UI quads in a row that share their picture and blending go to the driver as one draw: twenty
 // more plain squares cost no more than one, a nine-sliced button costs one for its nine pieces,
 // and the picture stays what the scene says.
