@@ -593,7 +593,7 @@ private:
             return true;
         }
         for (;;) {
-            items.emplace_back();
+            items.push_back(kBlankNode);
             if (!Value(items.back(), depth) || !SkipSpace() || p_ == end_) return false;
             if (*p_ == ',') {
                 ++p_;
@@ -622,7 +622,7 @@ private:
         }
         for (;;) {
             if (p_ == end_ || *p_ != '"') return false;
-            members.emplace_back();
+            members.push_back(kBlankMember);
             JsonNode::Member& m = members.back();
             m.keyLine = line_;
             if (!String(m.key)) return false;
@@ -645,6 +645,10 @@ private:
         members.resize(first);
         return true;
     }
+
+    // Copied in as a new entry: a plain copy of a few words, quicker than clearing one in place.
+    static constexpr JsonNode kBlankNode{};
+    static constexpr JsonNode::Member kBlankMember{};
 
     template <class T>
     static std::vector<T>& Scratch(std::vector<std::vector<T>>& stacks, int depth) {
