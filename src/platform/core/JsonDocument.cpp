@@ -22,6 +22,15 @@ class JsonStorage {
 public:
     static JsonStorage& Of(JsonDocument& document) { return *document.storage_; }
 
+    // Storage holding a copy of the tree under `root` in one block of just its size; `root`
+    // then points into the copy.
+    static std::unique_ptr<JsonStorage> Compacted(JsonNode& root) {
+        auto storage = std::make_unique<JsonStorage>();
+        storage->NewBlock(Measure(root), /*exact=*/true);
+        storage->CopyLists(root);
+        return storage;
+    }
+
     std::string_view Text(std::string_view text) {
         if (text.empty()) return {};
         char* at = static_cast<char*>(Allocate<1>(text.size()));
@@ -39,6 +48,29 @@ public:
     }
 
 private:
+    // Bytes a copy of the tree takes, texts rounded up as the lists after them may need.
+    static std::size_t Measure(const JsonNode& node) {
+        auto rounded = [](std::size_t bytes) { return (bytes + alignof(JsonNode) - 1) & ~(alignof(JsonNode) - 1); };
+        std::size_t bytes = rounded(node.text.size()) + node.items.size() * sizeof(JsonNode) +
+                            node.members.size() * sizeof(JsonNode::Member);
+        for (const JsonNode& item : node.items) bytes += Measure(item);
+        for (const JsonNode::Member& member : node.members) bytes += rounded(member.key.size()) + Measure(member.value);
+        return bytes;
+    }
+
+    // Points the node's texts and lists at copies in this storage, then does the same below.
+    void CopyLists(JsonNode& node) {
+        node.text = Text(node.text);
+        node.items = Copy(node.items.data(), node.items.size());
+        node.members = Copy(node.members.data(), node.members.size());
+        for (const JsonNode& item : node.items) CopyLists(const_cast<JsonNode&>(item));
+        for (const JsonNode::Member& member : node.members) {
+            auto& copy = const_cast<JsonNode::Member&>(member);
+            copy.key = Text(copy.key);
+            CopyLists(copy.value);
+        }
+    }
+
     template <std::size_t kAlign>
     void* Allocate(std::size_t bytes) {
         static_assert(std::has_single_bit(kAlign));
@@ -52,10 +84,10 @@ private:
         return result;
     }
 
-    void NewBlock(std::size_t atLeast) {
+    void NewBlock(std::size_t atLeast, bool exact = false) {
         // Each block twice the last, so a large file takes a few dozen blocks at most and a
-        // small one (a prefab kept parsed) little more than it needs.
-        const std::size_t size = std::max(atLeast, nextBlock_);
+        // small one little more than it needs.
+        const std::size_t size = exact ? atLeast : std::max(atLeast, nextBlock_);
         nextBlock_ = std::min<std::size_t>(nextBlock_ * 2, std::size_t(8) << 20);
         blocks_.emplace_back(new std::byte[size]);  // left unset: every byte is written before it is read
         at_ = blocks_.back().get();
@@ -81,6 +113,8 @@ JsonDocument& JsonDocument::operator=(JsonDocument&& other) noexcept {
     return *this;
 }
 JsonDocument::~JsonDocument() = default;
+
+void JsonDocument::Compact() { storage_ = JsonStorage::Compacted(*this); }
 
 const JsonNode* JsonNode::Find(std::string_view key) const {
     const Member* member = FindMember(key);

@@ -109,6 +109,10 @@ public:
     JsonDocument& operator=(JsonDocument&&) noexcept;
     ~JsonDocument();
 
+    // Moves the tree into one block of just its size, for a document kept for a long time: the
+    // storage a parse grows leaves up to half of its last block unused.
+    void Compact();
+
 private:
     friend class JsonStorage;
     std::unique_ptr<JsonStorage> storage_;

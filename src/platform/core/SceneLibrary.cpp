@@ -55,7 +55,10 @@ std::filesystem::path SceneLibrary::PrefabFile(const std::string& name) const {
 
 const Expected<JsonDocument>& SceneLibrary::Parse(const std::filesystem::path& file) {
     auto& slot = cache_[file];
-    if (!slot) slot = std::make_unique<Expected<JsonDocument>>(ParseJsonFile(file));
+    if (!slot) {
+        slot = std::make_unique<Expected<JsonDocument>>(ParseJsonFile(file));
+        if (*slot) (*slot)->Compact();  // kept for the rest of the run
+    }
     return *slot;
 }
 

@@ -36,9 +36,13 @@ void ExpectSameReading(std::string_view text, const std::string& name) {
     const auto quick = ParseJsonText(text, name);
     const auto thorough = ParseJsonTextThorough(text, name);
     ASSERT_EQ(bool(quick), bool(thorough)) << name;
-    if (quick)
+    if (quick) {
         ExpectSame(*quick, *thorough, name);
-    else
+        // A document kept for long is compacted into one block: the tree must come out the same.
+        auto kept = ParseJsonText(text, name);
+        kept->Compact();
+        ExpectSame(*kept, *thorough, name + " (compacted)");
+    } else
         EXPECT_EQ(quick.error().ToString(), thorough.error().ToString()) << name;
 }
 
