@@ -376,7 +376,10 @@ void AddCompensated(double& sum, double& carry, double value) {
 }
 }  // namespace
 
-void Engine::Step(double dt) {
+// The update pass below is the hottest loop of a frame, and how fast it runs moves with where
+// it lands in a cache line of code; a fixed start keeps it from shifting whenever unrelated code
+// grows or shrinks.
+[[gnu::aligned(64)]] void Engine::Step(double dt) {
     inFrame_ = true;
     ++frameCount_;
     unscaledDeltaTime_ = dt;
