@@ -314,6 +314,34 @@ void PhysicsWorld::SortedSet::CutIntoSlabs() {
     auto byMinZ = [](const Proxy& a, const Proxy& b) { return a.bounds.min.z < b.bounds.min.z; };
     for (std::size_t s = 0; s + 1 < slabList_.size(); ++s)
         std::sort(narrow_.begin() + slabList_[s].begin, narrow_.begin() + slabList_[s + 1].begin, byMinZ);
+    // The grid of CellOf: cells a slab wide and the deepest collider deep over the colliders' low
+    // corners, kept to a few cells a collider.
+    cellsX_ = cellsZ_ = 0;
+    float lowZ = narrow_.front().bounds.min.z, highZ = lowZ;
+    for (const Proxy& p : narrow_) {
+        lowZ = std::min(lowZ, p.bounds.min.z);
+        highZ = std::max(highZ, p.bounds.min.z);
+    }
+    const double columns = std::floor((double(narrow_.back().minX()) - double(origin_)) * perSlab_) + 1;
+    const double rows = std::floor((double(highZ) - double(lowZ)) / double(narrowDepth_)) + 1;
+    if (columns >= 1 && rows >= 1 && columns * rows <= 4.0 * double(narrow_.size()) + 64) {
+        cellsX_ = std::uint32_t(columns);
+        cellsZ_ = std::uint32_t(rows);
+        originZ_ = lowZ;
+        perRow_ = float(1.0 / double(narrowDepth_));
+        perColumn_ = float(perSlab_);
+    }
+}
+
+std::uint32_t PhysicsWorld::SortedSet::CellOf(const Aabb& box) const {
+    // Which cell a box falls in decides only which boxes are searched together, never what a
+    // search finds, so the cell is worked out roughly, in floats.
+    const float x = (box.min.x - origin_) * perColumn_;
+    const float z = (box.min.z - originZ_) * perRow_;
+    // Outside the grid, larger than a cell or not finite: searched on its own.
+    if (!(x >= 0 && x < float(cellsX_) && z >= 0 && z < float(cellsZ_))) return ~0u;
+    if (!(box.max.x - box.min.x <= narrowWidth_ && box.max.z - box.min.z <= narrowDepth_)) return ~0u;
+    return std::uint32_t(x) * cellsZ_ + std::uint32_t(z);
 }
 
 template <class F>
@@ -525,11 +553,7 @@ void PhysicsWorld::Step() {
         staticTriggers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
         Settle(*a.collider);
     }
-    for (const Proxy& a : solidMovers_) {
-        found_.clear();
-        staticTriggers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
-        Settle(*a.collider);
-    }
+    SearchSolidMovers();
     // A finder not looked at in this step (switched off, on its way out, no longer moving) has
     // its contacts end; a finder that touches nothing any more gives its list back.
     for (std::size_t i = 0; i < owned_.size();) {
@@ -582,6 +606,77 @@ void PhysicsWorld::Step() {
     };
     for (auto& p : exited_) send(p, false);
     for (auto& p : entered_) send(p, true);
+}
+
+void PhysicsWorld::SearchSolidMovers() {
+    // Which finder settles first does not matter: what began and ended is put in order after.
+    auto searchAlone = [this](const Proxy& a) {
+        found_.clear();
+        staticTriggers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
+        Settle(*a.collider);
+    };
+    const Proxy* movers = solidMovers_.data();
+    const auto count = std::uint32_t(solidMovers_.size());
+    // Searching by cell pays only where movers share cells, and sorting them into cells costs
+    // every mover a little: once a look finds them mostly apart, they are searched one by one
+    // until the next look, some frames later.
+    constexpr std::uint32_t kLookEvery = 32;
+    const std::uint32_t cells = staticTriggers_.cellCount();
+    if (cells == 0 || (!crowded_ && stepCount_ % kLookEvery != 0)) {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const Proxy& a = movers[i];
+            found_.clear();
+            staticTriggers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
+            Settle(*a.collider);
+        }
+        return;
+    }
+    const std::uint32_t none = ~0u;
+    groups_.clear();
+    if (cellGroup_.size() != cells) cellGroup_.assign(cells, none);
+    nextInGroup_.resize(count);
+    std::uint32_t searches = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const Proxy& a = movers[i];
+        const std::uint32_t cell = staticTriggers_.CellOf(a.bounds);
+        if (cell == none) {
+            searchAlone(a);
+            ++searches;
+            continue;
+        }
+        std::uint32_t& at = cellGroup_[cell];
+        if (at == none) {
+            at = std::uint32_t(groups_.size());
+            groups_.push_back({a.bounds, i, cell});
+            nextInGroup_[i] = none;
+        } else {
+            Group& g = groups_[at];
+            g.box.min = glm::min(g.box.min, a.bounds.min);
+            g.box.max = glm::max(g.box.max, a.bounds.max);
+            nextInGroup_[i] = g.first;
+            g.first = i;
+        }
+    }
+    searches += std::uint32_t(groups_.size());
+    // Crowded while sharing saves at least a quarter of the searches.
+    crowded_ = 4 * std::uint64_t(searches) <= 3 * std::uint64_t(count);
+    for (const Group& g : groups_) {
+        cellGroup_[g.cell] = none;
+        if (nextInGroup_[g.first] == none) {
+            searchAlone(movers[g.first]);
+            continue;
+        }
+        // What meets a member's bounds meets the group's box, which holds them all.
+        candidates_.clear();
+        staticTriggers_.ForEachOverlapping(g.box, [&](const Proxy& b) { candidates_.push_back(&b); });
+        for (std::uint32_t i = g.first; i != none; i = nextInGroup_[i]) {
+            const Proxy& a = movers[i];
+            found_.clear();
+            for (const Proxy* b : candidates_)
+                if (b->bounds.Overlaps(a.bounds)) AddPairIfTouching(a, *b);
+            Settle(*a.collider);
+        }
+    }
 }
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask) const {

@@ -125,7 +125,10 @@ private:
     class SortedSet {
     public:
         explicit SortedSet(bool slabs = false) : slabs_(slabs) {}
-        void Clear() { narrow_.clear(), wide_.clear(), slabList_.clear(), slabAt_.clear(); }
+        void Clear() {
+            narrow_.clear(), wide_.clear(), slabList_.clear(), slabAt_.clear();
+            cellsX_ = cellsZ_ = 0;
+        }
         void Add(const Proxy& p) { narrow_.push_back(p); }
         // Added in about the order of their low x (movers in last frame's order), the sort
         // is close to linear.
@@ -133,6 +136,11 @@ private:
         void AppendColliders(std::vector<Collider*>& out) const;
         template <class F>
         void ForEachOverlapping(const Aabb& box, F&& visit) const;
+        // With slabs: the cell of a grid over the slabs (a slab wide, the deepest collider deep)
+        // that holds the box's low corner, or ~0 when the box lies outside the grid or is larger
+        // than a cell. Boxes in one cell lie close enough to be searched as one.
+        std::uint32_t CellOf(const Aabb& box) const;
+        std::uint32_t cellCount() const { return cellsX_ * cellsZ_; }
 
     private:
         template <class F>
@@ -153,7 +161,12 @@ private:
         float narrowWidth_ = 0;
         float narrowDepth_ = 0;  // along z, with slabs
         float origin_ = 0;       // where slab 0 begins
-        double perSlab_ = 1;     // slabs a metre
+        // The grid of CellOf: cellsX_ columns from origin_ on, cellsZ_ rows from originZ_ on;
+        // none (0 cells) when it would be much larger than the list.
+        std::uint32_t cellsX_ = 0, cellsZ_ = 0;
+        float originZ_ = 0;
+        float perColumn_ = 0, perRow_ = 0;  // cells a metre
+        double perSlab_ = 1;                // slabs a metre
         bool slabs_;
     };
     // The live static colliders, triggers apart from solid ones, sorted again only when one of
@@ -161,6 +174,21 @@ private:
     bool staticsChanged_ = true;
     SortedSet staticTriggers_{true}, staticSolids_{true}, movers_;
     std::vector<Proxy> triggerMovers_, solidMovers_;
+    // Solid movers whose low corners share a cell of the static triggers' grid are searched
+    // once, with a box around them all, and each keeps what meets its own bounds: in a crowd
+    // the search is paid per place, not per mover. Per cell the group it has this step (~0 for
+    // none); per group its box and its first member; per mover the next member of its group.
+    struct Group {
+        Aabb box;
+        std::uint32_t first;
+        std::uint32_t cell;
+    };
+    void SearchSolidMovers();
+    std::vector<std::uint32_t> cellGroup_;
+    std::vector<Group> groups_;
+    std::vector<std::uint32_t> nextInGroup_;
+    std::vector<const Proxy*> candidates_;
+    bool crowded_ = true;  // the last look found movers sharing cells; the first step looks
     // Every rigid body, and the objects holding one, sorted: a collider then learns whether it
     // moves without a type test on every component up its parent chain.
     std::vector<Component*> bodies_;

@@ -170,6 +170,92 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
     }
 }
 
+// Solid movers crowded into the same few places of the static triggers' grid are searched
+// together; each must still hear exactly the contacts of its own shape, whether it shares its
+// place with others, stands apart, is larger than a place or lies outside the grid.
+TEST_F(BroadPhaseTest, MoversCrowdedTogetherEachFindTheirOwnContacts) {
+    std::mt19937 random(20270102);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    std::vector<Shape> triggers, movers;
+    // Triggers of 2 m, 3 m apart on a 6 x 6 grid: places are about a trigger wide.
+    for (int i = 0; i < 36; ++i) {
+        GameObject& o = engine.CreateObject("T" + std::to_string(i));
+        o.transform().SetPosition({float(i % 6) * 3.0f, 0, float(i / 6) * 3.0f});
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetTrigger(true);
+        box.SetSize({2, 2, 2});
+        o.AddComponent<ContactLedger>();
+        triggers.push_back({&o, &box, false, false});
+    }
+    struct Crowd {
+        glm::vec3 at;
+        float spread;  // how far from the crowd's centre its members stand
+        float size;    // a member's radius or half size
+        int members;
+    };
+    const std::vector<Crowd> crowds = {
+        {{4, 0, 4}, 0.8f, 0.5f, 8},    // many in one place, some touching, some between triggers
+        {{4, 0, 4}, 0.0f, 0.3f, 4},    // on one spot together
+        {{10, 0, 7}, 1.5f, 0.4f, 6},   // spread over neighbouring places
+        {{7, 0, 10}, 0.5f, 3.0f, 3},   // larger than a place
+        {{-6, 0, 3}, 1.0f, 0.5f, 3},   // beside the grid
+        {{16, 0, 16}, 1.0f, 0.6f, 4},  // at its far corner, partly beyond
+    };
+    for (const Crowd& crowd : crowds)
+        for (int i = 0; i < crowd.members; ++i) {
+            const bool sphere = i % 2 == 0;
+            GameObject& o = engine.CreateObject("M" + std::to_string(movers.size()));
+            o.transform().SetPosition(crowd.at +
+                                      glm::vec3(uniform(-1, 1), uniform(-0.2f, 0.2f), uniform(-1, 1)) * crowd.spread);
+            Collider* c;
+            if (sphere) {
+                auto& s = o.AddComponent<SphereCollider>();
+                s.SetRadius(crowd.size);
+                c = &s;
+            } else {
+                auto& b = o.AddComponent<BoxCollider>();
+                b.SetSize(glm::vec3(crowd.size * 2));
+                c = &b;
+            }
+            o.AddComponent<Rigidbody>();
+            o.AddComponent<ContactLedger>();
+            movers.push_back({&o, c, sphere, true});
+        }
+    auto expected = [&] {
+        std::set<std::pair<std::string, std::string>> pairs;
+        for (const Shape& m : movers)
+            for (const Shape& t : triggers)
+                if (Overlap(m, t)) pairs.insert({m.object->name(), t.object->name()});
+        return pairs;
+    };
+    auto heard = [&] {
+        std::set<std::pair<std::string, std::string>> pairs;
+        for (const Shape& m : movers)
+            for (auto& [other, count] : m.object->GetComponent<ContactLedger>()->open)
+                if (count > 0) pairs.insert({m.object->name(), other});
+        return pairs;
+    };
+    // The crowds drift across the grid together, each member a little on its own as well.
+    for (int frame = 0; frame < 60; ++frame) {
+        std::size_t next = 0;
+        for (const Crowd& crowd : crowds) {
+            const glm::vec3 drift(uniform(-0.4f, 0.4f), 0, uniform(-0.4f, 0.4f));
+            for (int i = 0; i < crowd.members; ++i, ++next) {
+                Transform& t = movers[next].object->transform();
+                t.SetPosition(t.position() + drift + glm::vec3(uniform(-0.1f, 0.1f), 0, uniform(-0.1f, 0.1f)));
+            }
+        }
+        Frames(1);
+        const auto want = expected();
+        ASSERT_EQ(heard(), want) << "frame " << frame;
+        ASSERT_EQ(engine.physics().ContactCount(), want.size()) << "frame " << frame;
+    }
+    for (const Shape& s : movers) {
+        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->doubleEnters, 0) << s.object->name();
+        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->strayExits, 0) << s.object->name();
+    }
+}
+
 // A static collider keeps its bounds while nothing about it changes; each way it can change after
 // standing still for a while must reach the broad phase in the very next frame.
 TEST_F(BroadPhaseTest, AStaticThatStoodStillIsSeenAgainWhateverChangesIt) {
