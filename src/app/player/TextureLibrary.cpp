@@ -1,6 +1,5 @@
 #include "app/player/TextureLibrary.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "app/player/PngImage.h"
@@ -29,35 +28,6 @@ Texture TextureLibrary::Upload(const PngImage& image, bool repeat) {
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     return t;
-}
-
-const InkBands* TextureLibrary::InkOf(const Texture& texture) const {
-    auto it = ink_.find(texture.id);
-    return it == ink_.end() ? nullptr : &it->second;
-}
-
-InkBands TextureLibrary::FindInk(const PngImage& image) {
-    InkBands bands;
-    const int w = image.width, h = image.height;
-    if (w <= 0 || h <= 0) return bands;
-    constexpr int kBands = 16;
-    bands.rows = std::max(1, (h + kBands - 1) / kBands);
-    for (int top = 0; top < h; top += bands.rows) {
-        // A pixel in these rows samples the rows beside them too, wrapping at the picture's
-        // edges; across, a texel on each side, and both edges when ink reaches either.
-        int from = w, to = 0;
-        for (int y = top - 1; y <= std::min(top + bands.rows, h); ++y) {
-            const int row = (y + h) % h;
-            for (int x = 0; x < w; ++x)
-                if (image.At(x, row)[3] != 0) from = std::min(from, x), to = std::max(to, x + 1);
-        }
-        if (from < to) {
-            from -= 1, to += 1;
-            if (from <= 0 || to >= w) from = 0, to = w;
-        }
-        bands.spans.emplace_back(from, to);
-    }
-    return bands;
 }
 
 void TextureLibrary::Release(Texture& texture) {
@@ -91,7 +61,6 @@ const Texture* TextureLibrary::Find(const std::string& name) {
             return nullptr;
         }
         slot = Upload(*image, true);
-        ink_[slot.id] = FindInk(*image);
         return &slot;
     }
     return nullptr;

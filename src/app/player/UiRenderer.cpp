@@ -126,11 +126,7 @@ void UiRenderer::Use(int program, bool blend, GLuint texture) {
 }
 
 void UiRenderer::AddQuad(const Rect& r, glm::vec4 color, glm::vec2 uvMin, glm::vec2 uvMax) {
-    AddCorners({r.min.x, r.min.y}, {r.min.x + r.size.x, r.min.y + r.size.y}, color, uvMin, uvMax);
-}
-
-void UiRenderer::AddCorners(glm::vec2 lo, glm::vec2 hi, glm::vec4 color, glm::vec2 uvMin, glm::vec2 uvMax) {
-    const float x0 = lo.x, y0 = lo.y, x1 = hi.x, y1 = hi.y;
+    const float x0 = r.min.x, y0 = r.min.y, x1 = r.min.x + r.size.x, y1 = r.min.y + r.size.y;
     // Images are stored top row first, so the top edge takes v = uvMin.y.
     const float corners[4][4] = {
         {x0, y0, uvMin.x, uvMax.y}, {x1, y0, uvMax.x, uvMax.y}, {x1, y1, uvMax.x, uvMin.y}, {x0, y1, uvMin.x, uvMin.y}};
@@ -138,43 +134,6 @@ void UiRenderer::AddCorners(glm::vec2 lo, glm::vec2 hi, glm::vec4 color, glm::ve
         quads_.insert(quads_.end(), corners[k], corners[k] + 4);
         quads_.insert(quads_.end(), {color.r, color.g, color.b, color.a});
     }
-}
-
-void UiRenderer::AddInked(const Rect& r, const Texture& t, const InkBands& ink, glm::vec4 color, glm::vec2 uvMin,
-                          glm::vec2 uvMax) {
-    // The quad cut into the bands of the picture's rows it shows, each narrowed to its ink;
-    // bands of the same span go as one. Edges the cut keeps are placed exactly as the whole
-    // quad's, so no pixel is blended twice or left out.
-    const glm::vec2 lo = r.min, hi = r.min + r.size;
-    const auto xAt = [&](float u) {
-        return u <= uvMin.x ? lo.x : u >= uvMax.x ? hi.x : lo.x + r.size.x * (u - uvMin.x) / (uvMax.x - uvMin.x);
-    };
-    const auto yAt = [&](float v) {  // v runs down the picture, y up the screen
-        return v <= uvMin.y ? hi.y : v >= uvMax.y ? lo.y : hi.y - r.size.y * (v - uvMin.y) / (uvMax.y - uvMin.y);
-    };
-    const float w = float(t.width), h = float(t.height);
-    float runTop = 0, runBottom = 0;
-    glm::vec2 run{0};  // the u range of the bands gathered, empty when from >= to
-    const auto flush = [&] {
-        if (run.x < run.y && runTop < runBottom)
-            AddCorners({xAt(run.x), yAt(runBottom)}, {xAt(run.y), yAt(runTop)}, color, {run.x, runTop},
-                       {run.y, runBottom});
-    };
-    for (std::size_t k = 0; k < ink.spans.size(); ++k) {
-        const float top = std::max(float(int(k) * ink.rows) / h, uvMin.y);
-        const float bottom = std::min(float(int(k + 1) * ink.rows) / h, uvMax.y);
-        if (top >= bottom) continue;
-        const glm::ivec2 span = ink.spans[k];
-        glm::vec2 u(std::max(float(span.x) / w, uvMin.x), std::min(float(span.y) / w, uvMax.x));
-        if (u.x >= u.y) u = glm::vec2(0);
-        if (u == run && runBottom == top) {
-            runBottom = bottom;
-            continue;
-        }
-        flush();
-        run = u, runTop = top, runBottom = bottom;
-    }
-    flush();
 }
 
 void UiRenderer::FlushQuads() {
@@ -237,12 +196,7 @@ void UiRenderer::DrawTexture(const Rect& r, const Texture& t, glm::vec4 color, g
     }
     FlushCover();
     Use(textured ? 1 : 0, textured || color.a < 1, t.id);
-    // A sprite's transparent parts are left out (where round shapes leave their corners empty).
-    const InkBands* ink = textured ? textures_.InkOf(t) : nullptr;
-    if (ink && uvMin.x < uvMax.x && uvMin.y < uvMax.y)
-        AddInked(r, t, *ink, color, uvMin, uvMax);
-    else
-        AddQuad(r, color, uvMin, uvMax);
+    AddQuad(r, color, uvMin, uvMax);
 }
 
 bool UiRenderer::CoversScreen(const Rect& r) const {

@@ -77,10 +77,6 @@ private:
     // where a software renderer pays a set-up for every call. `texture` matters only textured.
     void Use(int program, bool blend, GLuint texture);
     void AddQuad(const Rect& r, glm::vec4 color, glm::vec2 uvMin, glm::vec2 uvMax);
-    void AddCorners(glm::vec2 lo, glm::vec2 hi, glm::vec4 color, glm::vec2 uvMin, glm::vec2 uvMax);
-    // The parts of a quad of `t` where the picture has ink.
-    void AddInked(const Rect& r, const Texture& t, const InkBands& ink, glm::vec4 color, glm::vec2 uvMin,
-                  glm::vec2 uvMax);
     void FlushQuads();
     static constexpr int kFloatsPerVertex = 8;  // position, texture place, colour
     std::vector<float> quads_;

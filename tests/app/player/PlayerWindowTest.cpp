@@ -19,7 +19,6 @@
 #include "app/player/FontCache.h"
 #include "app/player/PlayerWindow.h"
 #include "app/player/PngImage.h"
-#include "app/player/TextureLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/media/Camera.h"
 #include "platform/media/MeshKinds.h"
@@ -502,40 +501,6 @@ TEST_F(PlayerWindowTest, TextKnowsWhereItsInkLies) {
                              : c.align == TextAlign::Right ? size.x - ink.x / 2
                                                            : size.x / 2;
             EXPECT_NEAR(middle, want, 4) << c.text << " aligned " << int(c.align);
-        }
-    }
-}
-
-// A sprite's ink, band by band of its rows, is where a linearly filtered sample can pick up
-// colour: a texel round every inked one (the rows beside a band included), and, as the sprite
-// wraps at its edges, the whole width where ink comes within a texel of either side and the last
-// row's ink in the first band.
-TEST_F(PlayerWindowTest, ASpritesInkCoversEverySampleThatCanReachIt) {
-    constexpr int kSize = 32;  // 16 bands of 2 rows
-    const struct {
-        const char* what;
-        std::vector<glm::ivec2> inked;                  // texels (x, y from the top) with alpha
-        std::vector<std::pair<int, glm::ivec2>> bands;  // band, span it must have
-    } kCases[] = {
-        {"nothing", {}, {{0, {0, 0}}, {8, {0, 0}}, {15, {0, 0}}}},
-        {"one texel in the middle", {{10, 9}}, {{3, {0, 0}}, {4, {9, 12}}, {5, {9, 12}}, {6, {0, 0}}}},
-        {"a row's ends", {{5, 20}, {25, 21}}, {{10, {4, 27}}, {9, {4, 7}}, {11, {24, 27}}, {8, {0, 0}}}},
-        {"ink at the left edge", {{0, 14}}, {{7, {0, kSize}}, {6, {0, kSize}}, {5, {0, 0}}}},
-        {"ink a texel from the right edge", {{30, 14}}, {{7, {0, kSize}}}},
-        {"ink in the last row", {{12, 31}}, {{15, {11, 14}}, {0, {11, 14}}, {1, {0, 0}}, {14, {0, 0}}}},
-    };
-    for (const auto& c : kCases) {
-        PngImage image(kSize, kSize);
-        for (glm::ivec2 p : c.inked) image.At(p.x, p.y)[3] = 255;
-        const InkBands ink = TextureLibrary::FindInk(image);
-        ASSERT_EQ(ink.rows, 2) << c.what;
-        ASSERT_EQ(ink.spans.size(), 16u) << c.what;
-        for (const auto& [band, span] : c.bands) {
-            const glm::ivec2 got = ink.spans[std::size_t(band)];
-            if (span.x >= span.y)
-                EXPECT_GE(got.x, got.y) << c.what << ": band " << band << " has ink";
-            else
-                EXPECT_EQ(got, span) << c.what << ": band " << band;
         }
     }
 }
