@@ -22,6 +22,12 @@ class JsonStorage {
 public:
     static JsonStorage& Of(JsonDocument& document) { return *document.storage_; }
 
+    // Keeps the text being read, so that its strings without escapes can be views of it.
+    std::string_view Keep(std::string text) {
+        source_ = std::move(text);
+        return source_;
+    }
+
     // Storage holding a copy of the tree under `root` in one block of just its size; `root`
     // then points into the copy.
     static std::unique_ptr<JsonStorage> Compacted(JsonNode& root) {
@@ -98,6 +104,7 @@ private:
     std::byte* at_ = nullptr;
     std::byte* end_ = nullptr;
     std::size_t nextBlock_ = 2048;
+    std::string source_;  // set by Keep; never changed after, so views of it hold
 };
 
 JsonDocument::JsonDocument() : storage_(std::make_unique<JsonStorage>()) {}
@@ -402,8 +409,10 @@ class QuickReader {
 
 public:
     // The per-depth lists exist up front: a list must not move while a shallower level holds it.
-    QuickReader(std::string_view text, JsonStorage& storage)
+    // With `borrow`, a string without escapes is a view of `text`, which the storage keeps.
+    QuickReader(std::string_view text, JsonStorage& storage, bool borrow)
         : storage_(storage),
+          borrow_(borrow),
           p_(text.data()),
           end_(text.data() + text.size()),
           itemStacks_(kMaxQuickDepth + 2),
@@ -553,7 +562,8 @@ private:
                     out.append(run, p_);
                     text = storage_.Text(out);
                 } else {
-                    text = storage_.Text(std::string_view(run, std::size_t(p_ - run)));
+                    const std::string_view plain(run, std::size_t(p_ - run));
+                    text = borrow_ ? plain : storage_.Text(plain);
                 }
                 ++p_;
                 return true;
@@ -690,6 +700,7 @@ private:
     }
 
     JsonStorage& storage_;
+    const bool borrow_;
     const char* p_;
     const char* end_;
     int line_ = 1;
@@ -703,7 +714,7 @@ private:
 ParseResult<JsonDocument> ParseJsonText(std::string_view text, std::string fileName) {
     JsonDocument document;
     JsonNode root;
-    if (QuickReader(text, JsonStorage::Of(document)).Read(root)) {
+    if (QuickReader(text, JsonStorage::Of(document), /*borrow=*/false).Read(root)) {
         static_cast<JsonNode&>(document) = root;
         return document;
     }
@@ -729,7 +740,16 @@ ParseResult<JsonDocument> ParseJsonTextThorough(std::string_view text, std::stri
 ParseResult<JsonDocument> ParseJsonFile(const std::filesystem::path& file) {
     auto text = ReadSourceFile(file);
     if (!text) return text.error();
-    return ParseJsonText(*text, file.string());
+    // The document keeps the file's text for its strings, instead of a copy of each.
+    JsonDocument document;
+    JsonStorage& storage = JsonStorage::Of(document);
+    const std::string_view source = storage.Keep(std::move(*text));
+    JsonNode root;
+    if (QuickReader(source, storage, /*borrow=*/true).Read(root)) {
+        static_cast<JsonNode&>(document) = root;
+        return document;
+    }
+    return ParseJsonTextThorough(source, file.string());
 }
 
 }  // namespace quill

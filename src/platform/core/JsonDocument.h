@@ -110,7 +110,8 @@ public:
     ~JsonDocument();
 
     // Moves the tree into one block of just its size, for a document kept for a long time: the
-    // storage a parse grows leaves up to half of its last block unused.
+    // storage a parse grows leaves up to half of its last block unused, and a document read
+    // from a file keeps the file's text.
     void Compact();
 
 private:

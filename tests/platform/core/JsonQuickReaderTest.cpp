@@ -53,6 +53,11 @@ TEST(JsonQuickReaderTest, ReadsEverySceneAndPrefabAsTheThoroughReaderDoes) {
         auto text = ReadSourceFile(entry.path());
         ASSERT_TRUE(text) << entry.path();
         ExpectSameReading(*text, entry.path().string());
+        // Read from the file, strings are views of the text the document keeps.
+        const auto fromFile = ParseJsonFile(entry.path());
+        const auto thorough = ParseJsonTextThorough(*text, entry.path().string());
+        ASSERT_TRUE(fromFile && thorough) << entry.path();
+        ExpectSame(*fromFile, *thorough, entry.path().string() + " (from the file)");
         ++files;
     }
     EXPECT_GT(files, 5);
