@@ -51,7 +51,9 @@ target_link_options(quillenmoor_page PRIVATE ${QUILL_PAGE_FLAGS}
   # name's '$' would not survive the shell).
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${QUILL_WEB}/runtime-functions.json"
   "SHELL:--pre-js ${QUILL_WEB}/pre.js" "SHELL:--shell-file ${QUILL_WEB}/shell.html"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes"
+  # scenes/gen holds the generators of the scene files and their level tables, which the game
+  # never reads (the packager matches a pattern against each file's and folder's full path).
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/scenes@/scenes" "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/scenes/gen"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets" "SHELL:--exclude-file *.py"
   "SHELL:--preload-file ${QUILL_FONT}@${QUILL_FONT}")
 target_link_libraries(quillenmoor_page PRIVATE

@@ -27,6 +27,19 @@ for (const [name, device] of [['a phone at 844 x 390, pixel ratio 3, with touch'
   });
 }
 
+// The page carries the scene files the game loads; scenes/gen (their generators and level
+// tables) stays out of the download, as it does out of the install.
+test('the page carries the scenes and prefabs, not the scene generators', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await openGame(page, origin + '/');
+  const [scenes, generators] =
+    await page.evaluate(() => [Module.FS.readdir('/scenes'), Module.FS.analyzePath('/scenes/gen').exists]);
+  for (const name of ['scenes.json', 'MainScene.json', 'prefabs']) assert.ok(scenes.includes(name), scenes.join(' '));
+  assert.equal(generators, false, 'scenes/gen is in the page');
+  await context.close();
+});
+
 test('a phone held upright shows the notice to turn it, and the game waits', async () => {
   const context = await browser.newContext({ ...phone, viewport: { width: 390, height: 844 } });
   const page = await context.newPage();
