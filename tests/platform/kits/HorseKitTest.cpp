@@ -388,6 +388,45 @@ TEST_F(HorseKitTest, SolidPropsStopTheRiderOnFoot) {
     EXPECT_NEAR(rider.transform().position().z, 2.85f - 0.3f, 0.1f);
 }
 
+// A trough is lower than a horse's chest, and the ground a prop is set on may lie a little below
+// the walker's feet: a prop whose top is half a metre up (its near face at z = 5.6) still stops
+// the horse and the rider on foot.
+TEST_F(HorseKitTest, LowPropsStopTheHorseAndTheRiderToo) {
+    const struct {
+        const char* what;
+        bool horse;
+        float reach;  // from the walker's centre to its front
+    } kCases[] = {{"the horse", true, 1.3f}, {"the rider on foot", false, 0.3f}};
+    auto& stick = Stick();
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        GameObject& trough = engine.CreateObject("Trough");
+        trough.SetLayer(9);
+        trough.transform().SetPosition({0, 0, 6});
+        auto& box = trough.AddComponent<BoxCollider>();
+        box.SetSize({2, 0.6f, 0.8f});
+        box.SetCenter({0, 0.2f, 0});
+        Component* walker = nullptr;
+        if (c.horse) {
+            auto& horse = Horse(stick);
+            horse.mounted = true;
+            horse.blockMask = 1 << 9;
+            walker = &horse;
+        } else {
+            auto& rider = Rider(stick, {0, 0, 0});
+            rider.blockMask = 1 << 9;
+            walker = &rider;
+        }
+        platform.joystick = {0, 1};
+        Frames(4 * 60, kFrame);
+        EXPECT_NEAR(walker->transform().position().z, 5.6f - c.reach, 0.2f) << "it walked through the trough";
+        platform.joystick = {0, 0};
+        engine.Destroy(walker->gameObject());
+        engine.Destroy(trough);
+        Frames(1, kFrame);
+    }
+}
+
 TEST_F(HorseKitTest, FollowCameraStaysBehindAndAboveTheHill) {
     auto& stick = Stick();
     auto& horse = Horse(stick, {0, 0, 18});

@@ -30,8 +30,10 @@ bool SolidAhead(glm::vec3 feet, glm::vec3 direction, float step, const BodyExten
     });
     // A hit this close means the ray starts inside the collider.
     constexpr float kInside = 1e-3f;
+    // The low rays go at a fifth of the body's height, well under a trough's rim (0.6 m) even
+    // where the prop stands a little lower than the feet; the high ones at three quarters.
     for (const Collider* c : candidates)
-        for (float up : {0.3f, 0.75f})
+        for (float up : {0.2f, 0.75f})
             for (float across : {-1.0f, 0.0f, 1.0f}) {
                 const glm::vec3 from = feet + glm::vec3(0, body.height * up, 0) + side * (body.halfWidth * across);
                 const float t = c->Raycast(from, direction);
