@@ -1,7 +1,5 @@
 #include "platform/kits/horse/SolidAhead.h"
 
-#include <vector>
-
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -12,12 +10,10 @@ bool SolidAhead(glm::vec3 feet, glm::vec3 direction, float step, const BodyExten
     if (mask == 0 || step <= 0 || glm::length(direction) < 1e-4f) return false;
     const glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), direction));
     const float range = body.reach + step;
-    // The rays are short and the world's ray cast tries every collider: one pass picks the solid
-    // colliders near enough to reach (its own ray takes none), and only those meet the rays.
     const float near = range + body.halfWidth;
-    std::vector<const Collider*> candidates;
-    RaycastHit none;
-    Engine::Get().physics().Raycast({feet, direction}, none, mask, [&](const Collider& c) {
+    // A hit this close means the ray starts inside the collider.
+    constexpr float kInside = 1e-3f;
+    const auto blocks = [&](const Collider& c) {
         if (c.isTrigger()) return false;
         if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
             const glm::vec3 scale = glm::abs(c.transform().lossyScale());
@@ -25,21 +21,25 @@ bool SolidAhead(glm::vec3 feet, glm::vec3 direction, float step, const BodyExten
             const glm::vec3 d = c.transform().position() - feet;
             if (d.x * d.x + d.z * d.z > limit * limit) return false;
         }
-        candidates.push_back(&c);
-        return false;
-    });
-    // A hit this close means the ray starts inside the collider.
-    constexpr float kInside = 1e-3f;
-    // The low rays go at a fifth of the body's height, well under a trough's rim (0.6 m) even
-    // where the prop stands a little lower than the feet; the high ones at three quarters.
-    for (const Collider* c : candidates)
+        // The low rays go at a fifth of the body's height, well under a trough's rim (0.6 m) even
+        // where the prop stands a little lower than the feet; the high ones at three quarters.
         for (float up : {0.2f, 0.75f})
             for (float across : {-1.0f, 0.0f, 1.0f}) {
                 const glm::vec3 from = feet + glm::vec3(0, body.height * up, 0) + side * (body.halfWidth * across);
-                const float t = c->Raycast(from, direction);
+                const float t = c.Raycast(from, direction);
                 if (t > kInside && t < range) return true;
             }
-    return false;
+        return false;
+    };
+    // The rays are short and the world's ray cast tries every collider: in one pass (its own ray
+    // takes none) the solid colliders near enough to reach meet the rays, until one blocks.
+    bool blocked = false;
+    RaycastHit none;
+    Engine::Get().physics().Raycast({feet, direction}, none, mask, [&](const Collider& c) {
+        if (!blocked) blocked = blocks(c);
+        return false;
+    });
+    return blocked;
 }
 
 }  // namespace quill
