@@ -3,10 +3,10 @@ signposts by the stops, trees, bushes and grass beside the roads, and ponds off 
 
 The scene generators hand over their routes (polylines of world points; a ring in the air
 counts by where it stands on the map) and their stops; everything placed here keeps clear of
-every route, so nothing stands on a road or under a flight line. The pieces are plain mesh
-renderers, children of the terrain, with a solid collider in the ones a rider must not pass
-through (posts, fences, houses, troughs, tree trunks), which sets them down on the ground and
-keeps flat ground round the houses, stables, ponds and troughs.
+every route, so nothing stands on a road or under a flight line. The pieces are mesh renderers,
+children of the terrain, which sets them down on the ground and keeps flat ground round the
+houses, stables, ponds and troughs; the ones a rider must not pass through (posts, fences,
+houses, troughs, tree trunks) carry a solid collider.
 """
 import math
 import random
