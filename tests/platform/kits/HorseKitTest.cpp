@@ -454,12 +454,13 @@ TEST_F(HorseKitTest, FollowCameraKeepsOutOfHorsesInItsWay) {
     auto& camera = Camera(rider.gameObject());
     GameObject& cameraObject = camera.gameObject();
     camera.height = 1;  // level with a horse's back, where one passing would meet the camera
-    auto solid = [&](const char* name, glm::vec3 at, bool trigger) -> GameObject& {
+    constexpr glm::vec3 kHorseBox{1.4f, 2.2f, 2.8f}, kPost{0.3f, 2.2f, 0.3f};
+    auto solid = [&](const char* name, glm::vec3 at, bool trigger, glm::vec3 size) -> GameObject& {
         GameObject& o = engine.CreateObject(name);
         o.transform().SetPosition(at);
         auto& box = o.AddComponent<BoxCollider>();
-        box.SetSize({1.4f, 2.2f, 2.8f});
-        box.SetCenter({0, 1.1f, 0});
+        box.SetSize(size);
+        box.SetCenter({0, size.y / 2, 0});
         box.SetTrigger(trigger);
         return o;
     };
@@ -467,14 +468,18 @@ TEST_F(HorseKitTest, FollowCameraKeepsOutOfHorsesInItsWay) {
         const char* what;
         glm::vec3 at;
         bool trigger, pullsIn;
+        glm::vec3 size = kHorseBox;
     } cases[] = {
         {"a horse just behind the rider", {0, 0, 6}, false, true},
         {"a horse where the camera rests", {0, 0, 10 - camera.distance}, false, true},
         {"a pick-up's trigger", {0, 0, 6}, true, false},
         {"a horse off to the side", {6, 0, 5}, false, false},
+        // A post crossing the line of sight as the rider passes it does not jerk the camera in.
+        {"a post just behind the rider", {0, 0, 6}, false, false, kPost},
+        {"a post where the camera rests", {0, 0, 10 - camera.distance}, false, true, kPost},
     };
     for (const Case& c : cases) {
-        GameObject& o = solid(c.what, c.at, c.trigger);
+        GameObject& o = solid(c.what, c.at, c.trigger, c.size);
         camera.Snap();
         const glm::vec3 p = cameraObject.transform().position();
         const Aabb box = o.GetComponent<BoxCollider>()->WorldBounds();
@@ -490,7 +495,7 @@ TEST_F(HorseKitTest, FollowCameraKeepsOutOfHorsesInItsWay) {
     }
 
     // A rival overtakes through the camera's place: the camera keeps out of it, frame by frame.
-    GameObject& rival = solid("Rival", {0, 0, 10 - camera.distance - 4}, false);
+    GameObject& rival = solid("Rival", {0, 0, 10 - camera.distance - 4}, false, kHorseBox);
     for (int i = 0; i < 90; ++i) {
         rival.transform().SetPosition(rival.transform().position() + glm::vec3(0, 0, 0.1f));
         Frames(1, kFrame);

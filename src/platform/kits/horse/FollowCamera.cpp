@@ -19,6 +19,16 @@ constexpr float kCartBed = 1.5f;
 // to the point it looks at.
 constexpr float kSolidGap = 0.4f;
 constexpr float kNearest = 1.5f;
+// A post or a tree trunk hides little of the rider: one this thin across pulls the camera in
+// only when the camera would stand in it, not whenever it crosses the line of sight (riding past
+// one would jerk the camera in and let it drift back out).
+constexpr float kThin = 0.6f;
+
+bool Thin(const Aabb& box) { return box.max.x - box.min.x < kThin && box.max.z - box.min.z < kThin; }
+
+bool Near(const Aabb& box, glm::vec3 p) {
+    return glm::all(glm::greaterThan(p, box.min - kSolidGap)) && glm::all(glm::lessThan(p, box.max + kSolidGap));
+}
 }  // namespace
 
 void FollowCamera::Start() { Snap(); }
@@ -69,7 +79,9 @@ void FollowCamera::KeepClear(glm::vec3& p) const {
     const bool blocked =
         Engine::Get().physics().Raycast({from, direction}, hit, unsigned(solidMask), [&](const Collider& c) {
             const GameObject* root = &c.gameObject().root();
-            return !c.isTrigger() && root != own && root != cart;
+            if (c.isTrigger() || root == own || root == cart) return false;
+            const Aabb box = c.WorldBounds();
+            return !Thin(box) || Near(box, p);
         });
     if (!blocked || hit.distance > length + kSolidGap) return;
     p = from + direction * std::min(length, std::max(kNearest, hit.distance - kSolidGap));

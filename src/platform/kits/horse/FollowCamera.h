@@ -4,7 +4,8 @@
 // target moves the camera back by the cart's length, so the cart never hides what lies ahead
 // (the route arrow hangs a few metres in front of the camera). Nothing solid comes between the
 // camera and its target: a horse, an animal or a hurdle in the way (on `solidMask`, triggers
-// aside) pulls the camera in to the near side of it, so the camera is never inside one.
+// aside) pulls the camera in to the near side of it, so the camera is never inside one. A post
+// or a trunk (thinner than 0.6 m across) pulls it in only where the camera would stand in it.
 #include "platform/core/Component.h"
 
 namespace quill {
