@@ -20,6 +20,7 @@
 #include "platform/media/MeshRenderer.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferencesStore.h"
+#include "scenes/ShippedScenesFixture.h"
 
 namespace quill {
 namespace {
@@ -79,18 +80,7 @@ const GameObject* LevelOf(const GameObject* o) {
     return nullptr;
 }
 
-class FigureClearanceTest : public ::testing::Test {
-protected:
-    FigureClearanceTest() {
-        platform.prefs = store.get();
-        platform.logSink = [](const std::string&) {};
-        EXPECT_TRUE(engine.scenes().SetDirectory(QUILL_SOURCE_SCENES));
-    }
-
-    std::unique_ptr<PreferencesStore> store = PreferencesStore::OpenInMemory();
-    Platform platform;
-    Engine engine{platform};
-};
+class FigureClearanceTest : public ShippedScenesTest {};
 
 TEST_F(FigureClearanceTest, WaitingFiguresKeepClearOfEveryPropShownWithThem) {
     int figuresSeen = 0;

@@ -17,6 +17,7 @@
 #include "platform/services/Platform.h"
 #include "platform/services/PreferencesStore.h"
 #include "platform/ui/Ui.h"
+#include "scenes/ShippedScenesFixture.h"
 
 namespace quill {
 namespace {
@@ -29,14 +30,8 @@ std::string Text(glm::vec4 c) {
     return out.str();
 }
 
-class HorseLooksTest : public ::testing::Test {
+class HorseLooksTest : public ShippedScenesTest {
 protected:
-    HorseLooksTest() {
-        platform.prefs = store.get();
-        platform.logSink = [](const std::string&) {};
-        EXPECT_TRUE(engine.scenes().SetDirectory(QUILL_SOURCE_SCENES));
-    }
-
     // The object at a path of names from a root of the loaded scene, or null.
     GameObject* At(const std::vector<std::string>& path) const {
         GameObject* o = engine.FindRoot(path.front());
@@ -58,10 +53,6 @@ protected:
         }
         return g->color;
     }
-
-    std::unique_ptr<PreferencesStore> store = PreferencesStore::OpenInMemory();
-    Platform platform;
-    Engine engine{platform};
 };
 
 TEST_F(HorseLooksTest, EverySceneDressesEachSlotAsTheShopShowsIt) {

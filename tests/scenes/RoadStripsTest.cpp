@@ -19,6 +19,7 @@
 #include "platform/media/MeshRenderer.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferencesStore.h"
+#include "scenes/ShippedScenesFixture.h"
 
 namespace quill {
 namespace {
@@ -61,18 +62,7 @@ bool Overlap(const Piece& a, const Piece& b) {
     return within(a, b) && within(b, a);
 }
 
-class RoadStripsTest : public ::testing::Test {
-protected:
-    RoadStripsTest() {
-        platform.prefs = store.get();
-        platform.logSink = [](const std::string&) {};
-        EXPECT_TRUE(engine.scenes().SetDirectory(QUILL_SOURCE_SCENES));
-    }
-
-    std::unique_ptr<PreferencesStore> store = PreferencesStore::OpenInMemory();
-    Platform platform;
-    Engine engine{platform};
-};
+class RoadStripsTest : public ShippedScenesTest {};
 
 TEST_F(RoadStripsTest, OverlappingPiecesOfARoadLieAtDifferentHeights) {
     int roads = 0, overlaps = 0;

@@ -24,6 +24,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/services/Platform.h"
 #include "platform/services/PreferencesStore.h"
+#include "scenes/ShippedScenesFixture.h"
 
 namespace quill {
 namespace {
@@ -34,18 +35,7 @@ constexpr unsigned kPropsBit = 1u << kPropsLayer;
 constexpr float kSlack = 0.05f;
 const std::set<std::string> kSolidKinds = {"signpost", "fence", "house", "stable", "trough", "tree"};
 
-class SolidPropsTest : public ::testing::Test {
-protected:
-    SolidPropsTest() {
-        platform.prefs = store.get();
-        platform.logSink = [](const std::string&) {};
-        EXPECT_TRUE(engine.scenes().SetDirectory(QUILL_SOURCE_SCENES));
-    }
-
-    std::unique_ptr<PreferencesStore> store = PreferencesStore::OpenInMemory();
-    Platform platform;
-    Engine engine{platform};
-};
+class SolidPropsTest : public ShippedScenesTest {};
 
 // The solid box among the prop's children on the props' layer, or null.
 const BoxCollider* SolidOf(const GameObject& prop) {
