@@ -15,12 +15,11 @@ bool SolidAhead(glm::vec3 feet, glm::vec3 direction, float step, const BodyExten
     constexpr float kInside = 1e-3f;
     const auto blocks = [&](const Collider& c) {
         if (c.isTrigger()) return false;
-        if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-            const glm::vec3 scale = glm::abs(c.transform().lossyScale());
-            const float limit = near + glm::length(box->size() * scale) * 0.5f + glm::length(box->center() * scale);
-            const glm::vec3 d = c.transform().position() - feet;
-            if (d.x * d.x + d.z * d.z > limit * limit) return false;
-        }
+        // Every ray lies within `near` of the feet along x and z.
+        const Aabb bounds = c.WorldBounds();
+        if (bounds.min.x > feet.x + near || bounds.max.x < feet.x - near || bounds.min.z > feet.z + near ||
+            bounds.max.z < feet.z - near)
+            return false;
         // The low rays go at a fifth of the body's height, well under a trough's rim (0.6 m) even
         // where the prop stands a little lower than the feet; the high ones at three quarters.
         for (float up : {0.2f, 0.75f})
