@@ -133,6 +133,28 @@ out vec4 fragColor;
 void main() { fragColor = texture(uPicture, vUv); }
 )";
 
+// A map picture shown through its view: a plain fetch, where the scene's textured program would
+// light, tint and fog every pixel to the same colour. Its depth is the far plane's, so drawing
+// it over the whole view also clears the view's depth.
+const char* const kPictureVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec2 aUv;
+uniform mat4 uMvp;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+    gl_Position.z = gl_Position.w;
+}
+)";
+
+const char* const kPictureFragment = R"(
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texture(uPicture, vUv); }
+)";
+
 constexpr int kMapLayer = 20;
 // Pixels across below which a creature seen from above is not drawn.
 constexpr float kSmallestSeen = 3;
@@ -348,6 +370,12 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures) : textures_(textures) {
         std::cerr << "the stretch shader does not build: " << stretch.error().ToString() << "\n";
     else
         stretchProgram_ = *stretch;
+    if (const Expected<GLuint> picture = gl::BuildProgram(kPictureVertex, kPictureFragment); !picture) {
+        std::cerr << "the map picture shader does not build: " << picture.error().ToString() << "\n";
+    } else {
+        pictureProgram_ = *picture;
+        pictureMvp_ = gl::GetUniformLocation(pictureProgram_, "uMvp");
+    }
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -365,6 +393,7 @@ SceneRenderer::~SceneRenderer() {
         if (p.id) gl::DeleteProgram(p.id);
     if (skyProgram_) gl::DeleteProgram(skyProgram_);
     if (stretchProgram_) gl::DeleteProgram(stretchProgram_);
+    if (pictureProgram_) gl::DeleteProgram(pictureProgram_);
     ReleaseSmallView();
 }
 
@@ -786,7 +815,7 @@ void SceneRenderer::DrawSky(const Camera& cam, float aspect) {
     ++counts_.drawCalls;
 }
 
-void SceneRenderer::ClearView(const View& view, bool covered) {
+void SceneRenderer::ClearView(const View& view, GLbitfield inside) {
     const glm::ivec2 lo = view.lo, size = view.size;
     if (IsInset(view.cam)) {
         // A small view (the minimap) gets a dark frame round it: four strips, so the pixels
@@ -807,8 +836,7 @@ void SceneRenderer::ClearView(const View& view, bool covered) {
     const glm::vec4 bg = view.cam.backgroundColor;
     gl::ClearColor(bg.r, bg.g, bg.b, 1);
     gl::DepthMask(GL_TRUE);
-    // A view that a map picture covers whole is painted over by it: only its depth is cleared.
-    gl::Clear(covered ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (inside) gl::Clear(inside);
 }
 
 void SceneRenderer::SetViewUniforms(const View& view) {
@@ -1264,13 +1292,30 @@ void SceneRenderer::DrawMapTiles(MapPicture& map, const View& view, const std::v
     if (map.pending.empty()) map.complete = true;
 }
 
-void SceneRenderer::DrawMapPicture(const View& view, MapPicture& map) {
+void SceneRenderer::DrawMapPicture(const View& view, MapPicture& map, bool covered) {
+    gl::BindTexture(GL_TEXTURE_2D, map.texture);
+    if (pictureProgram_) {
+        // Over the whole view it writes the far depth everywhere, which is what the clear
+        // would have left.
+        gl::UseProgram(pictureProgram_);
+        current_ = -1;
+        gl::UniformMatrix4fv(pictureMvp_, 1, GL_FALSE, glm::value_ptr(view.vp));
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_ALWAYS);
+        gl::DepthMask(covered ? GL_TRUE : GL_FALSE);
+        gl::BindVertexArray(map.quad.vao);
+        gl::DrawElements(GL_TRIANGLES, map.quad.count, GL_UNSIGNED_INT, nullptr);
+        ++counts_.drawCalls;
+        counts_.triangles += map.quad.count / 3;
+        gl::DepthFunc(GL_LEQUAL);
+        gl::DepthMask(GL_TRUE);
+        return;
+    }
     gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
     gl::UseProgram(programs_[1].id);
     current_ = 1;
     gl::Uniform1f(programs_[1].uUnlit, 1);
-    gl::BindTexture(GL_TEXTURE_2D, map.texture);
     DrawGpu(map.quad, view.vp, glm::mat4(1), glm::vec4(1), 1);
     gl::Uniform1f(programs_[1].uUnlit, 0);
     gl::DepthMask(GL_TRUE);
@@ -1316,10 +1361,13 @@ void SceneRenderer::DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, cons
     MapPicture* map = MapFor(view, terrains);
     if (map) DrawMapTiles(*map, view, terrains, map->complete ? 1 : 2);
     const bool picture = map && map->complete;
-    ClearView(view, picture && Covers(view.vp, map->min, map->max));
+    // A picture over the whole view paints every pixel of it, and with its own program lays the
+    // far depth too: the view's clear is then left out, or is of its depth only.
+    const bool covered = picture && Covers(view.vp, map->min, map->max);
+    ClearView(view, !covered ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : pictureProgram_ ? 0 : GL_DEPTH_BUFFER_BIT);
     gl::Enable(GL_DEPTH_TEST);
     SetViewUniforms(view);
-    if (picture) DrawMapPicture(view, *map);
+    if (picture) DrawMapPicture(view, *map, covered);
     // Near things first, so the ground behind them is not shaded twice.
     DrawPosedPass(view);
     if (!picture) DrawPatchPass(view);

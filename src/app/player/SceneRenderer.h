@@ -172,8 +172,8 @@ private:
     // then what blends over them, then map markers on top.
     void DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, const std::vector<MeshRenderer*>& renderers,
                     const std::vector<Terrain*>& terrains);
-    // `covered`: what the view draws first paints every pixel of it, so its colour is not cleared.
-    void ClearView(const View& view, bool covered = false);
+    // Clears the view's frame, and of the view itself what `inside` names.
+    void ClearView(const View& view, GLbitfield inside = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     void SetViewUniforms(const View& view);
     void DrawPosedPass(const View& view);
     void DrawPatchPass(const View& view);
@@ -192,7 +192,9 @@ private:
     MapPicture* MapFor(const View& view, const std::vector<Terrain*>& terrains);
     void ResetMap(MapPicture& map, const View& view, const std::vector<Terrain*>& terrains);
     void DrawMapTiles(MapPicture& map, const View& view, const std::vector<Terrain*>& terrains, int budget);
-    void DrawMapPicture(const View& view, MapPicture& map);
+    // `covered`: the picture fills the whole view, whose depth it then sets to the far plane's
+    // (with its own program; without one the caller clears the depth).
+    void DrawMapPicture(const View& view, MapPicture& map, bool covered);
     // Tiles of every picture over the still world between lo and hi are drawn again.
     void MapsChanged(glm::vec3 lo, glm::vec3 hi);
     void ReleaseMap(MapPicture& map);
@@ -217,6 +219,8 @@ private:
     Program programs_[2];
     GLuint skyProgram_ = 0;
     GLuint stretchProgram_ = 0;
+    GLuint pictureProgram_ = 0;
+    GLint pictureMvp_ = -1;
     SmallView small_;
     Gpu sky_;
     std::map<std::string, std::vector<KindSlot>, std::less<>> kinds_;

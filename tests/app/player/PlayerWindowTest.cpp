@@ -540,6 +540,48 @@ TEST_F(PlayerWindowTest, AMapViewFollowsChangesToTheStillWorldItPictures) {
     EXPECT_GT(seen.b, seen.r + 80) << "the map still shows the box where it stood";
 }
 
+// A map view whose picture covers it whole lays the far depth with the picture instead of
+// clearing it, so a creature there is drawn over its picture even where the main view's own
+// depth, under the map's corner, holds something right in front of the main camera.
+TEST_F(PlayerWindowTest, ACreatureShowsOverAMapPictureThatCoversItsView) {
+    Load("player_scene.json");
+    Engine& engine = session_->engine();
+    GameObject& map = engine.CreateObject("Map");
+    map.transform().SetPosition({40, 30, 0});  // off the red box, off the main view
+    map.transform().SetEulerAngles({90, 0, 0});
+    Camera& cam = map.AddComponent<Camera>();
+    cam.depth = 2;
+    cam.rect = {0.75f, 0, 0.25f, 0.25f};
+    cam.farClipPlane = 100;
+    cam.backgroundColor = {0.9f, 0.1f, 0.9f, 1};
+    GameObject& ground = engine.CreateObject("Ground");
+    ground.transform().SetPosition({40, -1, 0});
+    ground.transform().SetLocalScale({8, 1, 8});  // 80 m across, past the map's view every way
+    MeshRenderer& plane = ground.AddComponent<MeshRenderer>();
+    plane.shape = "plane";
+    plane.color = {0.1f, 0.1f, 0.9f, 1};
+    GameObject& blocker = engine.CreateObject("Blocker");  // fills the main view's lower right
+    blocker.transform().SetPosition({1.5f, -0.8f, -8});
+    blocker.transform().SetLocalScale({3, 3, 3});
+    blocker.AddComponent<MeshRenderer>().color = {0.9f, 0.9f, 0.9f, 1};
+    GameObject& horse = engine.CreateObject("Horse");
+    horse.transform().SetPosition({40, -1, 6});  // above the map's middle, clear of the UI over it
+    horse.transform().SetLocalScale({3, 3, 3});
+    horse.AddComponent<MeshRenderer>().shape = "horse";
+    const auto at = [&](glm::ivec2 p) {
+        const std::uint8_t* px = window_->lastFrame()->At(p.x, kHeight - 1 - p.y);
+        return glm::ivec3(px[0], px[1], px[2]);
+    };
+    for (int i = 0; i < 40; ++i) {  // time to merge the ground and draw every tile
+        session_->Step(1.0 / 60);
+        window_->Render(*session_);
+    }
+    (void)Frame();
+    const glm::ivec3 beside = at({1120 + 80, 125}), horseSeen = at({1120, 125});
+    EXPECT_GT(beside.b, beside.r + 80) << "the map does not show its ground";
+    EXPECT_GT(horseSeen.r, horseSeen.b + 20) << "the horse is not drawn over the map's picture";
+}
+
 // A scene's ground is made over the frames after its load, a share each frame, while the loading
 // panel's look stays on the screen; then the scene shows with its ground. A scene with no ground
 // shows in its first frame.
