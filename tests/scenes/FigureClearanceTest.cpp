@@ -30,32 +30,6 @@ constexpr float kGap = 0.3f;
 // The minimap draws its icons on this layer; the 3D view never shows them.
 constexpr int kMapLayer = 20;
 
-struct Box {
-    glm::vec3 min{0}, max{0};
-};
-
-// The bounds of what the object's renderer draws, in its own frame, or nothing for a kind with
-// no mesh.
-std::optional<Box> LocalBounds(const MeshRenderer& r) {
-    MeshData mesh;
-    if (!BuildMeshKind(r.shape, Pose{}, 0, mesh) || mesh.vertices.empty()) return std::nullopt;
-    return Box{mesh.boundsMin(), mesh.boundsMax()};
-}
-
-// The box round `box` (in the frame `toWorld` maps from) as seen in the frame `fromWorld` maps to.
-Box Seen(const Box& box, const glm::mat4& toWorld, const glm::mat4& fromWorld) {
-    const glm::mat4 m = fromWorld * toWorld;
-    Box b{glm::vec3(1e9f), glm::vec3(-1e9f)};
-    for (int k = 0; k < 8; ++k) {
-        const glm::vec3 corner(k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y,
-                               k & 4 ? box.max.z : box.min.z);
-        const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1));
-        b.min = glm::min(b.min, p);
-        b.max = glm::max(b.max, p);
-    }
-    return b;
-}
-
 std::string Text(const Box& b) {
     return fmt::format("x {:.2f}..{:.2f}, z {:.2f}..{:.2f}", b.min.x, b.max.x, b.min.z, b.max.z);
 }
@@ -99,7 +73,7 @@ TEST_F(FigureClearanceTest, WaitingFiguresKeepClearOfEveryPropShownWithThem) {
             if (!box) return true;
             if (r->shape == "passenger") {
                 if (!Seated(&o)) figures.push_back({&o, *box});
-            } else if (const Box world = Seen(*box, o.transform().localToWorld(), glm::mat4(1));
+            } else if (const Box world = Seen(*box, o.transform().localToWorld());
                        !IsPosedKind(r->shape) && world.max.y - world.min.y > 0.2f) {
                 // Flat pieces (roads, the patches at their bends, the arrows on them) are walked on.
                 props.push_back({&o, *box});
@@ -115,7 +89,7 @@ TEST_F(FigureClearanceTest, WaitingFiguresKeepClearOfEveryPropShownWithThem) {
                 // In the prop's own frame, so a turned signpost is measured along its boards; the
                 // gap is in metres whatever the prop's scale.
                 const Box fig =
-                    Seen(f.local, f.object->transform().localToWorld(), p.object->transform().worldToLocal());
+                    Seen(f.local, p.object->transform().worldToLocal() * f.object->transform().localToWorld());
                 const glm::vec3 scale = p.object->transform().lossyScale();
                 const glm::vec3 gap = kGap / glm::max(glm::abs(scale), glm::vec3(1e-3f));
                 const Box& prop = p.local;

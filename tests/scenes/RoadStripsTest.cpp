@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,22 +28,6 @@ namespace {
 // The least height, in metres, between the tops of two overlapping pieces: well above what the
 // depth buffer tells apart at the cut-scene cameras' distances.
 constexpr float kStep = 0.005f;
-
-struct Box {
-    glm::vec3 min{0}, max{0};
-};
-
-Box Seen(const Box& box, const glm::mat4& m) {
-    Box b{glm::vec3(1e9f), glm::vec3(-1e9f)};
-    for (int k = 0; k < 8; ++k) {
-        const glm::vec3 corner(k & 1 ? box.max.x : box.min.x, k & 2 ? box.max.y : box.min.y,
-                               k & 4 ? box.max.z : box.min.z);
-        const glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1));
-        b.min = glm::min(b.min, p);
-        b.max = glm::max(b.max, p);
-    }
-    return b;
-}
 
 struct Piece {
     const GameObject* object;
@@ -76,10 +61,9 @@ TEST_F(RoadStripsTest, OverlappingPiecesOfARoadLieAtDifferentHeights) {
             for (int i = 0; i < road.childCount(); ++i) {
                 const GameObject* o = road.GetChild(i);
                 const auto* r = o ? o->GetComponent<MeshRenderer>() : nullptr;
-                MeshData mesh;
-                if (!r || !BuildMeshKind(r->shape, Pose{}, 0, mesh) || mesh.vertices.empty()) continue;
-                const Box local{mesh.boundsMin(), mesh.boundsMax()};
-                pieces.push_back({o, local, Seen(local, o->transform().localToWorld()).max.y});
+                const std::optional<Box> local = r ? LocalBounds(*r) : std::nullopt;
+                if (!local) continue;
+                pieces.push_back({o, *local, Seen(*local, o->transform().localToWorld()).max.y});
             }
             for (std::size_t i = 0; i < pieces.size(); ++i)
                 for (std::size_t j = i + 1; j < pieces.size(); ++j) {
