@@ -25,13 +25,25 @@ namespace quill {
 
 namespace {
 
+// A scratch file of this process's own, removed when the process ends: two benchmark runs at once
+// must never read each other's half-written scene.
+struct ScratchFile {
+    explicit ScratchFile(const std::string& stem)
+        : path(std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(getpid()) + ".json")) {}
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    ~ScratchFile() {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+    }
+    std::filesystem::path path;
+};
+
 const std::filesystem::path& SceneFile() {
-    static const std::filesystem::path file = [] {
-        const auto path = std::filesystem::temp_directory_path() / "quill-bench-2000.json";
-        bench::WriteScene(path);
-        return path;
-    }();
-    return file;
+    static const ScratchFile file("quill-bench-2000");
+    static const bool written = (bench::WriteScene(file.path), true);
+    (void)written;
+    return file.path;
 }
 
 struct Headless {
@@ -161,7 +173,8 @@ BENCHMARK(BM_MemoryPerLoadedObject)->Iterations(1)->Unit(benchmark::kMillisecond
 // it: 2,000 groups of 100, or every object a root of the scene.
 void BM_Teardown200000(benchmark::State& state) {
     const int perGroup = int(state.range(0));
-    const auto empty = std::filesystem::temp_directory_path() / "quill-bench-empty.json";
+    const ScratchFile scratch("quill-bench-empty");
+    const auto& empty = scratch.path;
     std::ofstream(empty) << R"({"objects": []})";
     for (auto _ : state) {
         state.PauseTiming();
