@@ -1371,12 +1371,14 @@ void SceneRenderer::DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, cons
     // Near things first, so the ground behind them is not shaded twice.
     DrawPosedPass(view);
     if (!picture) DrawPatchPass(view);
-    std::vector<MeshRenderer*> blended, markers;
-    DrawLoosePass(view, renderers, blended, markers);
+    // Kept between cameras and frames, so handing them on allocates nothing.
+    blendedList_.clear();
+    markerList_.clear();
+    DrawLoosePass(view, renderers, blendedList_, markerList_);
     if (!picture) DrawTerrainPass(view, terrains);
     if (view.main) DrawSky(cam, view.aspect);
-    DrawBlendedPass(view, blended);
-    DrawMarkerPass(view, markers);
+    DrawBlendedPass(view, blendedList_);
+    DrawMarkerPass(view, markerList_);
     gl::Disable(GL_DEPTH_TEST);
 }
 

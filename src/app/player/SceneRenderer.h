@@ -252,7 +252,8 @@ private:
         float alpha = 1;
     };
     std::vector<MarkerItem> markerItems_;
-    std::vector<std::int64_t> remap_;  // AppendFacing's vertex table
+    std::vector<MeshRenderer*> blendedList_, markerList_;  // what a camera's loose pass hands on
+    std::vector<std::int64_t> remap_;                      // AppendFacing's vertex table
     std::uint64_t frame_ = 0;
     double lastTime_ = -1;
     Counts counts_;
