@@ -1368,9 +1368,14 @@ void SceneRenderer::DrawCamera(Camera& cam, glm::ivec2 lo, glm::ivec2 size, cons
     gl::Enable(GL_DEPTH_TEST);
     SetViewUniforms(view);
     if (picture) DrawMapPicture(view, *map, covered);
-    // Near things first, so the ground behind them is not shaded twice.
+    // Near things first, so the ground behind them is not shaded twice. Creatures and merged still
+    // objects are closed shapes, so their faces turned away from the camera are hidden behind
+    // their own near sides: culled, they cost a software renderer nothing. Loose objects may be
+    // single planes seen from both sides.
+    gl::Enable(GL_CULL_FACE);
     DrawPosedPass(view);
     if (!picture) DrawPatchPass(view);
+    gl::Disable(GL_CULL_FACE);
     // Kept between cameras and frames, so handing them on allocates nothing.
     blendedList_.clear();
     markerList_.clear();

@@ -430,6 +430,27 @@ TEST_F(PlayerWindowTest, TheGroundShowsFromAboveAndNotFromBelow) {
     EXPECT_GT(above.b, above.g + 40) << "the ground's back faces were drawn";
 }
 
+// Still objects merged into patches are closed shapes and drop their faces turned away from the
+// camera: from inside the red box the camera sees out through its walls.
+TEST_F(PlayerWindowTest, AMergedStillObjectShowsOnlyItsOuterFaces) {
+    Load("player_scene.json");
+    GameObject* cam = session_->engine().FindRoot("Main Camera");
+    ASSERT_TRUE(cam);
+    const auto centre = [&] {
+        for (int i = 0; i < 20; ++i) {  // time to merge the box into its patch
+            session_->Step(1.0 / 60);
+            window_->Render(*session_);
+        }
+        const std::uint8_t* px = Frame().At(640, kHeight - 1 - 360);
+        return glm::ivec3(px[0], px[1], px[2]);
+    };
+    const glm::ivec3 outside = centre();
+    EXPECT_GT(outside.r, outside.b + 80) << "the red box is not drawn from outside";
+    cam->transform().SetPosition({0, 0, 0});
+    const glm::ivec3 inside = centre();
+    EXPECT_GT(inside.b, inside.r + 80) << "the box's inner faces were drawn";
+}
+
 // UI quads in a row that share their picture and blending go to the driver as one draw: twenty
 // more plain squares cost no more than one, a nine-sliced button costs one for its nine pieces,
 // and the picture stays what the scene says.
