@@ -679,6 +679,47 @@ void PhysicsWorld::SearchSolidMovers() {
     }
 }
 
+namespace {
+bool OnLayers(const Collider& c, unsigned layerMask) {
+    const int layer = c.gameObject().layer();
+    return layer >= 0 && layer <= 31 && (layerMask & (1u << unsigned(layer)));
+}
+}  // namespace
+
+bool PhysicsWorld::ForEachSolidOverlapping(const Aabb& box, unsigned layerMask,
+                                           const std::function<bool(const Collider&)>& visit) const {
+    // The bounds are worked out afresh: a sphere's kept bounds may differ from them in the last bit.
+    const auto take = [&](const Collider& c) {
+        return !c.isTrigger() && IsLive(c) && OnLayers(c, layerMask) && c.WorldBounds().Overlaps(box) && visit(c);
+    };
+    // Until the next step has worked the lists out again, every collider is looked at.
+    if (layoutDirty_ || recheckAll_) {
+        for (const Collider* c : colliders_)
+            if (c && take(*c)) return true;
+        return false;
+    }
+    // The sorted statics are searched with a box a little larger, so no rounding of the kept
+    // bounds leaves one out; those changed since the step, and those whose bounds only they
+    // know, are looked at on their own below.
+    Aabb around = box;
+    const glm::vec3 margin = 1e-2f + 1e-5f * glm::max(glm::abs(box.min), glm::abs(box.max));
+    around.min -= margin;
+    around.max += margin;
+    bool stopped = false;
+    staticSolids_.ForEachOverlapping(around, [&](const Proxy& p) {
+        const Collider& c = *p.collider;
+        if (!stopped && !c.queued_ && c.shape_ != Collider::Shape::Other) stopped = take(c);
+    });
+    if (stopped) return true;
+    for (const Collider* c : changed_)
+        if (take(*c)) return true;
+    for (const Collider* c : unwatched_)
+        if (!c->queued_ && take(*c)) return true;
+    for (const Collider* c : moving_)
+        if (take(*c)) return true;
+    return false;
+}
+
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask) const {
     return Raycast(ray, hit, layerMask, {});
 }
@@ -688,9 +729,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask,
     float best = std::numeric_limits<float>::infinity();
     Collider* bestCollider = nullptr;
     for (Collider* c : colliders_) {
-        if (!c || !IsLive(*c)) continue;
-        const int layer = c->gameObject().layer();
-        if (layer < 0 || layer > 31 || !(layerMask & (1u << unsigned(layer)))) continue;
+        if (!c || !IsLive(*c) || !OnLayers(*c, layerMask)) continue;
         if (accept && !accept(*c)) continue;
         const float t = c->Raycast(ray.origin, ray.direction);
         if (t >= 0 && t < best) {

@@ -60,6 +60,12 @@ public:
     // triggers and its own target).
     bool Raycast(const Ray& ray, RaycastHit& hit, unsigned layerMask,
                  const std::function<bool(const Collider&)>& accept) const;
+    // Each active, enabled solid collider (triggers left out) on layers in the mask whose world
+    // bounds meet the box, once, until `visit` returns true; true when it stopped there. The
+    // static ones are found by the sorted search of the last step, those changed since and the
+    // movers one by one, so the cost follows what lies near the box, not the whole world.
+    bool ForEachSolidOverlapping(const Aabb& box, unsigned layerMask,
+                                 const std::function<bool(const Collider&)>& visit) const;
     std::size_t ContactCount() const;
 
 private:

@@ -410,5 +410,81 @@ TEST_F(PhysicsTest, TurnedBoxesTouchByTheirOwnShapeNotTheirBounds) {
     }
 }
 
+TEST_F(PhysicsTest, SolidsMeetingABoxAreTheLiveSolidOnesOnTheMaskEachOnce) {
+    auto box = [&](const char* name, glm::vec3 at, int layer) -> GameObject& {
+        GameObject& o = engine.CreateObject(name);
+        o.transform().SetPosition(at);
+        o.SetLayer(layer);
+        o.AddComponent<BoxCollider>();
+        return o;
+    };
+    // Props far off, so the sorted search has a real world to look through.
+    for (int i = 0; i < 300; ++i) box("Filler", {100.0f + float(i % 20) * 3, 0, float(i / 20) * 3}, 9);
+    GameObject& inside = box("Inside", {0, 0, 0}, 9);
+    GameObject& edge = box("Edge", {3, 0, 0}, 9);  // its low x is the box's high x
+    GameObject& far = box("Far", {10, 0, 0}, 9);
+    box("OtherLayer", {1, 0, -1}, 3);
+    box("Trigger", {0, 0, -1.5f}, 9).GetComponent<BoxCollider>()->SetTrigger(true);
+    auto* off = box("Off", {1, 0, 1}, 9).GetComponent<BoxCollider>();
+    off->SetEnabled(false);
+    box("Inactive", {0, 0.5f, 0}, 9).SetActive(false);
+    GameObject& mover = engine.CreateObject("Mover");
+    mover.transform().SetPosition({0, 0, 1.5f});
+    mover.SetLayer(9);
+    mover.AddComponent<SphereCollider>();
+    mover.AddComponent<Rigidbody>();
+
+    const Aabb query{{-1, -1, -2}, {2.5f, 1, 2}};
+    auto found = [&](unsigned mask) {
+        Entries names;
+        const bool stopped = engine.physics().ForEachSolidOverlapping(query, mask, [&](const Collider& c) {
+            names.push_back(c.name());
+            return false;
+        });
+        EXPECT_FALSE(stopped);
+        return Sorted(names);
+    };
+    struct Case {
+        const char* when;
+        std::function<void()> change;
+        Entries onSolid, onAll;  // mask of layer 9; every layer
+    };
+    const Case cases[] = {
+        {"before the first step", [] {}, {"Edge", "Inside", "Mover"}, {"Edge", "Inside", "Mover", "OtherLayer"}},
+        {"after a step", [&] { Frames(1); }, {"Edge", "Inside", "Mover"}, {"Edge", "Inside", "Mover", "OtherLayer"}},
+        {"statics moved and switched on since the step",
+         [&] {
+             far.transform().SetPosition({2, 0, 0});
+             inside.transform().SetPosition({-10, 0, 0});
+             edge.transform().SetPosition({2.9f, 0, 0});  // meets the box before and after
+             off->SetEnabled(true);
+             mover.transform().SetPosition({50, 0, 0});
+         },
+         {"Edge", "Far", "Off"},
+         {"Edge", "Far", "Off", "OtherLayer"}},
+        {"and a step later", [&] { Frames(1); }, {"Edge", "Far", "Off"}, {"Edge", "Far", "Off", "OtherLayer"}},
+        {"a mover added since",
+         [&] {
+             GameObject& late = engine.CreateObject("Late");
+             late.SetLayer(9);
+             late.AddComponent<SphereCollider>();
+             late.AddComponent<Rigidbody>();
+         },
+         {"Edge", "Far", "Late", "Off"},
+         {"Edge", "Far", "Late", "Off", "OtherLayer"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.when);
+        k.change();
+        EXPECT_EQ(found(1u << 9), k.onSolid);
+        EXPECT_EQ(found(~0u), k.onAll);
+        EXPECT_EQ(found(1u << 5), Entries{});
+    }
+    // A visit that answers true ends the search there.
+    int visits = 0;
+    EXPECT_TRUE(engine.physics().ForEachSolidOverlapping(query, ~0u, [&](const Collider&) { return ++visits > 0; }));
+    EXPECT_EQ(visits, 1);
+}
+
 }  // namespace
 }  // namespace quill::test
