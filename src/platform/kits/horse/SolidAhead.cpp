@@ -1,5 +1,7 @@
 #include "platform/kits/horse/SolidAhead.h"
 
+#include <limits>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -13,15 +15,12 @@ bool SolidAhead(glm::vec3 feet, glm::vec3 direction, float step, const BodyExten
     const float near = range + body.halfWidth;
     // A hit this close means the ray starts inside the collider.
     constexpr float kInside = 1e-3f;
-    const auto blocks = [&](const Collider& c) {
-        if (c.isTrigger()) return false;
-        // Every ray lies within `near` of the feet along x and z.
-        const Aabb bounds = c.WorldBounds();
-        if (bounds.min.x > feet.x + near || bounds.max.x < feet.x - near || bounds.min.z > feet.z + near ||
-            bounds.max.z < feet.z - near)
-            return false;
-        // The low rays go at a fifth of the body's height, well under a trough's rim (0.6 m) even
-        // where the prop stands a little lower than the feet; the high ones at three quarters.
+    // Every ray lies within `near` of the feet along x and z; the box stands open up and down.
+    constexpr float kOpen = std::numeric_limits<float>::infinity();
+    const Aabb reach{{feet.x - near, -kOpen, feet.z - near}, {feet.x + near, kOpen, feet.z + near}};
+    // The low rays go at a fifth of the body's height, well under a trough's rim (0.6 m) even
+    // where the prop stands a little lower than the feet; the high ones at three quarters.
+    return Engine::Get().physics().ForEachSolidOverlapping(reach, mask, [&](const Collider& c) {
         for (float up : {0.2f, 0.75f})
             for (float across : {-1.0f, 0.0f, 1.0f}) {
                 const glm::vec3 from = feet + glm::vec3(0, body.height * up, 0) + side * (body.halfWidth * across);
@@ -29,16 +28,7 @@ bool SolidAhead(glm::vec3 feet, glm::vec3 direction, float step, const BodyExten
                 if (t > kInside && t < range) return true;
             }
         return false;
-    };
-    // The rays are short and the world's ray cast tries every collider: in one pass (its own ray
-    // takes none) the solid colliders near enough to reach meet the rays, until one blocks.
-    bool blocked = false;
-    RaycastHit none;
-    Engine::Get().physics().Raycast({feet, direction}, none, mask, [&](const Collider& c) {
-        if (!blocked) blocked = blocks(c);
-        return false;
     });
-    return blocked;
 }
 
 }  // namespace quill
