@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -75,16 +76,24 @@ void FollowCamera::KeepClear(glm::vec3& p) const {
     // The target's own colliders (a horse with its rider) and a hitched cart never count.
     const GameObject* own = &target->root();
     const GameObject* cart = cart_ ? &cart_->root() : nullptr;
-    RaycastHit hit;
-    const bool blocked =
-        Engine::Get().physics().Raycast({from, direction}, hit, unsigned(solidMask), [&](const Collider& c) {
-            const GameObject* root = &c.gameObject().root();
-            if (c.isTrigger() || root == own || root == cart) return false;
-            const Aabb box = c.WorldBounds();
-            return !Thin(box) || Near(box, p);
-        });
-    if (!blocked || hit.distance > length + kSolidGap) return;
-    p = from + direction * std::min(length, std::max(kNearest, hit.distance - kSolidGap));
+    // Only a solid met within the gap past the camera moves it, and its bounds hold the point
+    // met: the solids whose bounds meet the box round that stretch of the line are all that can
+    // count (a hair wider, for rounding), which spares a ray test against every prop in the world.
+    const glm::vec3 end = from + direction * (length + kSolidGap);
+    const glm::vec3 margin(0.01f);
+    const Aabb reach{glm::min(from, end) - margin, glm::max(from, end) + margin};
+    float nearest = std::numeric_limits<float>::infinity();
+    Engine::Get().physics().ForEachSolidOverlapping(reach, unsigned(solidMask), [&](const Collider& c) {
+        const GameObject* root = &c.gameObject().root();
+        if (root == own || root == cart) return false;
+        const Aabb box = c.WorldBounds();
+        if (Thin(box) && !Near(box, p)) return false;
+        const float t = c.Raycast(from, direction);
+        if (t >= 0 && t < nearest) nearest = t;
+        return false;
+    });
+    if (nearest > length + kSolidGap) return;
+    p = from + direction * std::min(length, std::max(kNearest, nearest - kSolidGap));
 }
 
 void FollowCamera::Snap() {
