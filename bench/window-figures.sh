@@ -37,14 +37,16 @@ trap 'rm -rf "$work"' EXIT
 [ -z "$keep" ] || mkdir -p "$keep"
 
 # The scenario for a scene name and build, written into the work folder (fixtures get the extra
-# wait). A build inside a source tree plays that tree's fixtures, which match its scenes.
+# wait). A build inside a source tree plays that tree's fixtures and rides, which match its scenes
+# and the fields its scenario lines may set.
 scenario() {
-    local name=$1 build=$2 fixtures="$repo/tests/scenarios/fixtures" dir
+    local name=$1 build=$2 fixtures="$repo/tests/scenarios/fixtures" rides="$here/window" dir
     [ ! -d "$build/../tests/scenarios/fixtures" ] || fixtures="$build/../tests/scenarios/fixtures"
+    [ ! -d "$build/../bench/window" ] || rides="$build/../bench/window"
     dir="$work/$(echo "$build" | tr -c 'A-Za-z0-9\n' '_')"
     mkdir -p "$dir"
-    if [ -f "$here/window/$name.scn" ]; then
-        echo "$here/window/$name.scn"
+    if [ -f "$rides/$name.scn" ]; then
+        echo "$rides/$name.scn"
     elif [ -f "$fixtures/look_$name.scn" ]; then
         cp "$fixtures"/look_*.json "$dir"/ 2>/dev/null || true
         { cat "$fixtures/look_$name.scn"; echo "wait 20"; } > "$dir/look_$name.scn"
@@ -55,13 +57,15 @@ scenario() {
     fi
 }
 
-# One run: "p50 p90 p99 cpu90" of its work, or "fail".
+# One run: "p50 p90 p99 cpu90" of its work, or "fail" (also when the scenario stopped short: its
+# figures would be of a shorter ride than the other build's).
 run() {
-    local build=$1 scn=$2 out data
+    local build=$1 scn=$2 out data rc=0
     data=$(mktemp -d -p "$work")
     out=$(LP_NUM_THREADS=1 timeout 300 xvfb-run -a -s "-screen 0 1280x720x24" \
-        "$build/bin/quillenmoor" play --stats --data "$data" --scenario "$scn" 2>/dev/null) || true
-    [ -z "$keep" ] || echo "$out" >> "$keep/$(basename "$build")-$(basename "$scn" .scn).txt"
+        "$build/bin/quillenmoor" play --stats --data "$data" --scenario "$scn" 2>/dev/null) || rc=$?
+    [ -z "$keep" ] || echo "$out" >> "$keep/$(echo "$build" | tr -c 'A-Za-z0-9\n' '_')-$(basename "$scn" .scn).txt"
+    [ "$rc" -eq 0 ] || { echo fail; return; }
     echo "$out" | awk '
         $1 == "work" { p50 = $4; p90 = $6; p99 = $8 }
         $1 == "cpu"  { c90 = $6 }
