@@ -4,24 +4,18 @@
 // the pick-up), and no horse, rider or start point stands within a horse's length of one.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
 #include <glm/glm.hpp>
 
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneLibrary.h"
 #include "platform/kits/horse/HorseLocomotion.h"
 #include "platform/kits/horse/RiderLocomotion.h"
-#include "platform/media/MeshData.h"
-#include "platform/media/MeshKinds.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/physics/Collider.h"
-#include "platform/services/Platform.h"
-#include "platform/services/PreferencesStore.h"
+#include "scenes/ShippedScenesFixture.h"
 #include "taxi/Pickup.h"
 
 namespace quill {
@@ -47,28 +41,22 @@ bool TogetherInPlay(const GameObject& a, const GameObject& b) {
     return !la || !lb || la == lb;
 }
 
-// A mesh's bounds placed in the world, grown by `grow` on every side.
-OrientedBox WorldBounds(const GameObject& o, const MeshData& mesh, glm::vec3 grow) {
+// Bounds in an object's own frame placed in the world, grown by `grow` on every side.
+OrientedBox WorldBounds(const GameObject& o, const Box& local, glm::vec3 grow) {
     const glm::mat4 m = o.transform().localToWorld();
     OrientedBox box;
-    box.center = glm::vec3(m * glm::vec4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1));
+    box.center = glm::vec3(m * glm::vec4((local.min + local.max) * 0.5f, 1));
     for (int k = 0; k < 3; ++k) {
         const glm::vec3 column(m[k]);
         const float length = glm::length(column);
         if (length > 1e-9f) box.axis[k] = column / length;
-        box.half[k] = (mesh.boundsMax()[k] - mesh.boundsMin()[k]) * 0.5f * length + grow[k];
+        box.half[k] = (local.max[k] - local.min[k]) * 0.5f * length + grow[k];
     }
     return box;
 }
 
-class SolidPathsTest : public ::testing::Test {
+class SolidPathsTest : public ShippedScenesTest {
 protected:
-    SolidPathsTest() {
-        platform.prefs = store.get();
-        platform.logSink = [](const std::string&) {};
-        EXPECT_TRUE(engine.scenes().SetDirectory(QUILL_SOURCE_SCENES));
-    }
-
     // The solid boxes of the props in the loaded scene, inactive levels' included.
     std::vector<const BoxCollider*> Solids() const {
         std::vector<const BoxCollider*> solids;
@@ -79,10 +67,6 @@ protected:
         });
         return solids;
     }
-
-    std::unique_ptr<PreferencesStore> store = PreferencesStore::OpenInMemory();
-    Platform platform;
-    Engine engine{platform};
 };
 
 TEST_F(SolidPathsTest, RoadsAreClearOfSolidProps) {
@@ -96,11 +80,11 @@ TEST_F(SolidPathsTest, RoadsAreClearOfSolidProps) {
             for (int i = 0; i < road.childCount(); ++i) {
                 const GameObject* piece = road.GetChild(i);
                 const auto* r = piece ? piece->GetComponent<MeshRenderer>() : nullptr;
-                MeshData mesh;
-                if (!r || !BuildMeshKind(r->shape, Pose{}, 0, mesh) || mesh.vertices.empty()) continue;
+                const std::optional<Box> local = r ? LocalBounds(*r) : std::nullopt;
+                if (!local) continue;
                 ++pieces;
                 // Up to a rider's head over the road.
-                const OrientedBox way = WorldBounds(*piece, mesh, {kRoadMargin, 1.5f, kRoadMargin});
+                const OrientedBox way = WorldBounds(*piece, *local, {kRoadMargin, 1.5f, kRoadMargin});
                 for (const BoxCollider* solid : solids) {
                     const GameObject& prop = *solid->gameObject().parent();
                     if (!TogetherInPlay(prop, *piece) || prop.GetComponent<Pickup>()) continue;
