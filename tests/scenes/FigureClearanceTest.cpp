@@ -58,9 +58,7 @@ class FigureClearanceTest : public ShippedScenesTest {};
 
 TEST_F(FigureClearanceTest, WaitingFiguresKeepClearOfEveryPropShownWithThem) {
     int figuresSeen = 0;
-    for (const std::string& scene : engine.scenes().SceneList()) {
-        engine.LoadScene(scene);
-        ASSERT_EQ(engine.activeSceneName(), scene);
+    ForEachScene([&](const std::string& scene) {
         struct Placed {
             const GameObject* object;
             Box local;  // in the object's own frame
@@ -101,7 +99,7 @@ TEST_F(FigureClearanceTest, WaitingFiguresKeepClearOfEveryPropShownWithThem) {
                                    << " (in its frame the figure spans " << Text(fig) << ", the prop " << Text(prop)
                                    << ")";
             }
-    }
+    });
     // Every taxi level and free-ride errand has its waiting and its arrived figure.
     EXPECT_GE(figuresSeen, 4 * 12);
 }

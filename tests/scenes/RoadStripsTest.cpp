@@ -51,9 +51,7 @@ class RoadStripsTest : public ShippedScenesTest {};
 
 TEST_F(RoadStripsTest, OverlappingPiecesOfARoadLieAtDifferentHeights) {
     int roads = 0, overlaps = 0;
-    for (const std::string& scene : engine.scenes().SceneList()) {
-        engine.LoadScene(scene);
-        ASSERT_EQ(engine.activeSceneName(), scene);
+    ForEachScene([&](const std::string& scene) {
         engine.ForEachObject([&](GameObject& road) {
             if (road.name() != "Roads") return true;
             ++roads;
@@ -76,7 +74,7 @@ TEST_F(RoadStripsTest, OverlappingPiecesOfARoadLieAtDifferentHeights) {
                 }
             return true;
         });
-    }
+    });
     // Every taxi level lays its road, and its stretches meet end to end.
     EXPECT_GE(roads, 12);
     EXPECT_GE(overlaps, 12);

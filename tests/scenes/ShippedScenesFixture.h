@@ -52,6 +52,16 @@ protected:
         EXPECT_TRUE(engine.scenes().SetDirectory(QUILL_SOURCE_SCENES));
     }
 
+    // Loads each shipped scene in turn and hands its name to `visit` once it is the active one.
+    template <class Visit>
+    void ForEachScene(Visit&& visit) {
+        for (const std::string& scene : engine.scenes().SceneList()) {
+            engine.LoadScene(scene);
+            ASSERT_EQ(engine.activeSceneName(), scene);
+            visit(scene);
+        }
+    }
+
     std::unique_ptr<PreferencesStore> store = PreferencesStore::OpenInMemory();
     Platform platform;
     Engine engine{platform};

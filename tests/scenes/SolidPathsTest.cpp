@@ -71,9 +71,7 @@ protected:
 
 TEST_F(SolidPathsTest, RoadsAreClearOfSolidProps) {
     int pieces = 0;
-    for (const std::string& scene : engine.scenes().SceneList()) {
-        engine.LoadScene(scene);
-        ASSERT_EQ(engine.activeSceneName(), scene);
+    ForEachScene([&](const std::string& scene) {
         const std::vector<const BoxCollider*> solids = Solids();
         engine.ForEachObject([&](GameObject& road) {
             if (road.name() != "Roads") return true;
@@ -94,15 +92,13 @@ TEST_F(SolidPathsTest, RoadsAreClearOfSolidProps) {
             }
             return true;
         });
-    }
+    });
     EXPECT_GE(pieces, 48);
 }
 
 TEST_F(SolidPathsTest, RidersAndStartPointsStandClearOfSolidProps) {
     int starts = 0;
-    for (const std::string& scene : engine.scenes().SceneList()) {
-        engine.LoadScene(scene);
-        ASSERT_EQ(engine.activeSceneName(), scene);
+    ForEachScene([&](const std::string& scene) {
         const std::vector<const BoxCollider*> solids = Solids();
         engine.ForEachObject([&](GameObject& o) {
             if (!o.GetComponent<HorseLocomotion>() && !o.GetComponent<RiderLocomotion>() &&
@@ -119,7 +115,7 @@ TEST_F(SolidPathsTest, RidersAndStartPointsStandClearOfSolidProps) {
             }
             return true;
         });
-    }
+    });
     EXPECT_GE(starts, 10);
 }
 

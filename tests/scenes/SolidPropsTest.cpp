@@ -47,9 +47,7 @@ const BoxCollider* SolidOf(const GameObject& prop) {
 
 TEST_F(SolidPropsTest, PropsARiderMeetsAreSolidAndEveryoneStopsAtThem) {
     int solid = 0;
-    for (const std::string& scene : engine.scenes().SceneList()) {
-        engine.LoadScene(scene);
-        ASSERT_EQ(engine.activeSceneName(), scene);
+    ForEachScene([&](const std::string& scene) {
         engine.ForEachObject([&](GameObject& o) {
             const auto* r = o.GetComponent<MeshRenderer>();
             // A prop that moves (the cage of the fights, which sinks as it opens) is a part of
@@ -80,7 +78,7 @@ TEST_F(SolidPropsTest, PropsARiderMeetsAreSolidAndEveryoneStopsAtThem) {
             EXPECT_TRUE(unsigned(rider->blockMask) & kPropsBit) << scene << ": " << PathOf(&rider->gameObject());
         for (const auto* camera : engine.FindObjectsOfType<FollowCamera>(true))
             EXPECT_TRUE(unsigned(camera->solidMask) & kPropsBit) << scene << ": " << PathOf(&camera->gameObject());
-    }
+    });
     EXPECT_GT(solid, 200);
 }
 
