@@ -25,6 +25,16 @@ void SetText(const Ref<Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
 
+constexpr const auto& kScales = Engine::kViewScales;
+constexpr std::size_t kOffered = std::size(Engine::kViewScales);
+
+// Which of the offered view scales `scale` is, or kOffered when it is none of them.
+std::size_t OfferedScale(double scale) {
+    std::size_t at = 0;
+    while (at < kOffered && std::abs(kScales[at] - scale) > 1e-6) ++at;
+    return at;
+}
+
 }  // namespace
 
 void SettingsPanel::Open() {
@@ -50,11 +60,8 @@ void SettingsPanel::Apply() {
 void SettingsPanel::ToggleQuality() { SetLightGraphics(!lightGraphics()); }
 
 void SettingsPanel::CycleViewScale() {
-    const auto& scales = Engine::kViewScales;
-    const double now = Engine::Get().viewScale;
-    std::size_t at = 0;
-    while (at < std::size(scales) && std::abs(scales[at] - now) > 1e-6) ++at;
-    SetViewScale(float(scales[at < std::size(scales) ? (at + 1) % std::size(scales) : 0]));
+    const std::size_t at = OfferedScale(Engine::Get().viewScale);
+    SetViewScale(float(kScales[at < kOffered ? (at + 1) % kOffered : 0]));
 }
 
 float SettingsPanel::musicVolume() const { return float(Engine::Get().musicVolume); }
@@ -80,10 +87,8 @@ void SettingsPanel::SetLightGraphics(bool light) {
 
 float SettingsPanel::viewScale() const { return float(Engine::Get().viewScale); }
 void SettingsPanel::SetViewScale(float scale) {
-    double chosen = 1;
-    for (double offered : Engine::kViewScales)
-        if (std::abs(double(scale) - offered) < 1e-6) chosen = offered;
-    Engine::Get().viewScale = chosen;
+    const std::size_t at = OfferedScale(scale);
+    Engine::Get().viewScale = at < kOffered ? kScales[at] : 1.0;
     ShowValues();
 }
 
