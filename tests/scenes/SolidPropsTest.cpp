@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -18,8 +19,6 @@
 #include "platform/kits/horse/HorseLocomotion.h"
 #include "platform/kits/horse/RiderLocomotion.h"
 #include "platform/media/Animator.h"
-#include "platform/media/MeshData.h"
-#include "platform/media/MeshKinds.h"
 #include "platform/media/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/services/Platform.h"
@@ -58,18 +57,19 @@ TEST_F(SolidPropsTest, PropsARiderMeetsAreSolidAndEveryoneStopsAtThem) {
             EXPECT_NE(box, nullptr) << where << " is not solid";
             if (!box) return true;
             ++solid;
-            MeshData mesh;
-            EXPECT_TRUE(BuildMeshKind(r->shape, Pose{}, 0, mesh));
+            const std::optional<Box> drawn = LocalBounds(*r);
+            EXPECT_TRUE(drawn) << where << ": the " << r->shape << " draws nothing";
             // The child sits at its prop's origin, unturned and unscaled.
             const Transform& t = box->gameObject().transform();
             EXPECT_EQ(t.localPosition(), glm::vec3(0)) << where;
             EXPECT_EQ(t.localScale(), glm::vec3(1)) << where;
+            if (!drawn) return true;
             const glm::vec3 lo = box->center() - box->size() * 0.5f, hi = box->center() + box->size() * 0.5f;
-            EXPECT_TRUE(glm::all(glm::greaterThanEqual(lo, mesh.boundsMin() - kSlack)) &&
-                        glm::all(glm::lessThanEqual(hi, mesh.boundsMax() + kSlack)))
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(lo, drawn->min - kSlack)) &&
+                        glm::all(glm::lessThanEqual(hi, drawn->max + kSlack)))
                 << where << ": the solid box stands out of what the " << r->shape << " draws";
             EXPECT_LE(lo.y, 0.05f) << where << ": the solid box does not reach the ground";
-            EXPECT_GE(hi.y, std::min(1.0f, mesh.boundsMax().y - kSlack)) << where << ": the solid box is too low";
+            EXPECT_GE(hi.y, std::min(1.0f, drawn->max.y - kSlack)) << where << ": the solid box is too low";
             return true;
         });
         for (const auto* horse : engine.FindObjectsOfType<HorseLocomotion>(true))
