@@ -19,6 +19,9 @@
 
 namespace quill {
 
+// The layer the solid props' colliders sit on, which horses, riders and the follow camera stop at.
+inline constexpr int kPropsLayer = 9;
+
 struct Box {
     glm::vec3 min{0}, max{0};
 };

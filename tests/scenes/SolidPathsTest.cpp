@@ -21,7 +21,6 @@
 namespace quill {
 namespace {
 
-constexpr int kPropsLayer = 9;
 // How far past a road's edge a ridden horse or its cart may reach, in metres.
 constexpr float kRoadMargin = 1.5f;
 // A horse's half length: a horse standing closer than this to a solid is inside it.

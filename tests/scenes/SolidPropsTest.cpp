@@ -28,7 +28,6 @@
 namespace quill {
 namespace {
 
-constexpr int kPropsLayer = 9;
 constexpr unsigned kPropsBit = 1u << kPropsLayer;
 // How far a solid box may stand out of the mesh's bounds, in the prop's own units.
 constexpr float kSlack = 0.05f;
