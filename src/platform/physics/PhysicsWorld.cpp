@@ -623,12 +623,7 @@ void PhysicsWorld::SearchSolidMovers() {
     constexpr std::uint32_t kLookEvery = 32;
     const std::uint32_t cells = staticTriggers_.cellCount();
     if (cells == 0 || (!crowded_ && stepCount_ % kLookEvery != 0)) {
-        for (std::uint32_t i = 0; i < count; ++i) {
-            const Proxy& a = movers[i];
-            found_.clear();
-            staticTriggers_.ForEachOverlapping(a.bounds, [&](const Proxy& b) { AddPairIfTouching(a, b); });
-            Settle(*a.collider);
-        }
+        for (std::uint32_t i = 0; i < count; ++i) searchAlone(movers[i]);
         return;
     }
     const std::uint32_t none = ~0u;
