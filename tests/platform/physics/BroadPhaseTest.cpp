@@ -65,6 +65,22 @@ bool Overlap(const Shape& a, const Shape& b) {
     return d.x <= r.x && d.y <= r.y && d.z <= r.z;
 }
 
+// The contacts the shapes' ledgers hold open, as (shape, other) pairs.
+std::set<std::pair<std::string, std::string>> Heard(const std::vector<Shape>& shapes) {
+    std::set<std::pair<std::string, std::string>> pairs;
+    for (const Shape& s : shapes)
+        for (auto& [other, count] : s.object->GetComponent<ContactLedger>()->open)
+            if (count > 0) pairs.insert({s.object->name(), other});
+    return pairs;
+}
+
+void ExpectEachContactBeganAndEndedOnce(const std::vector<Shape>& shapes) {
+    for (const Shape& s : shapes) {
+        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->doubleEnters, 0) << s.object->name();
+        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->strayExits, 0) << s.object->name();
+    }
+}
+
 class BroadPhaseTest : public EngineTest {};
 
 TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
@@ -127,13 +143,6 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
             }
         return pairs;
     };
-    auto heard = [&] {
-        std::set<std::pair<std::string, std::string>> pairs;
-        for (const Shape& s : shapes)
-            for (auto& [other, count] : s.object->GetComponent<ContactLedger>()->open)
-                if (count > 0) pairs.insert({s.object->name(), other});
-        return pairs;
-    };
 
     for (int frame = 0; frame < 120; ++frame) {
         for (Shape& s : shapes) {
@@ -161,13 +170,10 @@ TEST_F(BroadPhaseTest, EveryContactBeginsAndEndsOnceWhateverMovesOrChanges) {
             }
         }
         Frames(1);
-        ASSERT_EQ(heard(), expected()) << "frame " << frame;
+        ASSERT_EQ(Heard(shapes), expected()) << "frame " << frame;
         ASSERT_EQ(engine.physics().ContactCount() * 2, expected().size()) << "frame " << frame;
     }
-    for (const Shape& s : shapes) {
-        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->doubleEnters, 0) << s.object->name();
-        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->strayExits, 0) << s.object->name();
-    }
+    ExpectEachContactBeganAndEndedOnce(shapes);
 }
 
 // Solid movers crowded into the same few places of the static triggers' grid are searched
@@ -228,13 +234,6 @@ TEST_F(BroadPhaseTest, MoversCrowdedTogetherEachFindTheirOwnContacts) {
                 if (Overlap(m, t)) pairs.insert({m.object->name(), t.object->name()});
         return pairs;
     };
-    auto heard = [&] {
-        std::set<std::pair<std::string, std::string>> pairs;
-        for (const Shape& m : movers)
-            for (auto& [other, count] : m.object->GetComponent<ContactLedger>()->open)
-                if (count > 0) pairs.insert({m.object->name(), other});
-        return pairs;
-    };
     // The crowds drift across the grid together, each member a little on its own as well.
     for (int frame = 0; frame < 60; ++frame) {
         std::size_t next = 0;
@@ -247,13 +246,10 @@ TEST_F(BroadPhaseTest, MoversCrowdedTogetherEachFindTheirOwnContacts) {
         }
         Frames(1);
         const auto want = expected();
-        ASSERT_EQ(heard(), want) << "frame " << frame;
+        ASSERT_EQ(Heard(movers), want) << "frame " << frame;
         ASSERT_EQ(engine.physics().ContactCount(), want.size()) << "frame " << frame;
     }
-    for (const Shape& s : movers) {
-        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->doubleEnters, 0) << s.object->name();
-        EXPECT_EQ(s.object->GetComponent<ContactLedger>()->strayExits, 0) << s.object->name();
-    }
+    ExpectEachContactBeganAndEndedOnce(movers);
 }
 
 // A static collider keeps its bounds while nothing about it changes; each way it can change after
