@@ -37,6 +37,17 @@ protected:
         g.AddComponent<BoxCollider>().SetSize(size);
     }
 
+    // A box of the given size on a layer, standing at a point with its middle raised by lift.
+    BoxCollider& Prop(const char* name, int layer, glm::vec3 at, glm::vec3 size, float lift) {
+        GameObject& o = engine.CreateObject(name);
+        o.SetLayer(layer);
+        o.transform().SetPosition(at);
+        auto& box = o.AddComponent<BoxCollider>();
+        box.SetSize(size);
+        box.SetCenter({0, lift, 0});
+        return box;
+    }
+
     MobileJoystick& Stick() {
         GameObject& canvas = engine.CreateObject("Canvas");
         canvas.AddComponent<Canvas>();
@@ -344,13 +355,9 @@ TEST_F(HorseKitTest, SolidPropsStopTheHorseShortOfThem) {
     auto& stick = Stick();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameObject& post = engine.CreateObject("Post");
-        post.SetLayer(c.layer);
-        post.transform().SetPosition({0, 0, 6});
-        auto& box = post.AddComponent<BoxCollider>();
-        box.SetSize({0.3f, 2.2f, 0.3f});
-        box.SetCenter({0, 1.1f, 0});
+        auto& box = Prop("Post", c.layer, {0, 0, 6}, {0.3f, 2.2f, 0.3f}, 1.1f);
         box.SetTrigger(c.trigger);
+        GameObject& post = box.gameObject();
         auto& horse = Horse(stick, c.start);
         horse.transform().SetRotation(glm::quat(glm::radians(glm::vec3(0, c.yaw, 0))));
         horse.mounted = true;
@@ -375,12 +382,7 @@ TEST_F(HorseKitTest, SolidPropsStopTheHorseShortOfThem) {
 // The rider on foot stops at a post of the props' layer too.
 TEST_F(HorseKitTest, SolidPropsStopTheRiderOnFoot) {
     auto& stick = Stick();
-    GameObject& post = engine.CreateObject("Post");
-    post.SetLayer(9);
-    post.transform().SetPosition({0, 0, 3});
-    auto& box = post.AddComponent<BoxCollider>();
-    box.SetSize({0.3f, 2.2f, 0.3f});
-    box.SetCenter({0, 1.1f, 0});
+    Prop("Post", 9, {0, 0, 3}, {0.3f, 2.2f, 0.3f}, 1.1f);
     auto& rider = Rider(stick, {0, 0, 0});
     rider.blockMask = 1 << 9;
     platform.joystick = {0, 1};
@@ -400,12 +402,7 @@ TEST_F(HorseKitTest, LowPropsStopTheHorseAndTheRiderToo) {
     auto& stick = Stick();
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        GameObject& trough = engine.CreateObject("Trough");
-        trough.SetLayer(9);
-        trough.transform().SetPosition({0, 0, 6});
-        auto& box = trough.AddComponent<BoxCollider>();
-        box.SetSize({2, 0.6f, 0.8f});
-        box.SetCenter({0, 0.2f, 0});
+        GameObject& trough = Prop("Trough", 9, {0, 0, 6}, {2, 0.6f, 0.8f}, 0.2f).gameObject();
         Component* walker = nullptr;
         if (c.horse) {
             auto& horse = Horse(stick);
