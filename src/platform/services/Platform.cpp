@@ -17,12 +17,9 @@ Platform& Platform::Current() { return *gCurrent; }
 Platform* Platform::TryCurrent() { return gCurrent; }
 
 bool Platform::OpenUrl(std::string_view url) {
-    if (urlFails) {
-        Trace("url", {{"url", std::string(url)}, {"failed", true}});
-        return false;
-    }
     const std::string link(url);
-    if (urlOpener && !urlOpener(link)) {
+    // A device without a browser never reaches the opener.
+    if (urlFails || (urlOpener && !urlOpener(link))) {
         Trace("url", {{"url", link}, {"failed", true}});
         return false;
     }
