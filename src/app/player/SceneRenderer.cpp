@@ -126,7 +126,8 @@ void main() {
 }
 )";
 
-const char* const kStretchFragment = R"(
+// Shared by the stretch and the map picture programs: a plain fetch of the picture.
+const char* const kFetchFragment = R"(
 in vec2 vUv;
 uniform sampler2D uPicture;
 out vec4 fragColor;
@@ -146,13 +147,6 @@ void main() {
     gl_Position = uMvp * vec4(aPosition, 1.0);
     gl_Position.z = gl_Position.w;
 }
-)";
-
-const char* const kPictureFragment = R"(
-in vec2 vUv;
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() { fragColor = texture(uPicture, vUv); }
 )";
 
 constexpr int kMapLayer = 20;
@@ -365,12 +359,12 @@ SceneRenderer::SceneRenderer(TextureLibrary& textures) : textures_(textures) {
         return;
     }
     skyProgram_ = *sky;
-    const Expected<GLuint> stretch = gl::BuildProgram(kStretchVertex, kStretchFragment);
+    const Expected<GLuint> stretch = gl::BuildProgram(kStretchVertex, kFetchFragment);
     if (!stretch)
         std::cerr << "the stretch shader does not build: " << stretch.error().ToString() << "\n";
     else
         stretchProgram_ = *stretch;
-    if (const Expected<GLuint> picture = gl::BuildProgram(kPictureVertex, kPictureFragment); !picture) {
+    if (const Expected<GLuint> picture = gl::BuildProgram(kPictureVertex, kFetchFragment); !picture) {
         std::cerr << "the map picture shader does not build: " << picture.error().ToString() << "\n";
     } else {
         pictureProgram_ = *picture;
