@@ -184,6 +184,24 @@ protected:
         return *window_->lastFrame();
     }
 
+    // A small view in the lower right corner looking straight down from `at`: a minimap.
+    void AddMapView(glm::vec3 at, glm::vec4 background) {
+        GameObject& map = session_->engine().CreateObject("Map");
+        map.transform().SetPosition(at);
+        map.transform().SetEulerAngles({90, 0, 0});
+        Camera& cam = map.AddComponent<Camera>();
+        cam.depth = 2;
+        cam.rect = {0.75f, 0, 0.25f, 0.25f};
+        cam.farClipPlane = 100;
+        cam.backgroundColor = background;
+    }
+    void StepAndRender(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            session_->Step(1.0 / 60);
+            window_->Render(*session_);
+        }
+    }
+
     static inline PlayerWindow* window_ = nullptr;
     static inline double openedFirstFrame_ = -1;  // as the window stood when Open returned
     std::filesystem::path dir_;
@@ -437,10 +455,7 @@ TEST_F(PlayerWindowTest, AMergedStillObjectShowsOnlyItsOuterFaces) {
     GameObject* cam = session_->engine().FindRoot("Main Camera");
     ASSERT_TRUE(cam);
     const auto centre = [&] {
-        for (int i = 0; i < 20; ++i) {  // time to merge the box into its patch
-            session_->Step(1.0 / 60);
-            window_->Render(*session_);
-        }
+        StepAndRender(20);  // time to merge the box into its patch
         const std::uint8_t* px = Frame().At(640, kHeight - 1 - 360);
         return glm::ivec3(px[0], px[1], px[2]);
     };
@@ -532,21 +547,11 @@ TEST_F(PlayerWindowTest, TextKnowsWhereItsInkLies) {
 TEST_F(PlayerWindowTest, AMapViewFollowsChangesToTheStillWorldItPictures) {
     Load("player_scene.json");
     Engine& engine = session_->engine();
-    GameObject& map = engine.CreateObject("Map");
-    map.transform().SetPosition({0, 30, 0});
-    map.transform().SetEulerAngles({90, 0, 0});
-    Camera& cam = map.AddComponent<Camera>();
-    cam.depth = 2;
-    cam.rect = {0.75f, 0, 0.25f, 0.25f};
-    cam.farClipPlane = 100;
-    cam.backgroundColor = {0.1f, 0.1f, 0.9f, 1};
+    AddMapView({0, 30, 0}, {0.1f, 0.1f, 0.9f, 1});
     GameObject* box = engine.FindRoot("Box");
     ASSERT_TRUE(box);
     auto centre = [&] {
-        for (int i = 0; i < 40; ++i) {  // time to merge the box and draw every tile
-            session_->Step(1.0 / 60);
-            window_->Render(*session_);
-        }
+        StepAndRender(40);  // time to merge the box and draw every tile
         const std::uint8_t* px = Frame().At(1120, kHeight - 1 - 90);
         return glm::ivec3(px[0], px[1], px[2]);
     };
@@ -567,14 +572,7 @@ TEST_F(PlayerWindowTest, AMapViewFollowsChangesToTheStillWorldItPictures) {
 TEST_F(PlayerWindowTest, ACreatureShowsOverAMapPictureThatCoversItsView) {
     Load("player_scene.json");
     Engine& engine = session_->engine();
-    GameObject& map = engine.CreateObject("Map");
-    map.transform().SetPosition({40, 30, 0});  // off the red box, off the main view
-    map.transform().SetEulerAngles({90, 0, 0});
-    Camera& cam = map.AddComponent<Camera>();
-    cam.depth = 2;
-    cam.rect = {0.75f, 0, 0.25f, 0.25f};
-    cam.farClipPlane = 100;
-    cam.backgroundColor = {0.9f, 0.1f, 0.9f, 1};
+    AddMapView({40, 30, 0}, {0.9f, 0.1f, 0.9f, 1});  // off the red box, off the main view
     GameObject& ground = engine.CreateObject("Ground");
     ground.transform().SetPosition({40, -1, 0});
     ground.transform().SetLocalScale({8, 1, 8});  // 80 m across, past the map's view every way
@@ -593,10 +591,7 @@ TEST_F(PlayerWindowTest, ACreatureShowsOverAMapPictureThatCoversItsView) {
         const std::uint8_t* px = window_->lastFrame()->At(p.x, kHeight - 1 - p.y);
         return glm::ivec3(px[0], px[1], px[2]);
     };
-    for (int i = 0; i < 40; ++i) {  // time to merge the ground and draw every tile
-        session_->Step(1.0 / 60);
-        window_->Render(*session_);
-    }
+    StepAndRender(40);  // time to merge the ground and draw every tile
     (void)Frame();
     const glm::ivec3 beside = at({1120 + 80, 125}), horseSeen = at({1120, 125});
     EXPECT_GT(beside.b, beside.r + 80) << "the map does not show its ground";
