@@ -20,15 +20,20 @@ std::string_view OperationOf(std::string_view call) {
     return dot == std::string_view::npos ? call : call.substr(dot + 1);
 }
 
+// A close button's rank, the highest: a dialog's own way out.
+constexpr int kCloseRank = 5;
+
 // The level scenes' controllers name their pause panel's buttons without the prefix: the top
 // bar's pause, the pause panel's resume and the help panel's close. The menu's reward windows
 // and its exit question close through operations of their own.
-constexpr BackOperation kBackOperations[] = {
-    {"levelpause", 2},  {"levelresume", 3}, {"info_resume", 3},           {"closewindow", 5},
-    {"closereward", 5}, {"btn_exit_no", 5}, {"closeavailablerewards", 5}, {"close", 5}};
-
-// A close button's rank, the highest: a dialog's own way out.
-constexpr int kCloseRank = 5;
+constexpr BackOperation kBackOperations[] = {{"levelpause", 2},
+                                             {"levelresume", 3},
+                                             {"info_resume", 3},
+                                             {"closewindow", kCloseRank},
+                                             {"closereward", kCloseRank},
+                                             {"btn_exit_no", kCloseRank},
+                                             {"closeavailablerewards", kCloseRank},
+                                             {"close", kCloseRank}};
 
 constexpr KeyOperation kKeyOperations[] = {
     {"jump", "Jump"},
