@@ -195,14 +195,7 @@ bool PlayerWindow::Open(int width, int height, bool fullscreen, std::optional<gl
     // its title: the driver's first-draw work is done under the loading look, not in the first
     // frames of the menu or a level.
     scene_->WarmUp();
-    const glm::ivec2 drawable = drawableSize();
-    ui_->Begin(glm::vec2(drawable), drawable);
-    const Rect pixel{{0, 0}, {1, 1}};
-    ui_->FillRect(pixel, {1, 1, 1, 1});
-    ui_->FillRect(pixel, {1, 1, 1, 0.5f});
-    ui_->DrawTexture(pixel, textures_->White(), {1, 1, 1, 1});
-    ui_->DrawTexture(pixel, textures_->White(), {1, 1, 1, 0.5f});
-    ui_->End();
+    ui_->WarmUp(drawableSize());
     DrawLoadingLook(0);
     Swap();
     audio_ = std::make_unique<AudioMixer>(assets);

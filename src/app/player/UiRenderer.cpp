@@ -160,6 +160,16 @@ void UiRenderer::End() {
     gl::Disable(GL_BLEND);
 }
 
+void UiRenderer::WarmUp(glm::ivec2 drawable) {
+    Begin(glm::vec2(drawable), drawable);
+    const Rect pixel{{0, 0}, {1, 1}};
+    FillRect(pixel, {1, 1, 1, 1});
+    FillRect(pixel, {1, 1, 1, 0.5f});
+    DrawTexture(pixel, textures_.White(), {1, 1, 1, 1});
+    DrawTexture(pixel, textures_.White(), {1, 1, 1, 0.5f});
+    End();
+}
+
 void UiRenderer::SetClip(const std::optional<Rect>& clip) {
     if (clip) FlushCover();
     const bool same = clip ? clipping_ && clip_.min == clip->min && clip_.size == clip->size : !clipping_;

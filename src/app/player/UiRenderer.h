@@ -32,6 +32,9 @@ public:
     // its pressed look.
     void DrawCanvases(Engine& engine, const ObjectRef& pressed);
     void End();
+    // Draws both programs, opaque and blended, into one pixel of the drawable, so the driver's
+    // first-draw work for them happens at start rather than in the first frame of a menu.
+    void WarmUp(glm::ivec2 drawable);
 
     void FillRect(const Rect& r, glm::vec4 color);
     // A sprite of the assets by name (nine-sliced when it is a skin piece); a plain fill when
